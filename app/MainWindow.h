@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+#include "AnimationTick.h"
+#include "DrawingArea.h"
+#include "MainWindowPort.h"
+#include "SceneDrawing.h"
+#include "SceneState.h"
+#include "Setting.h"
+#include "Settings.h"
+#include "StepMachine.h"
+
+// The scene state of the program: one record for the whole run, made before
+// any window exists. The main window releases its bitmaps when it goes.
+SceneState& Scene();
+
+// The main window: the menu, the information panel with its two lines, the
+// drawing area and the animation timer. It hosts the pointer handlers, the
+// tick, the menu commands and the picture export.
+class TForm1 : public QMainWindow, public MainWindowPort, public SettingsTarget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* owner = nullptr);
+    ~TForm1() override;
+
+    QWidget* Client;
+    DrawingArea* Image;
+    QTimer* Timer;
+    QMenuBar* MainMenu;
+    QMenu* MFile;
+    QMenu* MSetting;
+    QAction* MPerfectLiquid;
+    QAction* MViscousFluid;
+    QAction* MLine2;
+    QAction* MProperties;
+    QAction* MSave;
+    QAction* MLine1;
+    QAction* MExit;
+    QFrame* Information;
+    QLabel* I_L1;
+    QLabel* I_L2;
+
+    // The save dialog: gives the chosen path, or nothing when cancelled.
+    std::function<std::optional<QString>()> SavePicture;
+
+    void FormActivate();
+    void FormDestroy();
+    void TimerTimer();
+    void ImageClick(QObject* sender);
+    void ImageMouseMove(QObject* sender, int X, int Y);
+    void ImageMouseDown(QObject* sender, MouseButton button);
+
+    // MainWindowPort
+    TImage& Area() override { return image_; }
+    QString InfoLine1() const override { return I_L1->text(); }
+    QString InfoLine2() const override { return I_L2->text(); }
+    void SetInfoLine1(const QString& text) override;
+    void SetInfoLine2(const QString& text) override;
+    void SetCursor(Cursor cursor) override;
+    bool TimerEnabled() const override { return Timer->isActive(); }
+    void SetTimerEnabled(bool enabled) override;
+    bool IdealFluid() const override { return MPerfectLiquid->isChecked(); }
+
+    // SettingsTarget
+    void SetInformationVisible(bool visible) override { Information->setVisible(visible); }
+
+    Cursor CurrentCursor() const { return cursor_; }
+    int ActivationCount() const { return activations_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildLayout();
+    void BuildMenu();
+    void BindHandlers();
+    void ChooseFluid(bool ideal);
+    void ExportPicture();
+    void Repaint();
+
+    TImage image_{810, 570};
+    Settings settings_;
+    SceneDrawing drawing_;
+    StepMachine steps_;
+    AnimationTick tick_;
+    Cursor cursor_ = Cursor::Default;
+    int activations_ = 0;
+    bool destroyed_ = false;
+};
+
+extern TForm1* Form1;

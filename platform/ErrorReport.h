@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The text of the error display: the message with a full stop added unless it
+// is empty or already ends with a full stop or a character below it in code order.
+QString ErrorDisplayText(const QString& message);
+
+// The application title for a program file: its name without the folder, cut
+// at the first full stop, the letters after the first in lower case.
+QString ApplicationTitle(const QString& programPath);
+
+// Where reports go. The application installs a message box; tests install a
+// recorder. Without a sink, reports go to standard error.
+using ErrorSink = std::function<void(const QString& displayText)>;
+void SetErrorSink(ErrorSink sink);
+
+// Shows one report. While a report is open, a further one is dropped rather
+// than stacked on top of it.
+void ReportError(const QString& message);
+bool ReportOpen();
+
+// Runs an event handler so that no exception crosses the event dispatch: the
+// program's errors are reported with their message, any other with its text.
+template <class Handler>
+void Guarded(Handler&& handler);
+
+void ReportCurrentException();
+
+template <class Handler>
+void Guarded(Handler&& handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        ReportCurrentException();
+    }
+}

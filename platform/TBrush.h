@@ -1,0 +1,8 @@
+#pragma once
+
+#include "TColor.h"
+
+// The program only ever uses the solid brush.
+struct TBrush {
+    TColor Color = clWhite;
+};

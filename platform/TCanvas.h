@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+
+#include "TBrush.h"
+#include "TFont.h"
+#include "TPen.h"
+
+enum class FillStyle { Border };
+
+// Draws on the pixels of one image. Every primitive clips to the image at its
+// entry, in integer arithmetic, and then loops over the visible part only, so
+// coordinates anywhere in the 32-bit range cost what their visible part costs.
+class TCanvas {
+public:
+    explicit TCanvas(QImage& target);
+
+    TPen Pen;
+    TBrush Brush;
+    TFont Font;
+
+    // Sets the current position; paints nothing and restarts the dot pattern.
+    void MoveTo(int x, int y);
+    // Paints from the current position to (x, y), leaving the end pixel
+    // unpainted; a line to the current position paints nothing. A dotted pen
+    // paints 3 pixels on and 3 off, the gaps in the brush colour, and its
+    // pattern runs on across consecutive LineTo calls.
+    void LineTo(int x, int y);
+    // The ellipse inscribed in the rectangle (right and bottom edges
+    // excluded): outline with the pen, interior filled with the brush.
+    void Ellipse(int x1, int y1, int x2, int y2);
+    // Fills with the brush the 4-connected area around (x, y) whose pixels are
+    // not of the given colour. Iterative; a seed outside the image or on a
+    // pixel of that colour fills nothing.
+    void FloodFill(int x, int y, TColor colour, FillStyle style);
+    // Writes the text with the font, its top left corner at (x, y), on an
+    // opaque box of the brush colour.
+    void TextOut(int x, int y, const QString& text);
+
+    QPoint PenPos() const { return {penX_, penY_}; }
+    TColor Pixel(int x, int y) const;
+
+private:
+    // Makes the image one of Format_RGB32 pixels; false when it has none.
+    bool Ready();
+    // Writable row; the first write detaches pixels shared with another image.
+    std::uint32_t* Row(int y);
+    // Paints the pixels [x1, x2] of row y that lie inside the image.
+    void PaintSpan(int y, std::int64_t x1, std::int64_t x2, std::uint32_t colour);
+    // Paints the pen's square of the given width around (x, y), clipped.
+    void Stamp(std::int64_t x, std::int64_t y, int width, std::uint32_t colour);
+
+    QImage& image_;
+    int penX_ = 0;
+    int penY_ = 0;
+    std::int64_t dotPhase_ = 0;
+};

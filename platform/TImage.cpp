@@ -1,0 +1,15 @@
+#include "TImage.h"
+
+void TImage::SetWidth(int width)
+{
+    width_ = width;
+    if (OnResize)
+        OnResize();
+}
+
+void TImage::SetHeight(int height)
+{
+    height_ = height;
+    if (OnResize)
+        OnResize();
+}

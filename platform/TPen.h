@@ -1,0 +1,11 @@
+#pragma once
+
+#include "TColor.h"
+
+enum class PenStyle { Solid, Dot };
+
+struct TPen {
+    TColor Color = clBlack;
+    int Width = 1;
+    PenStyle Style = PenStyle::Solid;
+};

@@ -1,0 +1,14 @@
+#include "Axes.h"
+
+void DrawAxes(TBitmap& bitmap, int x, int y, TColor colour, bool draw, int width, int areaWidth, int areaHeight)
+{
+    if (!draw)
+        return;
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Pen.Color = colour;
+    canvas.Pen.Width = width;
+    canvas.MoveTo(x, 0);
+    canvas.LineTo(x, areaHeight);
+    canvas.MoveTo(0, y);
+    canvas.LineTo(areaWidth, y);
+}

@@ -1,0 +1,18 @@
+#include "Cylinder.h"
+
+#include <cstdint>
+
+#include "DrawingMath.h"
+
+void DrawCylinder(TBitmap& bitmap, int x, int y, TColor colour, bool fill, int width, int radius)
+{
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Pen.Color = colour;
+    canvas.Pen.Width = width;
+    const std::int64_t r = radius;
+    canvas.Ellipse(Trunc32(x - r), Trunc32(y - r), Trunc32(x + r), Trunc32(y + r));
+    if (fill) {
+        canvas.Brush.Color = colour;
+        canvas.FloodFill(x, y, colour, FillStyle::Border);
+    }
+}

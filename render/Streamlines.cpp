@@ -1,0 +1,119 @@
+#include "Streamlines.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "DrawingMath.h"
+
+namespace {
+
+constexpr int kPoints = 180;
+
+// sin(i degrees) for the whole degrees of one walk; these never change.
+const std::array<double, kPoints>& SineOfDegree()
+{
+    static const std::array<double, kPoints> table = [] {
+        std::array<double, kPoints> t{};
+        for (int i = 0; i < kPoints; ++i)
+            t[i] = std::sin(DegreesToRadians(static_cast<long double>(i)));
+        return t;
+    }();
+    return table;
+}
+
+// Everything of a call that does not depend on the member or the sign, computed
+// with exactly the operations of the per-point formula so the pixels are the same.
+struct Walk {
+    std::array<long double, kPoints> strength;  // sin(i) * D * Radius * (Accel*Time + Speed)
+    std::array<double, kPoints> cosPhi, sinPhi;  // of (i - Heading) in radians
+    long double shiftX, shiftY;                  // displacement of the centre at Time
+    long double maxStrength;
+};
+
+void Prepare(Walk& w, const FlowState& f, int density)
+{
+    const auto& sine = SineOfDegree();
+    const long double speedNow = static_cast<long double>(f.Accel) * f.Time + f.Speed;
+    w.maxStrength = 0;
+    for (int i = 0; i < kPoints; ++i) {
+        w.strength[i] = static_cast<long double>(sine[i]) * density * f.Radius * speedNow;
+        const double phi = DegreesToRadians(static_cast<long double>(i) - f.Heading);
+        w.cosPhi[i] = std::cos(phi);
+        w.sinPhi[i] = std::sin(phi);
+        const long double m = std::fabs(w.strength[i]);
+        if (!(m <= w.maxStrength))  // also catches NaN, which then never lets a member be skipped
+            w.maxStrength = std::isnan(m) ? m : std::max(m, w.maxStrength);
+    }
+    w.shiftX = (static_cast<long double>(f.AccelX) * f.Time + f.SpeedX) * f.Time;
+    w.shiftY = (static_cast<long double>(f.AccelY) * f.Time + f.SpeedY) * f.Time;
+}
+
+// A member whose every point lies within the cylinder draws nothing; the test
+// keeps a margin for the rounding of r so that it only ever skips such members.
+bool WhollyInside(const Walk& w, long double n, int radius)
+{
+    if (radius < 0 || std::isnan(w.maxStrength))
+        return false;
+    return w.maxStrength / std::fabs(n) < (static_cast<long double>(radius) + 1) * (1 - 1e-12L);
+}
+
+// Steps over the leading members that lie wholly inside the cylinder in one
+// go, so that the work does not grow with N. Keeps n's fractional part.
+double FirstMemberReachingOut(const Walk& w, double n, int radius)
+{
+    if (!WhollyInside(w, n, radius))
+        return n;
+    const long double bound = w.maxStrength / ((static_cast<long double>(radius) + 1) * (1 - 1e-12L));
+    const long double skip = std::floor(static_cast<long double>(n) - bound) - 1;
+    if (skip > 0 && skip < n)
+        n -= static_cast<double>(skip);
+    return n;
+}
+
+void WalkCircle(TCanvas& canvas, const Walk& w, int cx, int cy, long double n, int sign, int radius)
+{
+    bool started = false;
+    for (int i = 0; i < kPoints; ++i) {
+        const double r = static_cast<double>(sign * w.strength[i] / n);
+        const double dx = static_cast<double>(w.cosPhi[i] * static_cast<long double>(r) + w.shiftX);
+        const double dy = static_cast<double>(w.sinPhi[i] * static_cast<long double>(r) - w.shiftY);
+        if (std::llabs(Trunc32(r)) <= radius)
+            continue;
+        const int x = Trunc32(cx + static_cast<long double>(dx));
+        const int y = Trunc32(cy - static_cast<long double>(dy));
+        if (!started) {
+            canvas.MoveTo(x, y);
+            started = true;
+        }
+        canvas.LineTo(x, y);
+    }
+}
+
+}  // namespace
+
+void DrawStreamlines(TBitmap& bitmap, int cx, int cy, TColor colour, float count, int width,
+                     const FlowState& flow, const std::function<int()>& density)
+{
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Pen.Color = colour;
+    canvas.Pen.Width = width;
+    canvas.Pen.Style = PenStyle::Dot;
+
+    // Stepping down by one while n > 1 draws exactly the members N .. 2 for a
+    // whole N, and ends for every other N too (0, negative, fractional, NaN).
+    double n = count;
+    if (!(n > 1))
+        return;
+    Walk walk;
+    Prepare(walk, flow, density());
+    n = FirstMemberReachingOut(walk, n, flow.Radius);
+    for (; n > 1; n -= 1) {
+        if (n - 1 == n)  // beyond 2^53 stepping by one no longer changes n
+            break;
+        if (WhollyInside(walk, n, flow.Radius))
+            continue;
+        WalkCircle(canvas, walk, cx, cy, n, +1, flow.Radius);
+        WalkCircle(canvas, walk, cx, cy, n, -1, flow.Radius);
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include "MainWindowPort.h"
+#include "SceneDrawing.h"
+#include "SceneState.h"
+#include "Settings.h"
+
+// One timer event of the animation: advances Time and, in ideal-fluid mode,
+// redraws the moving cylinder, the axes at the placing point and the
+// streamline family on a blank picture.
+class AnimationTick {
+public:
+    AnimationTick(SceneState& state, const Settings& settings, MainWindowPort& window, SceneDrawing& drawing)
+        : state_(state), settings_(settings), window_(window), drawing_(drawing)
+    {
+    }
+
+    // Runs one tick and reports its failure, if any. A failure that repeats
+    // tick after tick is reported once, until a tick succeeds again.
+    void TimerTimer();
+
+    // One tick; a failure leaves it as an exception.
+    void Tick();
+
+private:
+    SceneState& state_;
+    const Settings& settings_;
+    MainWindowPort& window_;
+    SceneDrawing& drawing_;
+    QString lastFailure_;
+};

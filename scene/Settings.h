@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+#include "SettingsControls.h"
+
+// Reads each setting from its control at the moment of use, converting the
+// text anew every time; nothing is cached. A text that is not a number raises
+// the conversion error.
+class Settings {
+public:
+    // The controls are looked up at each read, so the dialog may be created
+    // after its readers.
+    using Source = std::function<const SettingsControls&()>;
+    explicit Settings(Source controls) : controls_(std::move(controls)) {}
+
+    int Radius() const;
+    float NumLines() const;
+    int Divisor() const;
+    int Density() const;
+    int Width() const;
+    int Height() const;
+
+    bool SpeedUp() const { return controls_().Checked(CheckBox::SpeedUp); }
+    bool CylinderBrush() const { return controls_().Checked(CheckBox::CylinderBrush); }
+    bool Axes() const { return controls_().Checked(CheckBox::Axes); }
+    bool InformationPanel() const { return controls_().Checked(CheckBox::InformationPanel); }
+
+    TColor CylinderColour() const { return controls_().Colour(ColourButton::Cylinder); }
+    TColor VectorColour() const { return controls_().Colour(ColourButton::Arrows); }
+    TColor StreamlineColour() const { return controls_().Colour(ColourButton::CurrentStreamlets); }
+    TColor AxesColour() const { return controls_().Colour(ColourButton::Axes); }
+
+private:
+    Source controls_;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include "TColor.h"
+
+enum class EditField { Radius, NumLines, Divisor, Gustota, Width, Height };
+enum class CheckBox { SpeedUp, CylinderBrush, Axes, InformationPanel, Help };
+enum class ColourButton { Cylinder, Arrows, CurrentStreamlets, Axes };
+
+// The controls of the settings dialog, which are the only store of the
+// settings: the texts of its edit fields, the check states of its check boxes
+// and the font colours of its colour buttons.
+class SettingsControls {
+public:
+    virtual ~SettingsControls() = default;
+    virtual QString Text(EditField field) const = 0;
+    virtual bool Checked(CheckBox box) const = 0;
+    virtual TColor Colour(ColourButton button) const = 0;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "MainWindowPort.h"
+#include "SceneDrawing.h"
+#include "SceneState.h"
+#include "Settings.h"
+
+enum class Sender { Image, Form, Other };
+enum class MouseButton { Left, Right, Middle };
+
+// The pointer dialogue on the drawing area: placing the cylinder, dragging out
+// its velocity and acceleration, the streamline family, and starting, pausing
+// and stopping the animation. Step holds the phase; only these handlers change it.
+class StepMachine {
+public:
+    StepMachine(SceneState& state, const Settings& settings, MainWindowPort& window, SceneDrawing& drawing)
+        : state_(state), settings_(settings), window_(window), drawing_(drawing)
+    {
+    }
+
+    void ImageMouseMove(Sender sender, int X, int Y);
+    // The drawing-area case of the shared click handler.
+    void ImageClick();
+    void ImageMouseDown(Sender sender, MouseButton button);
+
+private:
+    void Place(int X, int Y);
+    enum class Vector { Velocity, Acceleration };
+    void PickVector(Vector vector, int X, int Y, int divisor);
+    void RestoreSnapshot();
+
+    SceneState& state_;
+    const Settings& settings_;
+    MainWindowPort& window_;
+    SceneDrawing& drawing_;
+};

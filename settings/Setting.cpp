@@ -1,0 +1,297 @@
+#include "Setting.h"
+
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QIcon>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include "Conversions.h"
+#include "ErrorReport.h"
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+constexpr TColor kDialogColour = 15462536;
+constexpr TColor kEditText = 12615680;
+constexpr TColor kLabelText = 11962086;
+constexpr TColor kTitleText = 13521339;
+const QString kSerif = QStringLiteral("Liberation Serif");
+const QString kSans = QStringLiteral("Liberation Sans");
+
+QColor ToQColor(TColor c)
+{
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
+
+QFont FontOf(const QString& face, int pixelHeight)
+{
+    QFont font(face);
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+void Paint(QWidget* w, QPalette::ColorRole role, TColor colour)
+{
+    QPalette p = w->palette();
+    p.setColor(role, ToQColor(colour));
+    w->setPalette(p);
+}
+
+void Fill(QWidget* w, TColor colour)
+{
+    w->setAutoFillBackground(true);
+    Paint(w, QPalette::Window, colour);
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int width, int height)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(left, top, width, height);
+    label->setFont(FontOf(kSerif, 16));
+    Paint(label, QPalette::WindowText, kLabelText);
+    return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const QString& text, int maxLength, int left, int top)
+{
+    auto* edit = new QLineEdit(text, parent);
+    edit->setGeometry(left, top, 25, 20);
+    edit->setMaxLength(maxLength);
+    edit->setFrame(false);
+    edit->setTextMargins(0, 0, 0, 0);
+    edit->setFont(FontOf(kSerif, 16));
+    Paint(edit, QPalette::Base, kDialogColour);
+    Paint(edit, QPalette::Text, kEditText);
+    return edit;
+}
+
+QCheckBox* MakeCheck(QWidget* parent, const QString& text, bool checked, int left, int top, int width)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setGeometry(left, top, width, 17);
+    box->setChecked(checked);
+    box->setFont(FontOf(kSerif, 15));
+    Paint(box, QPalette::WindowText, kEditText);
+    return box;
+}
+
+TBitBtn* MakeColourButton(QWidget* parent, const QString& text, TColor colour, int left, int top, int width)
+{
+    auto* button = new TBitBtn(parent);
+    button->setText(text);
+    button->setGeometry(left, top, width, 27);
+    button->setFont(FontOf(kSerif, 15));
+    button->SetFontColor(colour);
+    return button;
+}
+
+QGroupBox* MakeGroup(QWidget* parent, const QString& caption, int left, int top, int width, int height)
+{
+    auto* group = new QGroupBox(caption, parent);
+    group->setGeometry(left, top, width, height);
+    group->setFont(FontOf(kSerif, 19));
+    Paint(group, QPalette::WindowText, kEditText);
+    return group;
+}
+
+// The accept button's picture: a green check mark, and its grey frame for the
+// disabled state, each 18 x 19 pixels.
+QPixmap CheckMark(const QColor& stroke)
+{
+    QPixmap pixmap(18, 19);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.moveTo(2, 10);
+    path.lineTo(7, 15);
+    path.lineTo(16, 3);
+    painter.setPen(QPen(stroke, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(path);
+    return pixmap;
+}
+
+std::optional<TColor> SystemColourDialog(QWidget* parent, TColor preset)
+{
+    const QColor chosen = QColorDialog::getColor(ToQColor(preset), parent);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return RGBColor(chosen.red(), chosen.green(), chosen.blue());
+}
+
+}  // namespace
+
+TForm2::TForm2(QWidget* owner) : QDialog(owner)
+{
+    BuildLayout();
+    SetTabOrder();
+    ColorDialog = [this](TColor preset) { return SystemColourDialog(this, preset); };
+    for (TBitBtn* button : {BC_Cylinder, BC_Arrows, BC_CurrentStreamlets, BC_Axes})
+        connect(button, &QPushButton::clicked, this, [this, button] { Guarded([&] { BC_CylinderClick(button); }); });
+    connect(SaveSetting, &QPushButton::clicked, this, [this] { Guarded([&] { HideSettingClick(SaveSetting); }); });
+}
+
+void TForm2::BuildLayout()
+{
+    setWindowTitle(QString(34, u' ') + QStringLiteral("Настройки"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(338, 224);
+    setFont(FontOf(kSans, 11));
+    Fill(this, kDialogColour);
+
+    Title = new QLabel(QStringLiteral("Title"), this);
+    Title->setGeometry(5, 4, 329, 37);
+    Title->setAlignment(Qt::AlignCenter);
+    Title->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Title->setLineWidth(1);
+    Title->setFont(FontOf(kSerif, 27));
+    Paint(Title, QPalette::WindowText, kTitleText);
+
+    ColorSettings = MakeGroup(this, QStringLiteral("Настройки цвета"), 5, 48, 329, 81);
+    BC_Cylinder = MakeColourButton(ColorSettings, QStringLiteral("Цилиндр"), clRed, 8, 24, 65);
+    BC_Arrows = MakeColourButton(ColorSettings, QStringLiteral("Вектор"), 12533939, 80, 24, 65);
+    BC_CurrentStreamlets = MakeColourButton(ColorSettings, QStringLiteral("Линии тока"), clBlue, 152, 24, 81);
+    Ch_CylinderBrush = MakeCheck(ColorSettings, QStringLiteral("Закраска цилиндра"), true, 8, 56, 145);
+    BC_Axes = MakeColourButton(ColorSettings, QStringLiteral("Оси"), clMaroon, 240, 24, 81);
+
+    AcceptSettings = new QFrame(this);
+    AcceptSettings->setGeometry(290, 160, 42, 41);
+    AcceptSettings->setFrameStyle(QFrame::Box | QFrame::Raised);
+    AcceptSettings->setLineWidth(1);
+    Fill(AcceptSettings, clBackground);
+    SaveSetting = new TBitBtn(AcceptSettings);
+    SaveSetting->setGeometry(6, 6, 27, 27);
+    QIcon glyph;
+    glyph.addPixmap(CheckMark(QColor(0, 128, 0)), QIcon::Normal);
+    glyph.addPixmap(CheckMark(QColor(128, 128, 128)), QIcon::Disabled);
+    SaveSetting->setIcon(glyph);
+    SaveSetting->setIconSize(QSize(18, 19));
+
+    OtherSettings = MakeGroup(this, QStringLiteral("Остальные настройки"), 5, 136, 276, 81);
+    OS_L3 = MakeLabel(OtherSettings, QStringLiteral("Делитель скорости и ускорения:"), 7, 19, 218, 19);
+    Edit_Divisor = MakeEdit(OtherSettings, QStringLiteral("20"), 3, 232, 20);
+    OS_L2 = MakeLabel(OtherSettings, QStringLiteral("Число линий тока:"), 8, 38, 126, 19);
+    Edit_NumLines = MakeEdit(OtherSettings, QStringLiteral("80"), 2, 140, 39);
+    OS_L1 = MakeLabel(OtherSettings, QStringLiteral("Радиус:"), 176, 38, 50, 19);
+    Edit_Radius = MakeEdit(OtherSettings, QStringLiteral("30"), 3, 232, 39);
+    Ch_SpeedUp = MakeCheck(OtherSettings, QStringLiteral("Движение с ускорением"), false, 8, 59, 177);
+    Edit_Gustota = MakeEdit(OtherSettings, QStringLiteral("1"), 3, 232, 56);
+
+    Properties = new QFrame(this);
+    Properties->setGeometry(5, 56, 276, 161);
+    Properties->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Fill(Properties, kDialogColour);
+    Ch_InformationPanel = MakeCheck(Properties, QStringLiteral("Информационная панель"), true, 8, 16, 177);
+    Ch_Axes = MakeCheck(Properties, QStringLiteral("Координатные оси"), true, 8, 35, 177);
+    Ch_Help = MakeCheck(Properties, QStringLiteral("Подсказки"), false, 8, 54, 177);
+    P_L1 = MakeLabel(Properties, QStringLiteral("Ширина окна:"), 8, 74, 95, 19);
+    Edit_Width = MakeEdit(Properties, QStringLiteral("810"), 3, 112, 74);
+    P_L2 = MakeLabel(Properties, QStringLiteral("Высота окна:"), 8, 98, 88, 19);
+    Edit_Height = MakeEdit(Properties, QStringLiteral("570"), 3, 104, 98);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{Title, ColorSettings, OtherSettings, Properties})
+        w->setFocusPolicy(Qt::NoFocus);
+}
+
+void TForm2::SetTabOrder()
+{
+    const QWidget* order[] = {BC_Cylinder,  BC_Arrows,    BC_CurrentStreamlets, Ch_CylinderBrush,    BC_Axes,
+                              SaveSetting,  Edit_Radius,  Edit_NumLines,        Edit_Divisor,        Ch_SpeedUp,
+                              Edit_Gustota, Ch_InformationPanel, Ch_Help,       Edit_Width,          Edit_Height,
+                              Ch_Axes};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+}
+
+void TForm2::ShowModal()
+{
+    closing_ = false;
+    exec();
+}
+
+void TForm2::BC_CylinderClick(QObject* sender)
+{
+    const std::optional<TColor> chosen = ColorDialog(ColorDialogColor);
+    if (!chosen)
+        return;
+    ColorDialogColor = *chosen;
+    if (sender == BC_Arrows)
+        BC_Arrows->SetFontColor(*chosen);
+    if (sender == BC_Axes)
+        BC_Axes->SetFontColor(*chosen);
+    if (sender == BC_CurrentStreamlets)
+        BC_CurrentStreamlets->SetFontColor(*chosen);
+    if (sender == BC_Cylinder)
+        BC_Cylinder->SetFontColor(*chosen);
+}
+
+void TForm2::HideSettingClick(QObject*)
+{
+    if (Target)
+        Target->SetInformationVisible(Ch_InformationPanel->isChecked());
+    const int height = StrToInt(Edit_Height->text());
+    if (Target)
+        Target->Area().SetHeight(height);
+    const int width = StrToInt(Edit_Width->text());
+    if (Target)
+        Target->Area().SetWidth(width);
+    if (StrToInt(Edit_Divisor->text()) < 5)
+        Edit_Divisor->setText(QStringLiteral("5"));
+    closing_ = true;
+    done(QDialog::Rejected);
+}
+
+// Only the accept button closes the dialog: Escape and the window manager's
+// close request are ignored.
+void TForm2::reject()
+{
+    if (closing_)
+        QDialog::reject();
+}
+
+void TForm2::closeEvent(QCloseEvent* event)
+{
+    if (closing_)
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+QString TForm2::Text(EditField field) const
+{
+    switch (field) {
+    case EditField::Radius: return Edit_Radius->text();
+    case EditField::NumLines: return Edit_NumLines->text();
+    case EditField::Divisor: return Edit_Divisor->text();
+    case EditField::Gustota: return Edit_Gustota->text();
+    case EditField::Width: return Edit_Width->text();
+    case EditField::Height: return Edit_Height->text();
+    }
+    return {};
+}
+
+bool TForm2::Checked(CheckBox box) const
+{
+    switch (box) {
+    case CheckBox::SpeedUp: return Ch_SpeedUp->isChecked();
+    case CheckBox::CylinderBrush: return Ch_CylinderBrush->isChecked();
+    case CheckBox::Axes: return Ch_Axes->isChecked();
+    case CheckBox::InformationPanel: return Ch_InformationPanel->isChecked();
+    case CheckBox::Help: return Ch_Help->isChecked();
+    }
+    return false;
+}
+
+TColor TForm2::Colour(ColourButton button) const
+{
+    switch (button) {
+    case ColourButton::Cylinder: return BC_Cylinder->FontColor();
+    case ColourButton::Arrows: return BC_Arrows->FontColor();
+    case ColourButton::CurrentStreamlets: return BC_CurrentStreamlets->FontColor();
+    case ColourButton::Axes: return BC_Axes->FontColor();
+    }
+    return clBlack;
+}

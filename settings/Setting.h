@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <functional>
+#include <optional>
+
+#include "SettingsControls.h"
+#include "TBitBtn.h"
+#include "TImage.h"
+
+// What the dialog's accept applies to the main window.
+class SettingsTarget {
+public:
+    virtual ~SettingsTarget() = default;
+    virtual void SetInformationVisible(bool visible) = 0;
+    virtual TImage& Area() = 0;
+};
+
+// The settings dialog. Its controls are the only store of the settings, read
+// by the rest of the program at the moment of use.
+class TForm2 : public QDialog, public SettingsControls {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget* owner = nullptr);
+
+    QLabel* Title;
+    QGroupBox* ColorSettings;
+    QFrame* AcceptSettings;
+    TBitBtn* BC_Cylinder;
+    TBitBtn* BC_Arrows;
+    TBitBtn* BC_CurrentStreamlets;
+    QCheckBox* Ch_CylinderBrush;
+    TBitBtn* SaveSetting;
+    TBitBtn* BC_Axes;
+    QGroupBox* OtherSettings;
+    QLabel* OS_L1;
+    QLineEdit* Edit_Radius;
+    QLabel* OS_L2;
+    QLineEdit* Edit_NumLines;
+    QFrame* Properties;
+    QCheckBox* Ch_InformationPanel;
+    QCheckBox* Ch_Help;
+    QLabel* P_L1;
+    QLineEdit* Edit_Width;
+    QLabel* P_L2;
+    QLineEdit* Edit_Height;
+    QLabel* OS_L3;
+    QLineEdit* Edit_Divisor;
+    QCheckBox* Ch_SpeedUp;
+    QCheckBox* Ch_Axes;
+    QLineEdit* Edit_Gustota;
+
+    // The colour picker: preset to its colour, it gives the confirmed colour
+    // or nothing when cancelled. The system's colour dialog unless replaced.
+    std::function<std::optional<TColor>(TColor preset)> ColorDialog;
+    // The colour the picker opens on: black at first, then the last confirmed one.
+    TColor ColorDialogColor = clBlack;
+
+    SettingsTarget* Target = nullptr;
+
+    // Shows the dialog modally; returns when the accept button closed it.
+    void ShowModal();
+
+    void BC_CylinderClick(QObject* sender);
+    void HideSettingClick(QObject* sender);
+
+    QString Text(EditField field) const override;
+    bool Checked(CheckBox box) const override;
+    TColor Colour(ColourButton button) const override;
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildLayout();
+    void SetTabOrder();
+    bool closing_ = false;
+};
+
+extern TForm2* Form2;
