@@ -1,0 +1,427 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "ArrowHead.h"
+#include "Axes.h"
+#include "Conversions.h"
+#include "Cylinder.h"
+#include "DrawingMath.h"
+#include "Exceptions.h"
+#include "ImagePen.h"
+#include "Streamlines.h"
+
+namespace {
+
+void Blank(TBitmap& b, int w = 810, int h = 570)
+{
+    b.SetWidth(w);
+    b.SetHeight(h);
+}
+
+// Pixels that differ from white.
+std::vector<QPoint> Painted(const TBitmap& b)
+{
+    std::vector<QPoint> out;
+    const QImage& img = b.Image();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (FromPixel(img.pixel(x, y)) != clWhite)
+                out.push_back({x, y});
+    return out;
+}
+
+TEST(ArrowHead, BarbEndsFollowTruncationAnd314)
+{
+    struct Row {
+        float x, y, angle;
+        QPoint end1, end2;
+    };
+    const Row rows[] = {
+        {100, 0, 90, {96, 10}, {103, 10}},
+        {810, 200, 180, {799, 196}, {799, 203}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.angle);
+        TBitmap drawn, expected;
+        Blank(drawn);
+        Blank(expected);
+        DrawArrowHead(drawn, clMaroon, row.x, row.y, row.angle, true, 1);
+        TCanvas& c = expected.Canvas();
+        c.Pen.Color = clMaroon;
+        const QPoint tip(static_cast<int>(row.x), static_cast<int>(row.y));
+        c.MoveTo(tip.x(), tip.y());
+        c.LineTo(row.end1.x(), row.end1.y());
+        c.MoveTo(tip.x(), tip.y());
+        c.LineTo(row.end2.x(), row.end2.y());
+        EXPECT_EQ(drawn.Image(), expected.Image());
+        EXPECT_EQ(drawn.Canvas().PenPos(), row.end2);
+    }
+}
+
+TEST(DrawSwitches, OffLeavesCanvasAndPenUntouched)
+{
+    TBitmap b;
+    Blank(b, 50, 40);
+    DrawArrowHead(b, clRed, 20, 20, 45, false, 3);
+    DrawAxes(b, 10, 10, clRed, false, 2, 50, 40);
+    EXPECT_TRUE(Painted(b).empty());
+    EXPECT_EQ(b.Canvas().Pen.Color, clBlack);
+    EXPECT_EQ(b.Canvas().Pen.Width, 1);
+}
+
+TEST(DrawAxes, SpansTheDrawingAreaNotTheBitmap)
+{
+    TBitmap b;
+    Blank(b);
+    DrawAxes(b, 400, 300, clMaroon, true, 1, 810, 570);
+    const std::vector<QPoint> painted = Painted(b);
+    EXPECT_EQ(painted.size(), 570u + 810u - 1u);
+    for (const QPoint& p : painted)
+        EXPECT_TRUE(p.x() == 400 || p.y() == 300) << p.x() << "," << p.y();
+    EXPECT_EQ(b.Canvas().Pixel(400, 0), clMaroon);
+    EXPECT_EQ(b.Canvas().Pixel(400, 569), clMaroon);
+    EXPECT_EQ(b.Canvas().Pixel(0, 300), clMaroon);
+    EXPECT_EQ(b.Canvas().Pixel(809, 300), clMaroon);
+
+    // A smaller drawing area shortens the axes on the same bitmap.
+    TBitmap small;
+    Blank(small);
+    DrawAxes(small, 400, 300, clMaroon, true, 1, 500, 350);
+    EXPECT_EQ(small.Canvas().Pixel(400, 349), clMaroon);
+    EXPECT_EQ(small.Canvas().Pixel(400, 350), clWhite);
+    EXPECT_EQ(small.Canvas().Pixel(499, 300), clMaroon);
+    EXPECT_EQ(small.Canvas().Pixel(500, 300), clWhite);
+}
+
+TEST(DrawCylinder, FilledDiscAndUnfilledDiscCoverWhatLayBeneath)
+{
+    TBitmap b;
+    Blank(b, 200, 200);
+    TCanvas& c = b.Canvas();
+    c.Pen.Color = clBlue;
+    c.MoveTo(0, 100);
+    c.LineTo(200, 100);  // a line through where the disc goes
+
+    DrawCylinder(b, 100, 100, clRed, false, 3, 30);
+    EXPECT_EQ(c.Pixel(100, 100), clWhite) << "the white brush covers the line inside";
+    EXPECT_EQ(c.Pixel(100, 70), clRed);
+    EXPECT_EQ(c.Pixel(40, 100), clBlue) << "outside the disc the line stays";
+
+    DrawCylinder(b, 100, 100, clRed, true, 3, 30);
+    for (int y = 72; y < 128; ++y)
+        for (int x = 72; x < 128; ++x)
+            if ((x + 0.5 - 100) * (x + 0.5 - 100) + (y + 0.5 - 100) * (y + 0.5 - 100) < 27 * 27)
+                ASSERT_EQ(c.Pixel(x, y), clRed) << x << "," << y;
+    EXPECT_EQ(c.Brush.Color, clRed) << "the fill leaves the brush in the cylinder colour";
+    EXPECT_EQ(c.Pen.Width, 3);
+}
+
+TEST(DrawCylinder, FarOffOrHugeCostsOnlyTheVisiblePart)
+{
+    TBitmap b;
+    Blank(b, 64, 48);
+    DrawCylinder(b, 2000000000, -2000000000, clRed, true, 3, 30);
+    EXPECT_TRUE(Painted(b).empty());
+    DrawCylinder(b, 32, 24, clRed, false, 3, 2000000000);
+    EXPECT_TRUE(Painted(b).empty()) << "the bitmap lies wholly inside the white interior";
+}
+
+// ---- The streamline family against a literal transcription of its formulas.
+
+struct Point {
+    double n;
+    int sign, i, x, y;
+    bool move;
+};
+
+struct Reference {
+    std::vector<Point> points;
+    int densityReads = 0;
+};
+
+// Walks the family exactly as written: the density converted at every point,
+// every sine and cosine evaluated where it stands. Whole N of at least 1 only.
+Reference ReferenceFamily(TBitmap* bitmap, int cx, int cy, TColor colour, float count, const FlowState& f,
+                          const QString& densityText)
+{
+    Reference ref;
+    TCanvas* c = bitmap ? &bitmap->Canvas() : nullptr;
+    if (c) {
+        c->Pen.Color = colour;
+        c->Pen.Width = 1;
+        c->Pen.Style = PenStyle::Dot;
+    }
+    double n = count;
+    while (n != 1) {
+        for (int s : {+1, -1}) {
+            bool started = false;
+            for (int i = 0; i <= 179; ++i) {
+                const int D = StrToInt(densityText);
+                ++ref.densityReads;
+                const double r = static_cast<double>(
+                    s * static_cast<long double>(std::sin(static_cast<double>(i * 3.14L * 0.005555555555555556))) * D *
+                    f.Radius * (static_cast<long double>(f.Accel) * f.Time + f.Speed) / n);
+                const double phi = static_cast<double>((i - static_cast<long double>(f.Heading)) * 3.14 *
+                                                       0.005555555555555556);
+                const double dx = static_cast<double>(std::cos(phi) * static_cast<long double>(r) +
+                                                      (static_cast<long double>(f.AccelX) * f.Time + f.SpeedX) * f.Time);
+                const double dy = static_cast<double>(std::sin(phi) * static_cast<long double>(r) -
+                                                      (static_cast<long double>(f.AccelY) * f.Time + f.SpeedY) * f.Time);
+                const int X = static_cast<int>(std::trunc(cx + static_cast<long double>(dx)));
+                const int Y = static_cast<int>(std::trunc(cy - static_cast<long double>(dy)));
+                const bool outside = std::abs(static_cast<long long>(std::trunc(r))) > f.Radius;
+                if (outside && !started) {
+                    if (c)
+                        c->MoveTo(X, Y);
+                    ref.points.push_back({n, s, i, X, Y, true});
+                    started = true;
+                }
+                if (outside) {
+                    if (c)
+                        c->LineTo(X, Y);
+                    ref.points.push_back({n, s, i, X, Y, false});
+                }
+            }
+        }
+        n = n - 1;
+    }
+    return ref;
+}
+
+FlowState StillFlow()
+{
+    FlowState f;
+    f.Radius = 30;
+    f.Speed = 5;
+    return f;
+}
+
+std::vector<Point> Circle(const Reference& ref, double n, int sign)
+{
+    std::vector<Point> out;
+    for (const Point& p : ref.points)
+        if (p.n == n && p.sign == sign && !p.move)
+            out.push_back(p);
+    return out;
+}
+
+TEST(Streamlines, GoldenFamilyOfTheStillCylinder)
+{
+    const Reference ref = ReferenceFamily(nullptr, 400, 300, clBlue, 80, StillFlow(), "1");
+    for (const Point& p : ref.points)
+        ASSERT_LE(p.n, 4) << "members 80 to 5 lie within the cylinder";
+    const std::vector<Point> a4 = Circle(ref, 4, +1), b4 = Circle(ref, 4, -1);
+    ASSERT_FALSE(a4.empty());
+    EXPECT_EQ(a4.front().i, 56);
+    EXPECT_EQ(a4.back().i, 124);
+    EXPECT_EQ(QPoint(a4.front().x, a4.front().y), QPoint(417, 274));
+    EXPECT_EQ(QPoint(a4.back().x, a4.back().y), QPoint(382, 274));
+    ASSERT_FALSE(b4.empty());
+    EXPECT_EQ(QPoint(b4.front().x, b4.front().y), QPoint(382, 325));
+    EXPECT_EQ(QPoint(b4.back().x, b4.back().y), QPoint(417, 325));
+    for (auto [n, first, last] : {std::tuple{3.0, 39, 141}, std::tuple{2.0, 25, 155}}) {
+        for (int sign : {+1, -1}) {
+            const std::vector<Point> c = Circle(ref, n, sign);
+            ASSERT_FALSE(c.empty());
+            EXPECT_EQ(c.front().i, first) << n;
+            EXPECT_EQ(c.back().i, last) << n;
+            EXPECT_EQ(static_cast<int>(c.size()), last - first + 1) << n;
+        }
+    }
+}
+
+struct FamilyCase {
+    const char* name;
+    float count;
+    FlowState flow;
+    const char* density;
+    int cx = 400, cy = 300;
+};
+
+FlowState Flow(int radius, double speedX, double speedY, double accelX, double accelY, double heading, double time)
+{
+    FlowState f;
+    f.Radius = radius;
+    f.SpeedX = speedX;
+    f.SpeedY = speedY;
+    f.Speed = std::sqrt(speedX * speedX + speedY * speedY);
+    f.AccelX = accelX;
+    f.AccelY = accelY;
+    f.Accel = std::sqrt(accelX * accelX + accelY * accelY);
+    f.Heading = heading;
+    f.Time = time;
+    return f;
+}
+
+class StreamlinesMatchReference : public ::testing::TestWithParam<FamilyCase> {};
+
+TEST_P(StreamlinesMatchReference, SamePixelsAndSameEndPosition)
+{
+    const FamilyCase& c = GetParam();
+    TBitmap drawn, expected;
+    Blank(drawn);
+    Blank(expected);
+    // A filled cylinder first, so the dots' gaps show the brush colour as well.
+    DrawCylinder(drawn, c.cx, c.cy, clRed, true, 3, c.flow.Radius < 0 ? 30 : c.flow.Radius);
+    DrawCylinder(expected, c.cx, c.cy, clRed, true, 3, c.flow.Radius < 0 ? 30 : c.flow.Radius);
+    int reads = 0;
+    DrawStreamlines(drawn, c.cx, c.cy, clBlue, c.count, 1, c.flow, [&] {
+        ++reads;
+        return StrToInt(c.density);
+    });
+    const Reference ref = ReferenceFamily(&expected, c.cx, c.cy, clBlue, c.count, c.flow, c.density);
+    EXPECT_EQ(drawn.Image(), expected.Image());
+    EXPECT_EQ(drawn.Canvas().PenPos(), expected.Canvas().PenPos());
+    EXPECT_EQ(reads > 0, ref.densityReads > 0) << "the density is read exactly when a point is computed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StreamlinesMatchReference,
+    ::testing::Values(FamilyCase{"Still", 80, StillFlow(), "1"},
+                      FamilyCase{"SlantedHeading", 80, Flow(30, 0.6, -0.35, 0, 0, 30.27, 0), "1"},
+                      FamilyCase{"Dense", 99, Flow(30, 0.6, -0.35, 0, 0, -30.27, 0), "9"},
+                      FamilyCase{"AcceleratedAtTime50", 80, Flow(30, 0.6, -0.35, 0.004, 0.002, -25.5, 50), "1"},
+                      FamilyCase{"FastAtTime7", 40, Flow(25, 3, 4, 0, 0, 53.157, 7), "2"},
+                      FamilyCase{"SmallRadiusFewLines", 5, Flow(3, -2, 0.5, 0.1, -0.3, 0, 12), "3"},
+                      FamilyCase{"RadiusZero", 12, Flow(0, 1, 1, 0, 0, 45, 0), "1"},
+                      FamilyCase{"NegativeRadius", 4, Flow(-5, 1, 0, 0, 0, 0, 0), "1"},
+                      FamilyCase{"NegativeDensity", 80, StillFlow(), "-1"},
+                      FamilyCase{"ZeroDensity", 80, StillFlow(), "0"},
+                      FamilyCase{"OneLine", 1, StillFlow(), "1"},
+                      FamilyCase{"TwoLines", 2, StillFlow(), "1"},
+                      FamilyCase{"VerticalHeading", 60, Flow(30, 0, -3, 0, 0, 90.0456, 20), "1"},
+                      FamilyCase{"FarOffCentre", 80, Flow(30, 5, 0, 0, 0, 180.0913, 300), "1", -3000, 40000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Streamlines, NegativeDensitySwapsTheCirclesForTheSamePicture)
+{
+    TBitmap plus, minus;
+    Blank(plus);
+    Blank(minus);
+    DrawStreamlines(plus, 400, 300, clBlue, 80, 1, StillFlow(), [] { return 1; });
+    DrawStreamlines(minus, 400, 300, clBlue, 80, 1, StillFlow(), [] { return -1; });
+    EXPECT_EQ(plus.Image(), minus.Image());
+    EXPECT_FALSE(Painted(plus).empty());
+}
+
+TEST(Streamlines, NegativeRadiusDrawsWholeCirclesStartingAtTheCentre)
+{
+    const FlowState f = Flow(-1, 5, 0, 0, 0, 0, 0);
+    const Reference ref = ReferenceFamily(nullptr, 400, 300, clBlue, 3, f, "1");
+    for (double n : {3.0, 2.0})
+        for (int sign : {+1, -1}) {
+            const std::vector<Point> c = Circle(ref, n, sign);
+            ASSERT_EQ(c.size(), 180u);
+            EXPECT_EQ(QPoint(c.front().x, c.front().y), QPoint(400, 300));
+        }
+}
+
+TEST(Streamlines, OneLineDrawsNothingReadsNoDensityButSetsThePen)
+{
+    TBitmap b;
+    Blank(b, 100, 100);
+    int reads = 0;
+    DrawStreamlines(b, 50, 50, clBlue, 1, 1, StillFlow(), [&] {
+        ++reads;
+        return 1;
+    });
+    EXPECT_EQ(reads, 0);
+    EXPECT_TRUE(Painted(b).empty());
+    EXPECT_EQ(b.Canvas().Pen.Color, clBlue);
+    EXPECT_EQ(b.Canvas().Pen.Style, PenStyle::Dot);
+}
+
+TEST(Streamlines, AtALaterTimeTheFamilyFollowsTheDisplacedCentre)
+{
+    // Moving at (3, -4) per tick, at time 10 the cylinder is at (230, 360).
+    const FlowState f = Flow(30, 3, -4, 0, 0, -53.157, 10);
+    TBitmap b;
+    Blank(b);
+    DrawStreamlines(b, 200, 400, clBlue, 80, 1, f, [] { return 1; });
+    const std::vector<QPoint> painted = Painted(b);
+    ASSERT_FALSE(painted.empty());
+    double sx = 0, sy = 0;
+    for (const QPoint& p : painted) {
+        sx += p.x();
+        sy += p.y();
+    }
+    // The family is symmetric under a half turn about the centre.
+    EXPECT_NEAR(sx / painted.size(), 230, 1.5);
+    EXPECT_NEAR(sy / painted.size(), 360, 1.5);
+}
+
+TEST(Streamlines, EveryCountEndsWithoutDividingByZero)
+{
+    for (float count : {0.0f, -3.0f, 0.5f, 2.5f, -0.0f, 99.0f, std::nanf(""), INFINITY}) {
+        SCOPED_TRACE(count);
+        TBitmap b;
+        Blank(b, 200, 200);
+        DrawStreamlines(b, 100, 100, clBlue, count, 1, StillFlow(), [] { return 1; });
+    }
+}
+
+TEST(Streamlines, HugeValuesDrawWhatIsVisibleAndReturn)
+{
+    FlowState f = Flow(30, 1e300, -1e300, 1e300, 1e300, 45, 1e10);
+    TBitmap b;
+    Blank(b, 200, 200);
+    DrawStreamlines(b, 100, 100, clBlue, 99, 1, f, [] { return 999; });
+    EXPECT_TRUE(Painted(b).empty()) << "the family lies far outside the bitmap";
+    f = Flow(2000000000, 1, 0, 0, 0, 0, 0);
+    DrawStreamlines(b, 100, 100, clBlue, 99, 1, f, [] { return 1; });
+    EXPECT_TRUE(Painted(b).empty()) << "every point lies within the huge cylinder";
+}
+
+TEST(Streamlines, DensityThatIsNoNumberFailsBeforeAnyPoint)
+{
+    TBitmap b;
+    Blank(b, 200, 200);
+    try {
+        DrawStreamlines(b, 100, 100, clBlue, 80, 1, StillFlow(), [] { return StrToInt("x"); });
+        FAIL() << "no error";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'x' is not a valid integer value");
+    }
+    EXPECT_TRUE(Painted(b).empty());
+    EXPECT_EQ(b.Canvas().Pen.Style, PenStyle::Dot);
+}
+
+TEST(ImagePen, SetsTheDrawingAreaPenAndSizeInOrder)
+{
+    TImage image(810, 570);
+    TBitmap blank;
+    Blank(blank);
+    image.AssignPicture(blank);
+    SetImagePen(image, 2, 12533939);
+    EXPECT_EQ(image.Canvas().Pen.Width, 2);
+    EXPECT_EQ(image.Canvas().Pen.Color, 12533939);
+
+    std::vector<QSize> seen;
+    image.OnResize = [&] { seen.push_back({image.Width(), image.Height()}); };
+    SetImageSize(image, 400, 900);
+    EXPECT_EQ(seen, (std::vector<QSize>{{810, 400}, {900, 400}})) << "height first, then width";
+    EXPECT_EQ(image.Picture().Width(), 810) << "the picture keeps its size";
+}
+
+TEST(DrawingMath, TruncatesTowardZeroAndSaturates)
+{
+    struct Row {
+        long double in;
+        int out;
+    };
+    const Row rows[] = {{10.9L, 10}, {-3.7L, -3}, {102.9L, 102}, {0.0L, 0}, {-0.5L, 0},
+                        {1e20L, 2147483647}, {-1e20L, -2147483647 - 1}, {NAN, 0}, {INFINITY, 2147483647}};
+    for (const Row& row : rows)
+        EXPECT_EQ(Trunc32(row.in), row.out) << static_cast<double>(row.in);
+}
+
+TEST(DrawingMath, HalfTurnReads180point0913)
+{
+    const double halfTurn = static_cast<double>(RadiansToDegrees(std::acos(-1.0)));
+    SetDecimalSeparator(u'.');
+    EXPECT_EQ(FloatToStr(halfTurn), "180.091298613428");
+}
+
+}  // namespace

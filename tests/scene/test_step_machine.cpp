@@ -1,0 +1,445 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Conversions.h"
+#include "DrawingMath.h"
+#include "Exceptions.h"
+#include "SceneFixture.h"
+
+namespace {
+
+class StepMachineTest : public ::testing::Test, public SceneFixture {
+protected:
+    void SetUp() override { SetDecimalSeparator(u'.'); }
+
+    // Place at (cx, cy), fix it, drag the velocity to (vx, vy) and fix it.
+    void PlaceAndPick(int cx, int cy, int vx, int vy)
+    {
+        Move(cx, cy);
+        Click();
+        Move(vx, vy);
+        Click();
+    }
+};
+
+TEST_F(StepMachineTest, PlacingDrawsCylinderAxesAndShowsCoordinates)
+{
+    Move(400, 300);
+    EXPECT_EQ(state.Step, 0);
+    EXPECT_EQ(state.CylinderX, 400);
+    EXPECT_EQ(state.CylinderY, 300);
+    EXPECT_EQ(state.Radius, 30);
+    EXPECT_EQ(window.line1, "400 : 300");
+    EXPECT_EQ(window.cursor, Cursor::SizeAll);
+    TCanvas& c = Picture().Canvas();
+    EXPECT_EQ(c.Pixel(400, 300), clMaroon) << "the axes cross over the disc";
+    EXPECT_EQ(c.Pixel(410, 310), clRed);
+    EXPECT_EQ(c.Pixel(400, 5), clMaroon);
+    EXPECT_EQ(c.Pixel(805, 300), clMaroon);
+    EXPECT_EQ(c.Pixel(96, 10), clWhite);
+
+    // The next placing move starts again from the blank background.
+    Move(100, 100);
+    EXPECT_EQ(Picture().Canvas().Pixel(410, 310), clWhite);
+    EXPECT_EQ(window.line1, "100 : 100");
+}
+
+TEST_F(StepMachineTest, ContainmentUsesTheRadiusHeldBeforeTheMove)
+{
+    // Right after start the radius is 0: the very edge places.
+    Move(0, 0);
+    EXPECT_EQ(state.CylinderX, 0);
+    EXPECT_EQ(state.Radius, 30);
+
+    // Within 30 of an edge nothing changes, the cursor included.
+    Move(400, 300);
+    window.cursor = Cursor::Default;
+    const QImage before = Picture().Image();
+    Move(20, 300);
+    EXPECT_EQ(state.CylinderX, 400);
+    EXPECT_EQ(window.cursor, Cursor::Default);
+    EXPECT_EQ(Picture().Image(), before);
+
+    // Raised to 100: the first move still tests with 30, the next with 100.
+    controls.text[EditField::Radius] = "100";
+    Move(50, 300);
+    EXPECT_EQ(state.CylinderX, 50);
+    EXPECT_EQ(state.Radius, 100);
+    Move(60, 300);
+    EXPECT_EQ(state.CylinderX, 50);
+    Move(100, 300);
+    EXPECT_EQ(state.CylinderX, 100);
+
+    // A click in the band fixes the cylinder where it was last drawn.
+    Move(790, 300);
+    Click();
+    EXPECT_EQ(state.Step, 1);
+    EXPECT_EQ(state.CylinderX, 100);
+}
+
+TEST_F(StepMachineTest, ContainmentFollowsTheDrawingAreaSize)
+{
+    Move(400, 300);
+    window.image.SetWidth(300);
+    Move(290, 100);
+    EXPECT_EQ(state.CylinderX, 400);
+    Move(270, 100);
+    EXPECT_EQ(state.CylinderX, 270);
+}
+
+TEST_F(StepMachineTest, VelocityHeadingsAndLines)
+{
+    struct Row {
+        const char* name;
+        int dx, dy;
+        double heading;
+        const char* line;
+    };
+    const double half = static_cast<double>(RadiansToDegrees(std::acos(-1.0)));
+    const double quarter = static_cast<double>(RadiansToDegrees(std::acos(0.0)));
+    const Row rows[] = {
+        {"right", 100, 0, half, "Скорость цилиндра равна:   5;  Vx = 5;  Vy = 0"},
+        {"left", -100, 0, 0.0, "Скорость цилиндра равна:   5;  Vx = -5;  Vy = 0"},
+        {"up", 0, -100, quarter, "Скорость цилиндра равна:   5;  Vx = 0;  Vy = 5"},
+        {"down", 0, 100, -quarter, "Скорость цилиндра равна:   5;  Vx = 0;  Vy = -5"},
+        {"slanted", 100, -50, 0, "Скорость цилиндра равна:   5.59016994374947;  Vx = 5;  Vy = 2.5"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SceneFixture f;
+        f.Move(400, 300);
+        f.Click();
+        f.Move(400 + row.dx, 300 + row.dy);
+        EXPECT_EQ(f.state.Step, 1);
+        EXPECT_EQ(f.window.line1, QString::fromUtf8(row.line));
+        if (row.dx != 100 || row.dy != -50)
+            EXPECT_EQ(f.state.Heading, row.heading);
+        EXPECT_DOUBLE_EQ(f.state.Speed, std::hypot(row.dx, row.dy) / 20);
+        EXPECT_EQ(f.state.SpeedX, row.dx / 20.0);
+        EXPECT_EQ(f.state.SpeedY, row.dy / 20.0);
+        EXPECT_EQ(f.window.cursor, Cursor::Default);
+    }
+    EXPECT_EQ(FloatToStr(half), "180.091298613428");
+    EXPECT_EQ(FloatToStr(quarter), "90.0456493067138");
+}
+
+TEST_F(StepMachineTest, VelocityVectorIsRedrawnOverTheSnapshot)
+{
+    Move(400, 300);
+    Click();
+    Move(500, 300);
+    TCanvas& c = Picture().Canvas();
+    EXPECT_EQ(c.Pixel(450, 300), 12533939) << "the shaft, width 2";
+    EXPECT_EQ(c.Pen.Width, 2);
+    // The barbs point back to the left from the tip.
+    EXPECT_EQ(c.Pixel(491, 297), 12533939);
+    Move(400, 400);
+    EXPECT_EQ(Picture().Canvas().Pixel(450, 300), clMaroon) << "the old shaft is gone; the axis is back";
+    EXPECT_EQ(Picture().Canvas().Pixel(400, 380), 12533939);
+}
+
+TEST_F(StepMachineTest, AccelerationIsPickedWhenSwitchedOn)
+{
+    controls.checked[CheckBox::SpeedUp] = true;
+    PlaceAndPick(400, 300, 500, 300);
+    const double heading = state.Heading;
+    Move(400, 200);
+    EXPECT_EQ(state.Step, 2);
+    EXPECT_EQ(window.line2, "Ускорение цилиндра равно: 5;  Ax = 0;  Ay = 5");
+    EXPECT_EQ(state.Accel, 5);
+    EXPECT_EQ(state.AccelY, -5);
+    EXPECT_EQ(state.Heading, heading) << "the acceleration never sets the heading";
+    EXPECT_EQ(window.line1, "Скорость цилиндра равна:   5;  Vx = 5;  Vy = 0");
+    Click();
+    Move(10, 10);
+    EXPECT_EQ(state.Step, 4);
+}
+
+TEST_F(StepMachineTest, WithoutAccelerationTheFirstMoveDrawsTheFamily)
+{
+    state.Accel = state.AccelX = state.AccelY = 7;
+    PlaceAndPick(400, 300, 500, 300);
+    const QImage fixed = Picture().Image();
+    Move(600, 100);
+    EXPECT_EQ(state.Step, 4);
+    EXPECT_EQ(state.Accel, 0.0);
+    EXPECT_EQ(state.AccelX, 0.0);
+    EXPECT_EQ(state.AccelY, 0.0);
+    EXPECT_TRUE(window.line2.isEmpty());
+    EXPECT_NE(Picture().Image(), fixed) << "the family is drawn over the picture";
+    EXPECT_EQ(Picture().Canvas().Pixel(450, 300), 12533939) << "drawn over the fixed vector, not on a blank picture";
+}
+
+TEST_F(StepMachineTest, ClickAtTwoWithAccelerationOffKeepsEarlierAcceleration)
+{
+    state.Accel = 3;
+    state.AccelX = 1;
+    state.AccelY = 2;
+    PlaceAndPick(400, 300, 500, 300);
+    Click();
+    EXPECT_EQ(state.Step, 3);
+    EXPECT_EQ(state.Accel, 3);
+    EXPECT_EQ(state.AccelY, 2);
+}
+
+TEST_F(StepMachineTest, ViscousFluidDrawsNoFamilyAndStaysAtThree)
+{
+    window.ideal = false;
+    PlaceAndPick(400, 300, 500, 300);
+    const QImage fixed = Picture().Image();
+    Move(600, 100);
+    EXPECT_EQ(state.Step, 3);
+    EXPECT_EQ(Picture().Image(), fixed);
+    Click();
+    Click();
+    Move(1, 1);
+    EXPECT_EQ(state.Step, 6);
+    EXPECT_TRUE(window.timer) << "the timer starts even though the tick draws nothing";
+}
+
+// Every row of the transition table: the step after the event, where the
+// picture comes from, the second line and the timer.
+enum class Event { Move, Click, Right };
+enum class Source { Unchanged, Snapshot, Drawn };
+
+struct Transition {
+    int from;
+    Event event;
+    bool speedUp;
+    int to;
+    Source picture;
+    bool line2Cleared;
+    bool timerAfter;
+};
+
+class TransitionTable : public ::testing::TestWithParam<Transition> {};
+
+TEST_P(TransitionTable, StepPictureLineAndTimer)
+{
+    const Transition& t = GetParam();
+    SceneFixture f;
+    SetDecimalSeparator(u'.');
+    f.controls.checked[CheckBox::SpeedUp] = t.speedUp;
+    // A placed cylinder, a snapshot that differs from the picture, a second line.
+    f.Move(400, 300);
+    f.Click();
+    f.Picture().Canvas().Pen.Color = clBlack;
+    f.Picture().Canvas().MoveTo(10, 10);
+    f.Picture().Canvas().LineTo(20, 10);
+    f.state.Step = t.from;
+    f.state.Speed = f.state.SpeedX = 5;
+    f.window.line2 = "line";
+    f.window.timer = t.from == 7 || t.from == 6;
+    const QImage before = f.Picture().Image();
+    const QImage snapshot = f.state.Snapshot->Image();
+
+    switch (t.event) {
+    case Event::Move: f.Move(600, 200); break;
+    case Event::Click: f.Click(); break;
+    case Event::Right: f.RightPress(); break;
+    }
+    EXPECT_EQ(f.state.Step, t.to);
+    switch (t.picture) {
+    case Source::Unchanged: EXPECT_EQ(f.Picture().Image(), before); break;
+    case Source::Snapshot: EXPECT_EQ(f.Picture().Image(), snapshot); break;
+    case Source::Drawn: EXPECT_NE(f.Picture().Image(), before); break;
+    }
+    if (t.event == Event::Click)
+        EXPECT_EQ(f.state.Snapshot->Image(), before) << "every click takes a snapshot";
+    EXPECT_EQ(f.window.line2.isEmpty(), t.line2Cleared);
+    EXPECT_EQ(f.window.timer, t.timerAfter);
+    if (t.from == 7 && t.event == Event::Move)
+        EXPECT_EQ(f.state.Time, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllSteps, TransitionTable,
+    ::testing::Values(
+        // Moves.
+        Transition{1, Event::Move, false, 1, Source::Drawn, false, false},
+        Transition{2, Event::Move, true, 2, Source::Drawn, false, false},
+        Transition{2, Event::Move, false, 4, Source::Drawn, false, false},
+        Transition{3, Event::Move, false, 4, Source::Drawn, false, false},
+        Transition{4, Event::Move, false, 4, Source::Unchanged, false, false},
+        Transition{5, Event::Move, false, 6, Source::Unchanged, false, true},
+        Transition{6, Event::Move, false, 6, Source::Unchanged, false, true},
+        Transition{7, Event::Move, false, 0, Source::Unchanged, true, false},
+        Transition{8, Event::Move, false, 8, Source::Unchanged, false, false},
+        Transition{12, Event::Move, true, 12, Source::Unchanged, false, false},
+        // Clicks: a snapshot and one step on, everywhere.
+        Transition{0, Event::Click, false, 1, Source::Unchanged, false, false},
+        Transition{3, Event::Click, false, 4, Source::Unchanged, false, false},
+        Transition{5, Event::Click, false, 6, Source::Unchanged, false, false},
+        Transition{6, Event::Click, false, 7, Source::Unchanged, false, true},
+        Transition{7, Event::Click, false, 8, Source::Unchanged, false, true},
+        Transition{8, Event::Click, false, 9, Source::Unchanged, false, false},
+        // Right button.
+        Transition{0, Event::Right, false, 0, Source::Unchanged, false, false},
+        Transition{1, Event::Right, false, 1, Source::Unchanged, false, false},
+        Transition{2, Event::Right, false, 1, Source::Snapshot, true, false},
+        Transition{2, Event::Right, true, 1, Source::Snapshot, true, false},
+        Transition{3, Event::Right, false, 3, Source::Unchanged, false, false},
+        Transition{4, Event::Right, true, 2, Source::Snapshot, false, false},
+        Transition{4, Event::Right, false, 1, Source::Snapshot, false, false},
+        Transition{5, Event::Right, false, 5, Source::Unchanged, false, false},
+        Transition{6, Event::Right, false, 6, Source::Unchanged, false, false},
+        Transition{7, Event::Right, false, 7, Source::Unchanged, false, true},
+        Transition{9, Event::Right, false, 9, Source::Unchanged, false, false}));
+
+TEST_F(StepMachineTest, RightButtonAtSixPausesAndResumes)
+{
+    state.Step = 6;
+    RightPress();
+    EXPECT_TRUE(window.timer);
+    RightPress();
+    EXPECT_FALSE(window.timer);
+    steps.ImageMouseDown(Sender::Image, MouseButton::Left);
+    steps.ImageMouseDown(Sender::Image, MouseButton::Middle);
+    steps.ImageMouseDown(Sender::Form, MouseButton::Right);
+    EXPECT_FALSE(window.timer);
+}
+
+TEST_F(StepMachineTest, ClickAtFiveBeforeAnyMoveThenRightButtonStarts)
+{
+    state.Step = 5;
+    Click();
+    EXPECT_EQ(state.Step, 6);
+    EXPECT_FALSE(window.timer);
+    RightPress();
+    EXPECT_TRUE(window.timer);
+}
+
+TEST_F(StepMachineTest, StepBackKeepsTheFixedVectorVisible)
+{
+    PlaceAndPick(400, 300, 500, 300);  // the velocity to the right is fixed
+    Move(10, 10);                       // the family; step 4
+    RightPress();                       // back to 1 with acceleration off
+    EXPECT_EQ(state.Step, 1);
+    Move(400, 200);
+    EXPECT_EQ(Picture().Canvas().Pixel(450, 300), 12533939) << "the fixed vector stays";
+    EXPECT_EQ(Picture().Canvas().Pixel(400, 250), 12533939) << "the new one is drawn";
+}
+
+TEST_F(StepMachineTest, MoveOverTheWindowResetsTheCursorAtAnyStep)
+{
+    Move(400, 300);
+    for (int step : {0, 1, 4, 6, 9}) {
+        state.Step = step;
+        window.cursor = Cursor::SizeAll;
+        steps.ImageMouseMove(Sender::Form, 3, 3);
+        EXPECT_EQ(window.cursor, Cursor::Default);
+        EXPECT_EQ(state.Step, step);
+    }
+}
+
+TEST_F(StepMachineTest, PointerOnTheCentreEndsTheMoveQuietly)
+{
+    PlaceAndPick(400, 300, 500, 300);
+    state.Step = 1;
+    const QString line = window.line1;
+    const double heading = state.Heading;
+    window.cursor = Cursor::SizeAll;
+    Move(499, 299);  // a vector drawn first
+    Move(400, 300);
+    EXPECT_EQ(Picture().Image(), state.Snapshot->Image()) << "restored, and a zero-length line paints nothing";
+    EXPECT_EQ(window.cursor, Cursor::Default);
+    EXPECT_EQ(state.Step, 1);
+    // The values of the move before stay.
+    EXPECT_NE(window.line1, line);
+    EXPECT_EQ(state.SpeedX, 99 / 20.0);
+    EXPECT_NE(state.Heading, heading);
+
+    controls.checked[CheckBox::SpeedUp] = true;
+    Click();
+    Move(400, 300);
+    EXPECT_EQ(state.Step, 2);
+    EXPECT_TRUE(window.line2.isEmpty());
+    EXPECT_EQ(state.Accel, 0);
+}
+
+TEST_F(StepMachineTest, SettingsThatAreNoNumbersFailWhereTheyAreRead)
+{
+    // The divisor fails at the start of every move: nothing at all happens.
+    controls.text[EditField::Divisor] = "x";
+    try {
+        Move(400, 300);
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'x' is not a valid integer value");
+    }
+    EXPECT_EQ(window.cursorSets, 0);
+    EXPECT_EQ(state.CylinderX, 0);
+    EXPECT_THROW(steps.ImageMouseMove(Sender::Form, 1, 1), EConvertError);
+    EXPECT_EQ(window.cursorSets, 0);
+    controls.text[EditField::Divisor] = "20";
+
+    // The radius fails inside a placing move after the cursor is set.
+    controls.text[EditField::Radius] = "3a";
+    EXPECT_THROW(Move(400, 300), EConvertError);
+    EXPECT_EQ(window.cursor, Cursor::SizeAll);
+    EXPECT_EQ(state.CylinderX, 0);
+    EXPECT_EQ(state.Radius, 0);
+    EXPECT_TRUE(window.line1.isEmpty());
+    controls.text[EditField::Radius] = "30";
+
+    // The number of lines and the density fail at step 3 before anything is drawn.
+    PlaceAndPick(400, 300, 500, 300);
+    const QImage fixed = Picture().Image();
+    for (auto [field, text, message] :
+         {std::tuple{EditField::NumLines, "8x", "'8x' is not a valid floating point value"},
+          std::tuple{EditField::Gustota, "", "'' is not a valid integer value"}}) {
+        const QString good = controls.text[field];
+        controls.text[field] = text;
+        try {
+            Move(600, 100);
+            FAIL();
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), message);
+        }
+        EXPECT_EQ(state.Step, 3);
+        EXPECT_EQ(Picture().Image(), fixed);
+        controls.text[field] = good;
+    }
+    Move(600, 100);
+    EXPECT_EQ(state.Step, 4);
+}
+
+TEST_F(StepMachineTest, DivisorZeroFailsAfterTheLineBeforeAnyField)
+{
+    Move(400, 300);
+    Click();
+    controls.text[EditField::Divisor] = "0";
+    try {
+        Move(500, 300);
+        FAIL();
+    } catch (const EZeroDivide& e) {
+        EXPECT_EQ(e.Message(), "Floating point division by zero");
+    }
+    EXPECT_EQ(Picture().Canvas().Pixel(450, 300), 12533939);
+    EXPECT_EQ(state.Speed, 0);
+    EXPECT_EQ(state.SpeedX, 0);
+    EXPECT_EQ(window.line1, "400 : 300");
+}
+
+TEST_F(StepMachineTest, ResetAtSevenLeavesThePictureAndTheVectors)
+{
+    PlaceAndPick(400, 300, 500, 300);
+    Move(10, 10);
+    Click();
+    Move(10, 10);
+    EXPECT_TRUE(window.timer);
+    state.Time = 42;
+    window.line2 = "a";
+    Click();
+    const QImage frame = Picture().Image();
+    Move(10, 10);
+    EXPECT_EQ(state.Step, 0);
+    EXPECT_EQ(state.Time, 0);
+    EXPECT_FALSE(window.timer);
+    EXPECT_TRUE(window.line2.isEmpty());
+    EXPECT_EQ(state.Speed, 5) << "the vector fields are never reset";
+    EXPECT_EQ(Picture().Image(), frame);
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <cmath>
+
+#include "Conversions.h"
+#include "DrawingMath.h"
+#include "ErrorReport.h"
+#include "Exceptions.h"
+#include "SceneFixture.h"
+
+namespace {
+
+class TickTest : public ::testing::Test, public SceneFixture {
+protected:
+    void SetUp() override
+    {
+        SetDecimalSeparator(u'.');
+        state.CylinderX = 100;
+        state.CylinderY = 200;
+        state.Radius = 30;
+        state.SpeedX = 3;
+        state.SpeedY = -4;
+        state.Speed = 5;
+        state.Step = 6;
+        window.timer = true;
+        // No family unless a test asks for one: its dots' gaps take the
+        // cylinder colour and would blur where the disc is.
+        controls.text[EditField::NumLines] = "1";
+    }
+
+    // The centre of the cylinder as drawn: the middle of the box of red pixels,
+    // a disc whose pixels run from centre - R - 1 to centre + R.
+    QPoint CylinderCentre()
+    {
+        const QImage& img = Picture().Image();
+        int minX = img.width(), maxX = -1, minY = img.height(), maxY = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (FromPixel(img.pixel(x, y)) == clRed) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
+        if (maxX < 0)
+            return {-1, -1};
+        return {(minX + maxX + 1) / 2, (minY + maxY + 1) / 2};
+    }
+};
+
+TEST_F(TickTest, FirstTickOfTheWorkedExample)
+{
+    tick.TimerTimer();
+    EXPECT_EQ(state.Time, 1);
+    EXPECT_EQ(FloatToStr(state.Heading).left(7), "-53.157");
+    EXPECT_EQ(state.Heading, static_cast<double>(RadiansToDegrees(std::atan(-4.0 / 3.0))));
+    EXPECT_EQ(window.line1, "Скорость цилиндра равна:   5; Vx = 3; Vy = 4");
+    // The disc about (103, 196), with the axes through the placing point over it.
+    EXPECT_EQ(CylinderCentre(), QPoint(103, 196));
+    TCanvas& c = Picture().Canvas();
+    EXPECT_EQ(c.Pixel(103 + 10, 196 + 10), clRed);
+    EXPECT_EQ(c.Pixel(100, 196), clMaroon);
+    EXPECT_EQ(c.Pixel(300, 200), clMaroon);
+}
+
+TEST_F(TickTest, AccelerationAddsWithoutAHalf)
+{
+    state.AccelX = 1;
+    state.AccelY = 0;
+    state.Accel = 1;
+    tick.TimerTimer();
+    tick.TimerTimer();
+    EXPECT_EQ(state.Time, 2);
+    EXPECT_EQ(window.line1, "Скорость цилиндра равна:   7; Vx = 5; Vy = 4");
+    // 100 + 2 * (1 * 2 + 3) = 110 and 200 + 2 * (-4) = 192.
+    EXPECT_EQ(CylinderCentre(), QPoint(110, 192));
+}
+
+TEST_F(TickTest, HeadingKeptWhereTheHorizontalVelocityIsZero)
+{
+    // Straight up: the heading picked with the velocity stays.
+    state.SpeedX = 0;
+    state.Heading = 90.0456;
+    for (int i = 0; i < 3; ++i)
+        tick.TimerTimer();
+    EXPECT_EQ(state.Heading, 90.0456);
+
+    // d = AccelX * Time + SpeedX is exactly 0 at Time 2 only.
+    state.Time = 0;
+    state.SpeedX = -2;
+    state.AccelX = 1;
+    state.SpeedY = 1;
+    state.AccelY = 0;
+    tick.TimerTimer();  // d = -1
+    const double atOne = state.Heading;
+    EXPECT_EQ(atOne, static_cast<double>(RadiansToDegrees(std::atan(-1.0))));
+    tick.TimerTimer();  // d = 0
+    EXPECT_EQ(state.Heading, atOne);
+    tick.TimerTimer();  // d = 1
+    EXPECT_EQ(state.Heading, static_cast<double>(RadiansToDegrees(std::atan(1.0))));
+}
+
+TEST_F(TickTest, HorizontalMotionShowsZeroWithoutSign)
+{
+    state.SpeedY = 0;
+    state.SpeedX = 2;
+    state.Speed = 2;
+    tick.TimerTimer();
+    EXPECT_EQ(window.line1, "Скорость цилиндра равна:   2; Vx = 2; Vy = 0");
+    state.SpeedY = -0.0;
+    tick.TimerTimer();
+    EXPECT_TRUE(window.line1.endsWith("Vy = 0"));
+}
+
+TEST_F(TickTest, CentreTruncatesTowardZero)
+{
+    state.CylinderX = 100;
+    state.SpeedX = 2.9;  // 102.9 -> 102
+    state.SpeedY = 0;
+    state.CylinderY = 300;
+    tick.TimerTimer();
+    EXPECT_EQ(CylinderCentre().x(), 102);
+}
+
+TEST_F(TickTest, ViscousTickChangesTimeAndNothingElse)
+{
+    tick.TimerTimer();
+    window.ideal = false;
+    const QImage frame = Picture().Image();
+    const QString line = window.line1;
+    const double heading = state.Heading;
+    for (int i = 0; i < 4; ++i)
+        tick.TimerTimer();
+    EXPECT_EQ(state.Time, 5);
+    EXPECT_EQ(Picture().Image(), frame);
+    EXPECT_EQ(window.line1, line);
+    EXPECT_EQ(state.Heading, heading);
+    // Back in ideal fluid the cylinder is drawn where the elapsed time puts it.
+    window.ideal = true;
+    tick.TimerTimer();
+    EXPECT_EQ(state.Time, 6);
+    EXPECT_EQ(CylinderCentre(), QPoint(118, 176));
+}
+
+TEST_F(TickTest, SwitchesOffAxesAndFill)
+{
+    controls.checked[CheckBox::Axes] = false;
+    controls.checked[CheckBox::CylinderBrush] = false;
+    tick.TimerTimer();
+    TCanvas& c = Picture().Canvas();
+    EXPECT_EQ(c.Pixel(100, 5), clWhite);
+    EXPECT_EQ(c.Pixel(700, 200), clWhite);
+    EXPECT_EQ(c.Pixel(103, 196 + 10), clWhite) << "only the outline";
+    EXPECT_EQ(c.Pixel(103, 196 - 30), clRed);
+}
+
+TEST_F(TickTest, FailingTickIsReportedOnceAndRecovers)
+{
+    QStringList reports;
+    SetErrorSink([&](const QString& t) { reports << t; });
+    controls.text[EditField::NumLines] = "z";
+    tick.TimerTimer();
+    EXPECT_EQ(state.Time, 1);
+    EXPECT_EQ(window.line1, "Скорость цилиндра равна:   5; Vx = 3; Vy = 4");
+    TCanvas& c = Picture().Canvas();
+    EXPECT_EQ(c.Pixel(113, 206), clRed) << "cylinder drawn";
+    EXPECT_EQ(c.Pixel(100, 5), clMaroon) << "axes drawn";
+    const QImage partial = Picture().Image();
+    for (int i = 0; i < 5; ++i)
+        tick.TimerTimer();
+    EXPECT_EQ(reports, QStringList{"'z' is not a valid floating point value."});
+    EXPECT_EQ(state.Time, 6);
+
+    controls.text[EditField::NumLines] = "80";
+    tick.TimerTimer();
+    EXPECT_NE(Picture().Image(), partial);
+    EXPECT_EQ(reports.size(), 1);
+    // A new run of failures is reported again.
+    controls.text[EditField::NumLines] = "z";
+    tick.TimerTimer();
+    tick.TimerTimer();
+    SetErrorSink({});
+    EXPECT_EQ(reports.size(), 2);
+}
+
+TEST_F(TickTest, SettingsAreReadAtEveryTick)
+{
+    auto count = [this](TColor colour) {
+        const QImage& img = Picture().Image();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += FromPixel(img.pixel(x, y)) == colour;
+        return n;
+    };
+    state.SpeedX = 0.5;
+    state.SpeedY = 0;
+    state.Speed = 0.5;
+    controls.text[EditField::Gustota] = "9";
+    controls.text[EditField::NumLines] = "80";
+    tick.TimerTimer();
+    const int blue = count(clBlue);
+    EXPECT_GT(blue, 100);
+    const TColor green = RGBColor(0, 200, 0);
+    controls.colour[ColourButton::CurrentStreamlets] = green;
+    controls.colour[ColourButton::Cylinder] = clBlack;
+    tick.TimerTimer();
+    EXPECT_EQ(count(clBlue), 0);
+    EXPECT_EQ(count(clRed), 0);
+    EXPECT_GT(count(green), 100);
+    controls.text[EditField::NumLines] = "1";
+    tick.TimerTimer();
+    EXPECT_EQ(count(green), 0);
+}
+
+TEST_F(TickTest, CentreFarBeyondThirtyTwoBitsDrawsNothingThere)
+{
+    state.AccelX = 1e6;
+    state.AccelY = 1e6;
+    state.Accel = std::sqrt(2.0) * 1e6;
+    state.Time = 1e9;
+    tick.TimerTimer();
+    EXPECT_EQ(CylinderCentre(), QPoint(-1, -1));
+    EXPECT_EQ(Picture().Canvas().Pixel(100, 5), clMaroon) << "the axes stay at the placing point";
+    EXPECT_TRUE(window.line1.contains("E15")) << window.line1.toStdString();
+}
+
+TEST_F(TickTest, PauseKeepsTimeAndResetSetsItToZero)
+{
+    tick.TimerTimer();
+    tick.TimerTimer();
+    RightPress();  // pause
+    EXPECT_FALSE(window.timer);
+    EXPECT_EQ(state.Time, 2);
+    RightPress();
+    EXPECT_TRUE(window.timer);
+    Click();  // 7
+    Move(10, 10);
+    EXPECT_EQ(state.Time, 0);
+    EXPECT_FALSE(window.timer);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <map>
+
+#include "AnimationTick.h"
+#include "MainWindowPort.h"
+#include "SceneDrawing.h"
+#include "SceneState.h"
+#include "Settings.h"
+#include "SettingsControls.h"
+#include "StepMachine.h"
+
+// The settings dialog's controls as plain values, holding the designed defaults.
+struct FakeControls : SettingsControls {
+    std::map<EditField, QString> text{{EditField::Radius, "30"},  {EditField::NumLines, "80"},
+                                      {EditField::Divisor, "20"}, {EditField::Gustota, "1"},
+                                      {EditField::Width, "810"},  {EditField::Height, "570"}};
+    std::map<CheckBox, bool> checked{{CheckBox::SpeedUp, false},
+                                     {CheckBox::CylinderBrush, true},
+                                     {CheckBox::Axes, true},
+                                     {CheckBox::InformationPanel, true},
+                                     {CheckBox::Help, false}};
+    std::map<ColourButton, TColor> colour{{ColourButton::Cylinder, clRed},
+                                          {ColourButton::Arrows, 12533939},
+                                          {ColourButton::CurrentStreamlets, clBlue},
+                                          {ColourButton::Axes, clMaroon}};
+    mutable int reads = 0;
+
+    QString Text(EditField f) const override
+    {
+        ++reads;
+        return text.at(f);
+    }
+    bool Checked(CheckBox b) const override { return checked.at(b); }
+    TColor Colour(ColourButton b) const override { return colour.at(b); }
+};
+
+// The main window as plain values: the drawing area, the lines, the cursor,
+// the timer and the fluid mode.
+struct FakeWindow : MainWindowPort {
+    TImage image{810, 570};
+    QString line1, line2;
+    Cursor cursor = Cursor::Default;
+    int cursorSets = 0;
+    bool timer = false;
+    bool ideal = true;
+
+    TImage& Area() override { return image; }
+    QString InfoLine1() const override { return line1; }
+    QString InfoLine2() const override { return line2; }
+    void SetInfoLine1(const QString& t) override { line1 = t; }
+    void SetInfoLine2(const QString& t) override { line2 = t; }
+    void SetCursor(Cursor c) override
+    {
+        cursor = c;
+        ++cursorSets;
+    }
+    bool TimerEnabled() const override { return timer; }
+    void SetTimerEnabled(bool on) override { timer = on; }
+    bool IdealFluid() const override { return ideal; }
+};
+
+// A whole scene as the program wires it, after the main window's first
+// showing: a blank 810 x 570 background and picture.
+struct SceneFixture {
+    SceneState state;
+    FakeControls controls;
+    FakeWindow window;
+    Settings settings{[this]() -> const SettingsControls& { return controls; }};
+    SceneDrawing drawing{state, settings, window};
+    StepMachine steps{state, settings, window, drawing};
+    AnimationTick tick{state, settings, window, drawing};
+
+    SceneFixture()
+    {
+        state.Background->SetWidth(810);
+        state.Background->SetHeight(570);
+        window.image.AssignPicture(*state.Background);
+    }
+
+    TBitmap& Picture() { return window.image.Picture(); }
+    void Move(int x, int y) { steps.ImageMouseMove(Sender::Image, x, y); }
+    void Click() { steps.ImageClick(); }
+    void RightPress() { steps.ImageMouseDown(Sender::Image, MouseButton::Right); }
+};
+
+inline bool SamePixels(const TBitmap& a, const TBitmap& b)
+{
+    return a.Image() == b.Image();
+}
