@@ -1,0 +1,13 @@
+#include "Exceptions.h"
+
+#include <cmath>
+
+long double Divide(long double dividend, long double divisor)
+{
+    if (divisor == 0) {
+        if (dividend == 0 || std::isnan(dividend))
+            throw EInvalidOp();
+        throw EZeroDivide();
+    }
+    return dividend / divisor;
+}
