@@ -110,10 +110,13 @@ TEST(DrawCylinder, FilledDiscAndUnfilledDiscCoverWhatLayBeneath)
     EXPECT_EQ(c.Pixel(40, 100), clBlue) << "outside the disc the line stays";
 
     DrawCylinder(b, 100, 100, clRed, true, 3, 30);
-    for (int y = 72; y < 128; ++y)
-        for (int x = 72; x < 128; ++x)
-            if ((x + 0.5 - 100) * (x + 0.5 - 100) + (y + 0.5 - 100) * (y + 0.5 - 100) < 27 * 27)
+    for (int y = 72; y < 128; ++y) {
+        for (int x = 72; x < 128; ++x) {
+            if ((x + 0.5 - 100) * (x + 0.5 - 100) + (y + 0.5 - 100) * (y + 0.5 - 100) < 27 * 27) {
                 ASSERT_EQ(c.Pixel(x, y), clRed) << x << "," << y;
+            }
+        }
+    }
     EXPECT_EQ(c.Brush.Color, clRed) << "the fill leaves the brush in the cylinder colour";
     EXPECT_EQ(c.Pen.Width, 3);
 }
@@ -124,8 +127,12 @@ TEST(DrawCylinder, FarOffOrHugeCostsOnlyTheVisiblePart)
     Blank(b, 64, 48);
     DrawCylinder(b, 2000000000, -2000000000, clRed, true, 3, 30);
     EXPECT_TRUE(Painted(b).empty());
-    DrawCylinder(b, 32, 24, clRed, false, 3, 2000000000);
-    EXPECT_TRUE(Painted(b).empty()) << "the bitmap lies wholly inside the white interior";
+    EXPECT_EQ(b.Canvas().Brush.Color, clRed);
+
+    TBitmap fresh;
+    Blank(fresh, 64, 48);
+    DrawCylinder(fresh, 32, 24, clRed, false, 3, 2000000000);
+    EXPECT_TRUE(Painted(fresh).empty()) << "the bitmap lies wholly inside the white interior";
 }
 
 // ---- The streamline family against a literal transcription of its formulas.

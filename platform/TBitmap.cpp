@@ -1,0 +1,145 @@
+#include "TBitmap.h"
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "Exceptions.h"
+
+namespace {
+
+constexpr std::uint32_t kWhitePixel = 0xFFFFFFFFu;
+constexpr int kFileHeaderSize = 14;
+constexpr int kInfoHeaderSize = 40;
+constexpr std::int32_t kPixelsPerMetre = 3780;  // 96 dots per inch
+
+void Put16(char*& out, std::uint16_t value)
+{
+    *out++ = static_cast<char>(value & 0xFF);
+    *out++ = static_cast<char>(value >> 8);
+}
+
+void Put32(char*& out, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        *out++ = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+void TBitmap::SetWidth(int width)
+{
+    Resize(width, height_);
+}
+
+void TBitmap::SetHeight(int height)
+{
+    Resize(width_, height);
+}
+
+// The image object itself stays in place, because the canvas refers to it.
+void TBitmap::Resize(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == width_ && height == height_)
+        return;
+    QImage resized;
+    if (width > 0 && height > 0) {
+        resized = QImage(width, height, QImage::Format_RGB32);
+        resized.fill(kWhitePixel);
+        if (!image_.isNull()) {
+            const QImage old = image_.format() == QImage::Format_RGB32
+                                   ? image_
+                                   : image_.convertToFormat(QImage::Format_RGB32);
+            const int keepWidth = std::min(width, old.width());
+            const int keepHeight = std::min(height, old.height());
+            for (int y = 0; y < keepHeight; ++y)
+                std::memcpy(resized.scanLine(y), old.constScanLine(y),
+                            static_cast<std::size_t>(keepWidth) * sizeof(std::uint32_t));
+        }
+    }
+    image_ = std::move(resized);
+    width_ = width;
+    height_ = height;
+}
+
+// The canvas object is kept, so references to it stay valid, but its state
+// is that of a new one.
+void TBitmap::Assign(const TBitmap& source)
+{
+    if (&source == this)
+        return;
+    image_ = source.image_;
+    width_ = source.width_;
+    height_ = source.height_;
+    if (canvas_) {
+        canvas_->Pen = TPen{};
+        canvas_->Brush = TBrush{};
+        canvas_->Font = TFont{};
+        canvas_->MoveTo(0, 0);
+    }
+}
+
+TCanvas& TBitmap::Canvas()
+{
+    if (!canvas_)
+        canvas_ = std::make_unique<TCanvas>(image_);
+    return *canvas_;
+}
+
+// 24-bit BGR rows, bottom row first, each padded to a multiple of 4 bytes.
+void TBitmap::SaveToFile(const QString& path) const
+{
+    const std::int64_t rowBytes = (static_cast<std::int64_t>(width_) * 3 + 3) / 4 * 4;
+    const std::int64_t dataBytes = image_.isNull() ? 0 : rowBytes * height_;
+    const std::int64_t fileBytes = kFileHeaderSize + kInfoHeaderSize + dataBytes;
+    if (fileBytes > std::numeric_limits<std::int32_t>::max())
+        throw EWriteError();
+
+    QByteArray bytes(static_cast<qsizetype>(fileBytes), '\0');
+    char* out = bytes.data();
+    Put16(out, 0x4D42);  // "BM"
+    Put32(out, static_cast<std::uint32_t>(fileBytes));
+    Put32(out, 0);
+    Put32(out, kFileHeaderSize + kInfoHeaderSize);
+    Put32(out, kInfoHeaderSize);
+    Put32(out, static_cast<std::uint32_t>(width_));
+    Put32(out, static_cast<std::uint32_t>(height_));
+    Put16(out, 1);   // planes
+    Put16(out, 24);  // bits per pixel
+    Put32(out, 0);   // uncompressed
+    Put32(out, static_cast<std::uint32_t>(dataBytes));
+    Put32(out, kPixelsPerMetre);
+    Put32(out, kPixelsPerMetre);
+    Put32(out, 0);
+    Put32(out, 0);
+    if (dataBytes > 0) {
+        const QImage pixels = image_.format() == QImage::Format_RGB32
+                                  ? image_
+                                  : image_.convertToFormat(QImage::Format_RGB32);
+        for (int y = height_ - 1; y >= 0; --y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(pixels.constScanLine(y));
+            char* rowStart = out;
+            for (int x = 0; x < width_; ++x) {
+                *out++ = static_cast<char>(row[x] & 0xFF);
+                *out++ = static_cast<char>((row[x] >> 8) & 0xFF);
+                *out++ = static_cast<char>((row[x] >> 16) & 0xFF);
+            }
+            out = rowStart + rowBytes;
+        }
+    }
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EFCreateError(path);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        throw EWriteError();
+    }
+    if (!file.commit())
+        throw EWriteError();
+}

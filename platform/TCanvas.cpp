@@ -1,0 +1,372 @@
+#include "TCanvas.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRect>
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using i64 = std::int64_t;
+using i128 = __int128;
+
+// Colours are compared without the alpha byte, which Format_RGB32 leaves
+// undefined in principle.
+constexpr std::uint32_t kRgbMask = 0x00FFFFFFu;
+
+constexpr int kDotOn = 3;
+constexpr int kDotPeriod = 6;
+
+i128 FloorDiv(i128 a, i128 b)  // b > 0
+{
+    i128 q = a / b;
+    if (a % b != 0 && a < 0)
+        --q;
+    return q;
+}
+
+i128 CeilDiv(i128 a, i128 b)  // b > 0
+{
+    return -FloorDiv(-a, b);
+}
+
+struct Span {
+    i64 lo;
+    i64 hi;
+};
+
+std::optional<Span> Intersect(std::optional<Span> a, std::optional<Span> b)
+{
+    if (!a || !b)
+        return std::nullopt;
+    const Span s{std::max(a->lo, b->lo), std::min(a->hi, b->hi)};
+    if (s.lo > s.hi)
+        return std::nullopt;
+    return s;
+}
+
+// The rectangle [x1, x2) x [y1, y2) with x2 > x1 and y2 > y1 and the ellipse
+// inscribed in it. A pixel belongs to the ellipse when its centre lies inside
+// or on it. The test works in doubled coordinates, where the pixel centre is
+// u = 2px + 1 - (x1 + x2) from the ellipse centre and the semi-axes are the
+// rectangle's width and height.
+struct Oval {
+    i64 x1, y1, x2, y2;
+
+    bool Valid() const { return x2 > x1 && y2 > y1; }
+
+    // The pixels of row py inside the ellipse.
+    std::optional<Span> Row(i64 py) const
+    {
+        const i64 height = y2 - y1;
+        const i64 v = 2 * py + 1 - (y1 + y2);
+        if (v < -height || v > height)
+            return std::nullopt;
+        const i128 rest = static_cast<i128>(height - v) * (height + v);
+        const long double half = static_cast<long double>(x2 - x1) *
+                                 std::sqrt(static_cast<long double>(rest)) /
+                                 static_cast<long double>(height);
+        const long double centre = static_cast<long double>(x1 + x2 - 1);
+        const long double lo = std::ceil((centre - half) / 2);
+        const long double hi = std::floor((centre + half) / 2);
+        if (lo > hi)
+            return std::nullopt;
+        return Span{static_cast<i64>(lo), static_cast<i64>(hi)};
+    }
+
+    // The pixels of row py inside the ellipse whose four neighbours are too.
+    // Rows are intervals, so this is one interval as well.
+    std::optional<Span> Interior(i64 py) const
+    {
+        std::optional<Span> row = Row(py);
+        if (!row)
+            return std::nullopt;
+        return Intersect(Intersect(Span{row->lo + 1, row->hi - 1}, Row(py - 1)), Row(py + 1));
+    }
+};
+
+}  // namespace
+
+TCanvas::TCanvas(QImage& target) : image_(target) {}
+
+bool TCanvas::Ready()
+{
+    if (image_.isNull())
+        return false;
+    if (image_.format() != QImage::Format_RGB32)
+        image_ = image_.convertToFormat(QImage::Format_RGB32);
+    return true;
+}
+
+std::uint32_t* TCanvas::Row(int y)
+{
+    return reinterpret_cast<std::uint32_t*>(image_.scanLine(y));
+}
+
+void TCanvas::PaintSpan(int y, i64 x1, i64 x2, std::uint32_t colour)
+{
+    x1 = std::max<i64>(x1, 0);
+    x2 = std::min<i64>(x2, image_.width() - 1);
+    if (x1 > x2 || y < 0 || y >= image_.height())
+        return;
+    std::uint32_t* row = Row(y);
+    std::fill(row + x1, row + x2 + 1, colour);
+}
+
+void TCanvas::Stamp(i64 x, i64 y, int width, std::uint32_t colour)
+{
+    if (width <= 1) {
+        if (x >= 0 && x < image_.width() && y >= 0 && y < image_.height())
+            Row(static_cast<int>(y))[x] = colour;
+        return;
+    }
+    const i64 before = (width - 1) / 2;
+    const i64 after = width / 2;
+    const i64 top = std::max<i64>(y - before, 0);
+    const i64 bottom = std::min<i64>(y + after, image_.height() - 1);
+    for (i64 row = top; row <= bottom; ++row)
+        PaintSpan(static_cast<int>(row), x - before, x + after, colour);
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    penX_ = x;
+    penY_ = y;
+    dotPhase_ = 0;
+}
+
+// The line's pixels are, for k = 0 .. n-1 with n the length along the major
+// axis, major = start + k and minor = start + floor((2k|dminor| + n) / 2n),
+// each signed by the direction. The minor offset never decreases with k, so
+// the k whose pixels (grown by the pen) touch the image form one interval,
+// found in exact integer arithmetic before any pixel is visited.
+void TCanvas::LineTo(int x, int y)
+{
+    const i64 x0 = penX_;
+    const i64 y0 = penY_;
+    penX_ = x;
+    penY_ = y;
+    const i64 dx = x - x0;
+    const i64 dy = y - y0;
+    if (dx == 0 && dy == 0)
+        return;
+
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const i64 major0 = xMajor ? x0 : y0;
+    const i64 minor0 = xMajor ? y0 : x0;
+    const i64 dMajor = xMajor ? dx : dy;
+    const i64 dMinor = xMajor ? dy : dx;
+    const i64 majorSign = dMajor < 0 ? -1 : 1;
+    const i64 minorSign = dMinor < 0 ? -1 : 1;
+    const i64 n = std::llabs(dMajor);
+    const i64 m = std::llabs(dMinor);
+
+    const i64 phase = dotPhase_;
+    dotPhase_ = (dotPhase_ + n) % kDotPeriod;
+
+    if (!Ready())
+        return;
+
+    const int width = std::max(Pen.Width, 1);
+    const i64 before = (width - 1) / 2;
+    const i64 after = width / 2;
+    const i64 majorSize = xMajor ? image_.width() : image_.height();
+    const i64 minorSize = xMajor ? image_.height() : image_.width();
+
+    // A line pixel p matters when its stamp [p - before, p + after] meets
+    // [0, size - 1].
+    const i64 majorLo = -after, majorHi = majorSize - 1 + before;
+    const i64 minorLo = -after, minorHi = minorSize - 1 + before;
+
+    i128 kLo = 0;
+    i128 kHi = n - 1;
+    if (majorSign > 0) {
+        kLo = std::max<i128>(kLo, majorLo - major0);
+        kHi = std::min<i128>(kHi, majorHi - major0);
+    } else {
+        kLo = std::max<i128>(kLo, major0 - majorHi);
+        kHi = std::min<i128>(kHi, major0 - majorLo);
+    }
+    // The minor offset must lie in [offLo, offHi].
+    const i128 offLo = minorSign > 0 ? i128(minorLo) - minor0 : i128(minor0) - minorHi;
+    const i128 offHi = minorSign > 0 ? i128(minorHi) - minor0 : i128(minor0) - minorLo;
+    if (offHi < 0)
+        return;
+    if (offLo > 0) {
+        if (m == 0)
+            return;
+        // offset(k) >= t  <=>  2km >= n(2t - 1)
+        kLo = std::max(kLo, CeilDiv(i128(n) * (2 * offLo - 1), 2 * i128(m)));
+    }
+    if (m != 0) {
+        // offset(k) <= t  <=>  2km < n(2t + 1)
+        kHi = std::min(kHi, CeilDiv(i128(n) * (2 * offHi + 1), 2 * i128(m)) - 1);
+    }
+    if (kLo > kHi)
+        return;
+
+    const i64 first = static_cast<i64>(kLo);
+    const i64 last = static_cast<i64>(kHi);
+    const i128 numerator = 2 * i128(first) * m + n;
+    i64 offset = static_cast<i64>(numerator / (2 * i128(n)));
+    i64 error = static_cast<i64>(numerator % (2 * i128(n)));
+    const i64 errorStep = 2 * m;
+    const i64 errorWrap = 2 * n;
+
+    const std::uint32_t pen = ToPixel(Pen.Color);
+    const std::uint32_t gap = ToPixel(Brush.Color);
+    const bool dotted = Pen.Style == PenStyle::Dot;
+    for (i64 k = first; k <= last; ++k) {
+        const i64 major = major0 + majorSign * k;
+        const i64 minor = minor0 + minorSign * offset;
+        const std::uint32_t colour = !dotted || (phase + k) % kDotPeriod < kDotOn ? pen : gap;
+        if (xMajor)
+            Stamp(major, minor, width, colour);
+        else
+            Stamp(minor, major, width, colour);
+        error += errorStep;
+        if (error >= errorWrap) {
+            error -= errorWrap;
+            ++offset;
+        }
+    }
+}
+
+// The outline is always solid. A pen of width w grows the ellipse by
+// floor((w - 1) / 2) and shrinks it by the rest; the outline is what lies in
+// the grown one but not in the interior of the shrunk one. Every 4-neighbour
+// of an interior pixel lies in the grown ellipse, so the outline closes.
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
+{
+    i64 left = x1, right = x2, top = y1, bottom = y2;
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    if (left == right || top == bottom || !Ready())
+        return;
+
+    const int width = std::max(Pen.Width, 1);
+    const i64 grow = (width - 1) / 2;
+    const i64 shrink = (width - 1) - grow;
+    const Oval outer{left - grow, top - grow, right + grow, bottom + grow};
+    const Oval inner{left + shrink, top + shrink, right - shrink, bottom - shrink};
+
+    const std::uint32_t pen = ToPixel(Pen.Color);
+    const std::uint32_t fill = ToPixel(Brush.Color);
+    const i64 firstRow = std::max<i64>(outer.y1, 0);
+    const i64 lastRow = std::min<i64>(outer.y2 - 1, image_.height() - 1);
+    for (i64 py = firstRow; py <= lastRow; ++py) {
+        const std::optional<Span> ring = outer.Row(py);
+        if (!ring)
+            continue;
+        std::optional<Span> hole;
+        if (inner.Valid()) {
+            hole = Intersect(inner.Interior(py), Span{ring->lo + 1, ring->hi - 1});
+            hole = Intersect(Intersect(hole, outer.Row(py - 1)), outer.Row(py + 1));
+        }
+        const int row = static_cast<int>(py);
+        if (hole) {
+            PaintSpan(row, ring->lo, hole->lo - 1, pen);
+            PaintSpan(row, hole->lo, hole->hi, fill);
+            PaintSpan(row, hole->hi + 1, ring->hi, pen);
+        } else {
+            PaintSpan(row, ring->lo, ring->hi, pen);
+        }
+    }
+}
+
+// Scanline fill with an explicit stack. When the brush has the border colour
+// the filled pixels stop the fill themselves; otherwise a visited mask does.
+void TCanvas::FloodFill(int x, int y, TColor colour, FillStyle)
+{
+    if (!Ready())
+        return;
+    const int width = image_.width();
+    const int height = image_.height();
+    if (x < 0 || x >= width || y < 0 || y >= height)
+        return;
+    const std::uint32_t border = ToPixel(colour) & kRgbMask;
+    if ((reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y))[x] & kRgbMask) == border)
+        return;
+    const std::uint32_t fill = ToPixel(Brush.Color);
+    const bool useMask = (fill & kRgbMask) != border;
+    std::vector<std::uint8_t> visited(useMask ? static_cast<std::size_t>(width) * height : 0);
+
+    auto open = [&](const std::uint32_t* row, int px, int py) {
+        if ((row[px] & kRgbMask) == border)
+            return false;
+        return !useMask || !visited[static_cast<std::size_t>(py) * width + px];
+    };
+
+    std::vector<std::pair<int, int>> stack{{x, y}};
+    while (!stack.empty()) {
+        const auto [sx, sy] = stack.back();
+        stack.pop_back();
+        std::uint32_t* row = Row(sy);
+        if (!open(row, sx, sy))
+            continue;
+        int lo = sx;
+        while (lo > 0 && open(row, lo - 1, sy))
+            --lo;
+        int hi = sx;
+        while (hi < width - 1 && open(row, hi + 1, sy))
+            ++hi;
+        std::fill(row + lo, row + hi + 1, fill);
+        if (useMask) {
+            const std::size_t base = static_cast<std::size_t>(sy) * width;
+            std::fill(visited.begin() + base + lo, visited.begin() + base + hi + 1, 1);
+        }
+        for (const int ny : {sy - 1, sy + 1}) {
+            if (ny < 0 || ny >= height)
+                continue;
+            const std::uint32_t* next = Row(ny);
+            bool inRun = false;
+            for (int px = lo; px <= hi; ++px) {
+                const bool o = open(next, px, ny);
+                if (o && !inRun)
+                    stack.emplace_back(px, ny);
+                inRun = o;
+            }
+        }
+    }
+}
+
+// The point size is turned into pixels at 96 dots per inch, rounded to the
+// nearest: 8 points make an 11-pixel character height.
+void TCanvas::TextOut(int x, int y, const QString& text)
+{
+    if (!Ready())
+        return;
+    QFont font(Font.Name);
+    font.setPixelSize(std::max(1, static_cast<int>((std::abs(static_cast<i64>(Font.Size)) * 4 + 1) / 3)));
+    font.setStyleStrategy(QFont::NoAntialias);
+    const QFontMetrics metrics(font, &image_);
+    const i64 boxWidth = metrics.horizontalAdvance(text);
+    const i64 boxHeight = metrics.height();
+    if (x >= image_.width() || y >= image_.height() || x + boxWidth <= 0 || y + boxHeight <= 0)
+        return;
+
+    QPainter painter(&image_);
+    painter.fillRect(QRect(x, y, static_cast<int>(boxWidth), static_cast<int>(boxHeight)),
+                     QColor::fromRgb(ToPixel(Brush.Color)));
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgb(ToPixel(Font.Color)));
+    painter.drawText(QPoint(x, y + metrics.ascent()), text);
+}
+
+// There is no pixel outside the image: debug builds stop there, others
+// answer white.
+TColor TCanvas::Pixel(int x, int y) const
+{
+    assert(x >= 0 && x < image_.width() && y >= 0 && y < image_.height());
+    if (x < 0 || x >= image_.width() || y < 0 || y >= image_.height())
+        return clWhite;
+    return FromPixel(reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y))[x]);
+}

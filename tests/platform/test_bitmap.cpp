@@ -1,0 +1,360 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#if defined(Q_OS_UNIX)
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
+#include "Exceptions.h"
+#include "TBitmap.h"
+
+namespace {
+
+// A colour of its own for every pixel of a small picture.
+TColor Distinct(int x, int y)
+{
+    return RGBColor(x * 5 + 3, y * 7 + 1, (x * 13 + y * 29) & 0xFF);
+}
+
+std::unique_ptr<TBitmap> Sized(int width, int height)
+{
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetWidth(width);
+    bitmap->SetHeight(height);
+    return bitmap;
+}
+
+void Plot(TCanvas& canvas, int x, int y, TColor colour)
+{
+    canvas.Pen.Color = colour;
+    canvas.MoveTo(x, y);
+    canvas.LineTo(x + 1, y);
+}
+
+std::unique_ptr<TBitmap> Painted(int width, int height)
+{
+    auto bitmap = Sized(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            Plot(bitmap->Canvas(), x, y, Distinct(x, y));
+    return bitmap;
+}
+
+TColor At(const TBitmap& bitmap, int x, int y)
+{
+    return FromPixel(bitmap.Image().pixel(x, y));
+}
+
+std::vector<TColor> Pixels(const QImage& image)
+{
+    std::vector<TColor> pixels;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            pixels.push_back(FromPixel(image.pixel(x, y)));
+    return pixels;
+}
+
+// ---- Size -----------------------------------------------------------------
+
+TEST(Bitmap, NewBitmapHasNoPixels)
+{
+    TBitmap bitmap;
+    EXPECT_EQ(bitmap.Width(), 0);
+    EXPECT_EQ(bitmap.Height(), 0);
+    EXPECT_TRUE(bitmap.Image().isNull());
+}
+
+TEST(Bitmap, WidthSetWhileEmptyIsKept)
+{
+    TBitmap bitmap;
+    bitmap.SetWidth(5);
+    EXPECT_EQ(bitmap.Width(), 5);
+    EXPECT_TRUE(bitmap.Image().isNull());
+    bitmap.SetHeight(4);
+    ASSERT_EQ(bitmap.Image().size(), QSize(5, 4));
+    EXPECT_EQ(bitmap.Image().format(), QImage::Format_RGB32);
+    EXPECT_EQ(Pixels(bitmap.Image()), std::vector<TColor>(20, clWhite));
+}
+
+struct Resize {
+    int width, height;
+};
+
+class BitmapResize : public ::testing::TestWithParam<Resize> {};
+
+TEST_P(BitmapResize, KeepsTheOverlapAndWhitensTheRest)
+{
+    const Resize r = GetParam();
+    auto bitmap = Painted(6, 5);
+    bitmap->SetWidth(r.width);
+    bitmap->SetHeight(r.height);
+    const int width = std::max(r.width, 0), height = std::max(r.height, 0);
+    ASSERT_EQ(bitmap->Width(), width);
+    ASSERT_EQ(bitmap->Height(), height);
+    ASSERT_EQ(bitmap->Image().isNull(), width == 0 || height == 0);
+    for (int y = 0; y < bitmap->Image().height(); ++y)
+        for (int x = 0; x < bitmap->Image().width(); ++x)
+            ASSERT_EQ(At(*bitmap, x, y), x < 6 && y < 5 ? Distinct(x, y) : clWhite) << x << ',' << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bitmap, BitmapResize,
+                         ::testing::Values(Resize{6, 5}, Resize{9, 8}, Resize{3, 2}, Resize{9, 2}, Resize{2, 9},
+                                           Resize{1, 1}, Resize{0, 5}, Resize{6, 0}, Resize{-4, 5},
+                                           Resize{6, -1}));
+
+TEST(Bitmap, CanvasFollowsAResizeAndKeepsItsPen)
+{
+    TBitmap bitmap;
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Pen = TPen{clRed, 2, PenStyle::Dot};
+    canvas.Brush.Color = clBlue;
+    bitmap.SetWidth(10);
+    bitmap.SetHeight(6);
+    EXPECT_EQ(&bitmap.Canvas(), &canvas);
+    EXPECT_EQ(canvas.Pen.Color, clRed);
+    EXPECT_EQ(canvas.Pen.Width, 2);
+    EXPECT_EQ(canvas.Brush.Color, clBlue);
+    canvas.MoveTo(0, 2);
+    canvas.LineTo(10, 2);
+    EXPECT_EQ(At(bitmap, 0, 3), clRed);
+    EXPECT_EQ(At(bitmap, 4, 3), clBlue);
+}
+
+// ---- Assign ---------------------------------------------------------------
+
+struct Drawing {
+    const char* name;
+    std::function<void(TCanvas&)> draw;
+};
+
+const Drawing kDrawings[] = {
+    {"line", [](TCanvas& c) { c.MoveTo(-3, 1); c.LineTo(40, 20); }},
+    {"ellipse", [](TCanvas& c) { c.Ellipse(2, 2, 15, 12); }},
+    {"flood fill", [](TCanvas& c) { c.Brush.Color = clRed; c.FloodFill(5, 5, clBlack, FillStyle::Border); }},
+    {"text", [](TCanvas& c) { c.TextOut(1, 1, QStringLiteral("Wx")); }},
+    {"wide line", [](TCanvas& c) { c.Pen.Width = 3; c.MoveTo(0, 0); c.LineTo(0, 30); }},
+};
+
+class BitmapAssign : public ::testing::TestWithParam<Drawing> {};
+
+TEST_P(BitmapAssign, DrawingOnEitherSideLeavesTheOtherAlone)
+{
+    auto source = Painted(30, 20);
+    const std::vector<TColor> original = Pixels(source->Image());
+
+    TBitmap copy;
+    copy.Assign(*source);
+    EXPECT_EQ(copy.Width(), 30);
+    EXPECT_EQ(copy.Height(), 20);
+    EXPECT_EQ(Pixels(copy.Image()), original);
+    GetParam().draw(copy.Canvas());
+    EXPECT_NE(Pixels(copy.Image()), original) << "the drawing must show";
+    EXPECT_EQ(Pixels(source->Image()), original);
+
+    TBitmap second;
+    second.Assign(*source);
+    GetParam().draw(source->Canvas());
+    EXPECT_EQ(Pixels(second.Image()), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bitmap, BitmapAssign, ::testing::ValuesIn(kDrawings), [](const auto& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+});
+
+void ExpectFresh(TCanvas& canvas)
+{
+    EXPECT_EQ(canvas.Pen.Color, clBlack);
+    EXPECT_EQ(canvas.Pen.Width, 1);
+    EXPECT_EQ(canvas.Pen.Style, PenStyle::Solid);
+    EXPECT_EQ(canvas.Brush.Color, clWhite);
+    EXPECT_EQ(canvas.Font.Size, TFont{}.Size);
+    EXPECT_EQ(canvas.Font.Color, TFont{}.Color);
+    EXPECT_EQ(canvas.PenPos(), QPoint(0, 0));
+}
+
+TEST(BitmapAssignCanvas, CopyStartsWithAFreshCanvas)
+{
+    auto source = Painted(8, 8);
+    TCanvas& sourceCanvas = source->Canvas();
+    sourceCanvas.Pen = TPen{clRed, 3, PenStyle::Dot};
+    sourceCanvas.Brush.Color = clBlue;
+    sourceCanvas.MoveTo(5, 6);
+
+    TBitmap fresh;
+    fresh.Assign(*source);
+    ExpectFresh(fresh.Canvas());
+
+    // A canvas made before the assignment stays usable and starts over too.
+    TBitmap used;
+    TCanvas& usedCanvas = used.Canvas();
+    usedCanvas.Pen = TPen{clMaroon, 4, PenStyle::Dot};
+    usedCanvas.Brush.Color = clOlive;
+    usedCanvas.Font.Size = 20;
+    usedCanvas.MoveTo(3, 3);
+    used.Assign(*source);
+    EXPECT_EQ(&used.Canvas(), &usedCanvas);
+    ExpectFresh(usedCanvas);
+    usedCanvas.LineTo(4, 0);
+    EXPECT_EQ(At(used, 0, 0), clBlack);
+    EXPECT_EQ(At(*source, 0, 0), Distinct(0, 0));
+}
+
+TEST(BitmapAssignCanvas, AssigningAnEmptyBitmapEmpties)
+{
+    auto bitmap = Painted(4, 3);
+    TBitmap empty;
+    empty.SetWidth(7);
+    bitmap->Assign(empty);
+    EXPECT_EQ(bitmap->Width(), 7);
+    EXPECT_EQ(bitmap->Height(), 0);
+    EXPECT_TRUE(bitmap->Image().isNull());
+    bitmap->Canvas().Ellipse(0, 0, 5, 5);  // nothing to draw on, and no harm
+    bitmap->SetHeight(2);
+    EXPECT_EQ(Pixels(bitmap->Image()), std::vector<TColor>(14, clWhite));
+}
+
+// ---- Files ----------------------------------------------------------------
+
+std::uint32_t Le32(const QByteArray& bytes, int at)
+{
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+    return value;
+}
+
+TEST(BitmapFile, SavedBmpReadsBackPixelForPixel)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("picture.bmp"));
+    auto bitmap = Painted(47, 33);
+    bitmap->SaveToFile(path);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const int rowBytes = 144;  // 47 * 3 padded to a multiple of 4
+    ASSERT_EQ(bytes.size(), 54 + rowBytes * 33);
+    EXPECT_EQ(bytes.left(2), QByteArray("BM"));
+    EXPECT_EQ(Le32(bytes, 2), static_cast<std::uint32_t>(bytes.size()));
+    EXPECT_EQ(Le32(bytes, 10), 54u);
+    EXPECT_EQ(Le32(bytes, 14), 40u);
+    EXPECT_EQ(Le32(bytes, 18), 47u);
+    EXPECT_EQ(Le32(bytes, 22), 33u);  // positive: bottom row first
+    EXPECT_EQ(Le32(bytes, 28) & 0xFFFF, 24u);
+    EXPECT_EQ(Le32(bytes, 30), 0u);
+    // The first stored pixel is the bottom left one, blue first.
+    const TColor bottomLeft = Distinct(0, 32);
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[54]), BlueOf(bottomLeft));
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[55]), GreenOf(bottomLeft));
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[56]), RedOf(bottomLeft));
+
+    const QImage read(path, "BMP");
+    ASSERT_FALSE(read.isNull());
+    ASSERT_EQ(read.size(), QSize(47, 33));
+    EXPECT_EQ(Pixels(read), Pixels(bitmap->Image()));
+}
+
+TEST(BitmapFile, SavingReplacesAnExistingFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("old.bmp"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(100000, 'x'));
+    }
+    auto bitmap = Painted(5, 3);
+    bitmap->SaveToFile(path);
+    EXPECT_EQ(QFile(path).size(), 54 + 16 * 3);
+    const QImage read(path, "BMP");
+    EXPECT_EQ(Pixels(read), Pixels(bitmap->Image()));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.bmp")});
+}
+
+TEST(BitmapFile, UncreatableFileThrowsAndLeavesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    {
+        QFile plain(dir.filePath(QStringLiteral("plain")));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        plain.write("keep");
+    }
+    const QString paths[] = {
+        dir.filePath(QStringLiteral("missing/picture.bmp")),
+        dir.filePath(QStringLiteral("folder")),
+        dir.filePath(QStringLiteral("plain/picture.bmp")),
+    };
+    auto bitmap = Painted(4, 4);
+    for (const QString& path : paths) {
+        try {
+            bitmap->SaveToFile(path);
+            ADD_FAILURE() << "no error for " << path.toStdString();
+        } catch (const EFCreateError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Cannot create file ") + path);
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("folder"), QStringLiteral("plain")}));
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("folder"))).isEmpty());
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    EXPECT_EQ(plain.readAll(), QByteArray("keep"));
+}
+
+#if defined(Q_OS_UNIX)
+// A file size limit makes the write fail part way through.
+TEST(BitmapFile, FailedWriteKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("old.bmp"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old picture");
+    }
+    auto bitmap = Painted(100, 100);
+
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    try {
+        bitmap->SaveToFile(path);
+    } catch (const EWriteError& e) {
+        error = e.Message();
+    }
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(error, QStringLiteral("Stream write error"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.bmp")});
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old picture"));
+}
+#endif
+
+}  // namespace

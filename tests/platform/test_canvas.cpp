@@ -1,0 +1,776 @@
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QString>
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "TBitmap.h"
+
+namespace {
+
+using Art = std::vector<std::string>;
+using i64 = std::int64_t;
+using i128 = __int128;
+
+constexpr TColor kGreen = RGBColor(0, 160, 0);
+constexpr TColor kGrey = RGBColor(90, 90, 90);
+constexpr TColor kYellow = RGBColor(255, 255, 0);
+
+std::unique_ptr<TBitmap> Blank(int width, int height)
+{
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetWidth(width);
+    bitmap->SetHeight(height);
+    return bitmap;
+}
+
+// Paints a blank bitmap all over in one colour.
+void Fill(TBitmap& bitmap, TColor colour)
+{
+    const TColor brush = bitmap.Canvas().Brush.Color;
+    bitmap.Canvas().Brush.Color = colour;
+    bitmap.Canvas().FloodFill(0, 0, RGBColor(1, 2, 3), FillStyle::Border);
+    bitmap.Canvas().Brush.Color = brush;
+}
+
+// Draws a picture given as rows of characters, one per pixel.
+std::unique_ptr<TBitmap> FromArt(const Art& art, const std::map<char, TColor>& legend)
+{
+    auto bitmap = Blank(static_cast<int>(art[0].size()), static_cast<int>(art.size()));
+    TCanvas& canvas = bitmap->Canvas();
+    for (int y = 0; y < bitmap->Height(); ++y)
+        for (int x = 0; x < bitmap->Width(); ++x) {
+            canvas.Pen.Color = legend.at(art[y][x]);
+            canvas.MoveTo(x, y);
+            canvas.LineTo(x + 1, y);
+        }
+    canvas.Pen.Color = clBlack;
+    canvas.MoveTo(0, 0);
+    return bitmap;
+}
+
+// The picture as rows of characters; colours missing from the legend show
+// as '?'.
+Art ToArt(const TBitmap& bitmap, const std::map<TColor, char>& legend)
+{
+    Art art;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const auto it = legend.find(FromPixel(bitmap.Image().pixel(x, y)));
+            row += it == legend.end() ? '?' : it->second;
+        }
+        art.push_back(row);
+    }
+    return art;
+}
+
+const std::map<TColor, char> kInk{{clWhite, '.'}, {clBlack, '#'}};
+
+std::vector<TColor> Pixels(const TBitmap& bitmap)
+{
+    std::vector<TColor> pixels;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x)
+            pixels.push_back(FromPixel(bitmap.Image().pixel(x, y)));
+    return pixels;
+}
+
+// ---- Lines ----------------------------------------------------------------
+
+struct Polyline {
+    const char* name;
+    std::vector<QPoint> points;  // MoveTo the first, LineTo the others
+    int width;
+    Art expected;
+};
+
+const Polyline kLines[] = {
+    {"right", {{1, 2}, {6, 2}}, 1, {"........", "........", ".#####..", "........", "........", "........"}},
+    {"left", {{6, 2}, {1, 2}}, 1, {"........", "........", "..#####.", "........", "........", "........"}},
+    {"down", {{3, 0}, {3, 4}}, 1, {"...#....", "...#....", "...#....", "...#....", "........", "........"}},
+    {"up", {{3, 5}, {3, 1}}, 1, {"........", "........", "...#....", "...#....", "...#....", "...#...."}},
+    {"shallow", {{0, 0}, {6, 2}}, 1, {"##......", "..###...", ".....#..", "........", "........", "........"}},
+    {"shallow back", {{6, 2}, {0, 0}}, 1, {".#......", "..###...", ".....##.", "........", "........", "........"}},
+    {"steep", {{1, 0}, {3, 5}}, 1, {".#......", ".#......", "..#.....", "..#.....", "...#....", "........"}},
+    {"steep back", {{3, 5}, {1, 0}}, 1, {"........", ".#......", "..#.....", "..#.....", "...#....", "...#...."}},
+    {"diagonal", {{0, 5}, {5, 0}}, 1, {"........", "....#...", "...#....", "..#.....", ".#......", "#......."}},
+    {"length 0", {{4, 3}, {4, 3}}, 1, {"........", "........", "........", "........", "........", "........"}},
+    {"length 1", {{4, 3}, {5, 3}}, 1, {"........", "........", "........", "....#...", "........", "........"}},
+    {"corner", {{1, 1}, {5, 1}, {5, 4}}, 1, {"........", ".#####..", ".....#..", ".....#..", "........", "........"}},
+    {"width 2", {{1, 2}, {5, 2}}, 2, {"........", "........", ".#####..", ".#####..", "........", "........"}},
+    {"width 3", {{1, 2}, {5, 2}}, 3, {"........", "######..", "######..", "######..", "........", "........"}},
+    {"width 3 clipped", {{-1, 0}, {-1, 5}}, 3, {"#.......", "#.......", "#.......", "#.......", "#.......", "#......."}},
+};
+
+class LineArt : public ::testing::TestWithParam<Polyline> {};
+
+TEST_P(LineArt, PaintsTheBresenhamPixelsWithoutTheEnd)
+{
+    const Polyline& line = GetParam();
+    auto bitmap = Blank(8, 6);
+    TCanvas& canvas = bitmap->Canvas();
+    canvas.Pen.Width = line.width;
+    canvas.MoveTo(line.points[0].x(), line.points[0].y());
+    for (std::size_t i = 1; i < line.points.size(); ++i)
+        canvas.LineTo(line.points[i].x(), line.points[i].y());
+    EXPECT_EQ(ToArt(*bitmap, kInk), line.expected);
+    EXPECT_EQ(canvas.PenPos(), line.points.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvas, LineArt, ::testing::ValuesIn(kLines),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+TEST(CanvasLine, AxisLinesCoverTheBitmapEdgeToEdge)
+{
+    struct Axis {
+        QPoint from, to;
+        bool vertical;
+    };
+    for (const Axis& axis : {Axis{{400, 0}, {400, 570}, true}, Axis{{0, 300}, {810, 300}, false}}) {
+        auto bitmap = Blank(810, 570);
+        bitmap->Canvas().MoveTo(axis.from.x(), axis.from.y());
+        bitmap->Canvas().LineTo(axis.to.x(), axis.to.y());
+        int wrong = 0;
+        for (int y = 0; y < 570; ++y)
+            for (int x = 0; x < 810; ++x) {
+                const bool onAxis = axis.vertical ? x == 400 : y == 300;
+                wrong += (bitmap->Canvas().Pixel(x, y) == clBlack) != onAxis;
+            }
+        EXPECT_EQ(wrong, 0) << (axis.vertical ? "vertical" : "horizontal");
+    }
+}
+
+// The line's pixel k, straight from its definition.
+QPoint LinePixel(i64 x0, i64 y0, i64 x1, i64 y1, i64 k)
+{
+    const i64 dx = x1 - x0, dy = y1 - y0;
+    const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    const i64 n = xMajor ? (dx < 0 ? -dx : dx) : (dy < 0 ? -dy : dy);
+    const i64 m = xMajor ? (dy < 0 ? -dy : dy) : (dx < 0 ? -dx : dx);
+    const i64 offset = static_cast<i64>((2 * i128(k) * m + n) / (2 * i128(n)));
+    const i64 majorStep = (xMajor ? dx : dy) < 0 ? -k : k;
+    const i64 minorStep = (xMajor ? dy : dx) < 0 ? -offset : offset;
+    const i64 x = xMajor ? x0 + majorStep : x0 + minorStep;
+    const i64 y = xMajor ? y0 + minorStep : y0 + majorStep;
+    return {static_cast<int>(std::clamp<i64>(x, -100000, 100000)),
+            static_cast<int>(std::clamp<i64>(y, -100000, 100000))};
+}
+
+struct Stroke {
+    std::vector<QPoint> points;
+    int width;
+    PenStyle style;
+};
+
+// Paints a polyline pixel by pixel over its whole length, stamps included.
+std::vector<TColor> NaiveLines(int width, int height, const Stroke& stroke)
+{
+    std::vector<TColor> pixels(static_cast<std::size_t>(width) * height, clWhite);
+    i64 phase = 0;
+    for (std::size_t i = 1; i < stroke.points.size(); ++i) {
+        const QPoint a = stroke.points[i - 1], b = stroke.points[i];
+        const i64 n = std::max(std::abs(i64(b.x()) - a.x()), std::abs(i64(b.y()) - a.y()));
+        for (i64 k = 0; k < n; ++k, ++phase) {
+            const QPoint p = LinePixel(a.x(), a.y(), b.x(), b.y(), k);
+            const TColor colour = stroke.style == PenStyle::Dot && phase % 6 >= 3 ? clBlue : clRed;
+            for (int sy = p.y() - (stroke.width - 1) / 2; sy <= p.y() + stroke.width / 2; ++sy)
+                for (int sx = p.x() - (stroke.width - 1) / 2; sx <= p.x() + stroke.width / 2; ++sx)
+                    if (sx >= 0 && sx < width && sy >= 0 && sy < height)
+                        pixels[static_cast<std::size_t>(sy) * width + sx] = colour;
+        }
+    }
+    return pixels;
+}
+
+void Draw(TBitmap& bitmap, const Stroke& stroke)
+{
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Pen = TPen{clRed, stroke.width, stroke.style};
+    canvas.Brush.Color = clBlue;
+    canvas.MoveTo(stroke.points[0].x(), stroke.points[0].y());
+    for (std::size_t i = 1; i < stroke.points.size(); ++i)
+        canvas.LineTo(stroke.points[i].x(), stroke.points[i].y());
+}
+
+std::vector<Stroke> FarStrokes()
+{
+    std::vector<Stroke> strokes = {
+        {{{-5000, 20}, {5000, 21}}, 1, PenStyle::Solid},
+        {{{5000, -4999}, {-4990, 5000}}, 1, PenStyle::Solid},
+        {{{30, -5000}, {31, 5000}}, 1, PenStyle::Dot},
+        {{{-4000, -3000}, {4000, 3003}}, 1, PenStyle::Dot},
+        {{{-1, -5000}, {-1, 5000}}, 3, PenStyle::Solid},
+        {{{64, 5000}, {63, -5000}}, 2, PenStyle::Solid},
+        {{{-5000, 49}, {5000, 48}}, 4, PenStyle::Dot},
+        {{{4999, 47}, {-5000, -1}}, 3, PenStyle::Dot},
+        {{{-3000, 3000}, {3000, -3000}, {-2000, -2000}, {2000, 2080}}, 1, PenStyle::Dot},
+        {{{-4003, 10}, {0, 10}, {40, 30}}, 1, PenStyle::Dot},
+    };
+    // Lines through points in and around the bitmap from far outside it.
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+    };
+    for (int i = 0; i < 200; ++i) {
+        const QPoint through(next(80) - 8, next(64) - 8);
+        const QPoint far(next(10001) - 5000, next(10001) - 5000);
+        const QPoint other = 2 * through - far + QPoint(next(7) - 3, next(7) - 3);
+        const PenStyle style = i % 3 == 0 ? PenStyle::Dot : PenStyle::Solid;
+        strokes.push_back({{far, other}, 1 + i % 4, style});
+    }
+    return strokes;
+}
+
+TEST(CanvasLine, ClippedLinesPaintWhatTheWholeLinePaintsInside)
+{
+    int index = 0;
+    for (const Stroke& stroke : FarStrokes()) {
+        auto bitmap = Blank(64, 48);
+        Draw(*bitmap, stroke);
+        const std::vector<TColor> expected = NaiveLines(64, 48, stroke);
+        ASSERT_EQ(Pixels(*bitmap), expected) << "stroke " << index;
+        ++index;
+    }
+}
+
+TEST(CanvasLine, FarEndpointsPaintOnlyTheVisibleRow)
+{
+    auto bitmap = Blank(64, 48);
+    bitmap->Canvas().MoveTo(0, 5);
+    bitmap->Canvas().LineTo(2000000000, 5);
+    Art expected(48, std::string(64, '.'));
+    expected[5] = std::string(64, '#');
+    EXPECT_EQ(ToArt(*bitmap, kInk), expected);
+    EXPECT_EQ(bitmap->Canvas().PenPos(), QPoint(2000000000, 5));
+}
+
+// For width 1 pens: evaluates the line only at the visible major coordinates.
+std::vector<TColor> VisibleLine(int width, int height, QPoint a, QPoint b, PenStyle style)
+{
+    std::vector<TColor> pixels(static_cast<std::size_t>(width) * height, clWhite);
+    const i64 dx = i64(b.x()) - a.x(), dy = i64(b.y()) - a.y();
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const i64 n = xMajor ? std::abs(dx) : std::abs(dy);
+    const i64 start = xMajor ? a.x() : a.y();
+    const i64 sign = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    for (i64 major = 0; major < (xMajor ? width : height); ++major) {
+        const i64 k = (major - start) * sign;
+        if (k < 0 || k >= n)
+            continue;
+        const QPoint p = LinePixel(a.x(), a.y(), b.x(), b.y(), k);
+        if (p.x() >= 0 && p.x() < width && p.y() >= 0 && p.y() < height)
+            pixels[static_cast<std::size_t>(p.y()) * width + p.x()] =
+                style == PenStyle::Dot && k % 6 >= 3 ? clBlue : clRed;
+    }
+    return pixels;
+}
+
+TEST(CanvasLine, EndpointsAtTheIntegerLimits)
+{
+    const std::pair<QPoint, QPoint> lines[] = {
+        {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}},
+        {{INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}},
+        {{INT_MIN, 5}, {INT_MAX, 5}},
+        {{INT_MAX, 40}, {INT_MIN, 41}},
+        {{INT_MIN, 7}, {INT_MAX, 30}},
+        {{INT_MAX, -3}, {INT_MIN, 40}},
+        {{-2000000000, INT_MIN}, {2000000000, INT_MAX}},
+        {{5, INT_MAX}, {60, INT_MIN}},
+        {{INT_MIN, INT_MIN + 1}, {INT_MAX, INT_MAX - 1}},
+    };
+    for (const PenStyle style : {PenStyle::Solid, PenStyle::Dot})
+        for (const auto& [a, b] : lines) {
+            auto bitmap = Blank(64, 48);
+            Draw(*bitmap, {{a, b}, 1, style});
+            const std::vector<TColor> expected = VisibleLine(64, 48, a, b, style);
+            ASSERT_NE(std::count(expected.begin(), expected.end(), clRed), 0);
+            EXPECT_EQ(Pixels(*bitmap), expected)
+                << a.x() << ',' << a.y() << " -> " << b.x() << ',' << b.y();
+        }
+}
+
+TEST(CanvasLine, WidePenAtTheIntegerLimitsPaintsTheVisibleBand)
+{
+    auto bitmap = Blank(64, 48);
+    Draw(*bitmap, {{{INT_MAX, 10}, {INT_MIN, 10}}, 5, PenStyle::Solid});
+    Art expected(48, std::string(64, '.'));
+    for (int y = 8; y <= 12; ++y)
+        expected[y] = std::string(64, '#');
+    EXPECT_EQ(ToArt(*bitmap, {{clWhite, '.'}, {clRed, '#'}}), expected);
+}
+
+TEST(CanvasLine, ImageOfAnotherFormatIsDrawnAsRgb32)
+{
+    QImage image(6, 3, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    TCanvas canvas(image);
+    canvas.Pen.Color = clOlive;
+    canvas.MoveTo(1, 1);
+    canvas.LineTo(5, 1);
+    ASSERT_EQ(image.format(), QImage::Format_RGB32);
+    EXPECT_EQ(canvas.Pixel(0, 1), clWhite);
+    EXPECT_EQ(canvas.Pixel(1, 1), clOlive);
+    EXPECT_EQ(canvas.Pixel(4, 1), clOlive);
+    EXPECT_EQ(canvas.Pixel(5, 1), clWhite);
+}
+
+// ---- Dotted pen -----------------------------------------------------------
+
+const std::map<TColor, char> kDots{{clWhite, '.'}, {clRed, 'r'}, {clBlue, 'b'}};
+
+TEST(CanvasDots, GapsTakeTheBrushColour)
+{
+    auto bitmap = Blank(16, 3);
+    Draw(*bitmap, {{{0, 1}, {14, 1}}, 1, PenStyle::Dot});
+    EXPECT_EQ(ToArt(*bitmap, kDots), (Art{"................", "rrrbbbrrrbbbrr..", "................"}));
+}
+
+TEST(CanvasDots, PatternRunsOnAcrossShortSegments)
+{
+    auto bitmap = Blank(16, 3);
+    TCanvas& canvas = bitmap->Canvas();
+    canvas.Pen = TPen{clRed, 1, PenStyle::Dot};
+    canvas.Brush.Color = clBlue;
+    canvas.MoveTo(0, 1);
+    for (int x = 1; x <= 14; ++x)
+        canvas.LineTo(x, 1);
+    EXPECT_EQ(ToArt(*bitmap, kDots), (Art{"................", "rrrbbbrrrbbbrr..", "................"}));
+}
+
+TEST(CanvasDots, PatternRunsOnAroundCornersAndRestartsAtMoveTo)
+{
+    auto bitmap = Blank(12, 4);
+    TCanvas& canvas = bitmap->Canvas();
+    canvas.Pen = TPen{clRed, 1, PenStyle::Dot};
+    canvas.Brush.Color = clBlue;
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(2, 0);
+    canvas.LineTo(2, 2);
+    canvas.LineTo(6, 2);
+    canvas.MoveTo(4, 3);
+    canvas.LineTo(11, 3);
+    EXPECT_EQ(ToArt(*bitmap, kDots), (Art{"rrr.........", "..b.........", "..bbrr......", "....rrrbbbr."}));
+}
+
+TEST(CanvasDots, DotsLieOnTheSolidLine)
+{
+    auto solid = Blank(20, 14);
+    auto dotted = Blank(20, 14);
+    Draw(*solid, {{{1, 1}, {18, 12}, {3, 13}}, 1, PenStyle::Solid});
+    Draw(*dotted, {{{1, 1}, {18, 12}, {3, 13}}, 1, PenStyle::Dot});
+    const std::vector<TColor> a = Pixels(*solid), b = Pixels(*dotted);
+    for (std::size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(a[i] == clWhite, b[i] == clWhite) << "pixel " << i;
+    EXPECT_GT(std::count(b.begin(), b.end(), clRed), 10);
+    EXPECT_GT(std::count(b.begin(), b.end(), clBlue), 10);
+}
+
+// ---- Ellipses -------------------------------------------------------------
+
+const std::map<TColor, char> kShape{{clWhite, '.'}, {clRed, '#'}, {clBlue, 'o'}};
+
+struct Corners {
+    int x1, y1, x2, y2;
+};
+
+void Shape(TCanvas& canvas, int width = 1)
+{
+    canvas.Pen = TPen{clRed, width, PenStyle::Solid};
+    canvas.Brush.Color = clBlue;
+}
+
+TEST(CanvasEllipse, SmallEllipseOutlineAndInterior)
+{
+    const Art expected{".........", "..#####..", ".#ooooo#.", ".#ooooo#.", ".#ooooo#.", "..#####..", "........."};
+    for (const Corners& c : {Corners{1, 1, 8, 6}, Corners{8, 6, 1, 1}, Corners{1, 6, 8, 1}}) {
+        auto bitmap = Blank(9, 7);
+        Shape(bitmap->Canvas());
+        bitmap->Canvas().Ellipse(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(ToArt(*bitmap, kShape), expected) << c.x1 << ',' << c.y1 << ',' << c.x2 << ',' << c.y2;
+    }
+}
+
+TEST(CanvasEllipse, EmptyRectanglePaintsNothing)
+{
+    for (const Corners& c : {Corners{1, 1, 1, 6}, Corners{1, 3, 8, 3}, Corners{4, 4, 4, 4}}) {
+        auto bitmap = Blank(9, 7);
+        Shape(bitmap->Canvas());
+        bitmap->Canvas().Ellipse(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(ToArt(*bitmap, kShape), Art(7, std::string(9, '.')));
+    }
+}
+
+// Whether pixel (px, py) has its centre inside or on the ellipse inscribed in
+// [x1, x2) x [y1, y2), in exact integer arithmetic.
+bool InsideEllipse(i64 x1, i64 y1, i64 x2, i64 y2, i64 px, i64 py)
+{
+    if (x2 <= x1 || y2 <= y1)
+        return false;
+    const i128 w = x2 - x1, h = y2 - y1;
+    const i128 u = 2 * i128(px) + 1 - (x1 + x2), v = 2 * i128(py) + 1 - (y1 + y2);
+    return u * u * h * h + v * v * w * w <= w * w * h * h;
+}
+
+bool InsideInterior(i64 x1, i64 y1, i64 x2, i64 y2, i64 px, i64 py)
+{
+    return InsideEllipse(x1, y1, x2, y2, px, py) && InsideEllipse(x1, y1, x2, y2, px - 1, py) &&
+           InsideEllipse(x1, y1, x2, y2, px + 1, py) && InsideEllipse(x1, y1, x2, y2, px, py - 1) &&
+           InsideEllipse(x1, y1, x2, y2, px, py + 1);
+}
+
+struct Oval {
+    int x1, y1, x2, y2, width;
+};
+
+const Oval kOvals[] = {
+    {10, 10, 40, 40, 1}, {10, 10, 40, 40, 2}, {10, 10, 40, 40, 3}, {10, 10, 41, 40, 4},
+    {5, 20, 55, 27, 1},  {5, 20, 55, 27, 3},  {30, 3, 33, 45, 1},  {30, 3, 34, 45, 2},
+    {20, 20, 22, 22, 1}, {20, 20, 23, 21, 1}, {20, 20, 21, 21, 1}, {7, 9, 50, 44, 5},
+    {12, 5, 49, 44, 6},  {25, 25, 30, 32, 3}, {-20, -30, 30, 25, 1}, {-20, -30, 30, 25, 3},
+};
+
+class EllipseShape : public ::testing::TestWithParam<Oval> {};
+
+// Outline = the grown ellipse minus the interior of the shrunk one.
+TEST_P(EllipseShape, PaintsTheGrownEllipseWithTheShrunkInteriorInBrush)
+{
+    const Oval o = GetParam();
+    auto bitmap = Blank(60, 50);
+    Shape(bitmap->Canvas(), o.width);
+    bitmap->Canvas().Ellipse(o.x1, o.y1, o.x2, o.y2);
+    const int grow = (o.width - 1) / 2, shrink = o.width - 1 - grow;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const bool painted = InsideEllipse(o.x1 - grow, o.y1 - grow, o.x2 + grow, o.y2 + grow, x, y);
+            const bool interior = InsideInterior(o.x1 + shrink, o.y1 + shrink, o.x2 - shrink, o.y2 - shrink, x, y);
+            const TColor expected = interior ? clBlue : painted ? clRed : clWhite;
+            ASSERT_EQ(bitmap->Canvas().Pixel(x, y), expected) << "pixel " << x << ',' << y;
+        }
+}
+
+// Filling from outside must not reach the interior, and from inside must not
+// reach the outside.
+TEST_P(EllipseShape, OutlineStopsAFloodFill)
+{
+    const Oval o = GetParam();
+    auto bitmap = Blank(60, 50);
+    Fill(*bitmap, kGrey);
+    TCanvas& canvas = bitmap->Canvas();
+    Shape(canvas, o.width);
+    canvas.Ellipse(o.x1, o.y1, o.x2, o.y2);
+    const std::vector<TColor> drawn = Pixels(*bitmap);
+
+    canvas.Brush.Color = kGreen;
+    canvas.FloodFill(59, 49, clRed, FillStyle::Border);
+    const std::vector<TColor> outside = Pixels(*bitmap);
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        ASSERT_EQ(outside[i], drawn[i] == kGrey ? kGreen : drawn[i]) << "pixel " << i;
+
+    const auto centre = std::find(drawn.begin(), drawn.end(), clBlue);
+    if (centre == drawn.end())
+        return;  // an ellipse too thin to have an interior
+    const int seed = static_cast<int>(centre - drawn.begin());
+    canvas.Brush.Color = kYellow;
+    canvas.FloodFill(seed % 60, seed / 60, clRed, FillStyle::Border);
+    const std::vector<TColor> inside = Pixels(*bitmap);
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        ASSERT_EQ(inside[i], drawn[i] == clBlue ? kYellow : outside[i]) << "pixel " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvas, EllipseShape, ::testing::ValuesIn(kOvals));
+
+TEST(CanvasEllipse, InteriorCoversWhatWasDrawnBefore)
+{
+    auto bitmap = Blank(40, 30);
+    TCanvas& canvas = bitmap->Canvas();
+    canvas.Pen.Width = 3;
+    for (int x = -30; x < 70; x += 4) {
+        canvas.MoveTo(x, 0);
+        canvas.LineTo(x + 30, 30);
+    }
+    canvas.Pen = TPen{clRed, 1, PenStyle::Solid};
+    canvas.Ellipse(5, 4, 35, 26);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (InsideEllipse(5, 4, 35, 26, x, y)) {
+                ASSERT_NE(canvas.Pixel(x, y), clBlack) << x << ',' << y;
+            }
+    EXPECT_EQ(canvas.Pixel(20, 15), clWhite);
+}
+
+// The way the program draws a cylinder: outline and interior in one colour,
+// then a flood fill from the centre.
+TEST(CanvasEllipse, CylinderLeavesNoOldColourInside)
+{
+    for (const int width : {1, 3})
+        for (const int radius : {2, 3, 4, 7, 20, 29}) {
+            auto bitmap = Blank(70, 64);
+            TCanvas& canvas = bitmap->Canvas();
+            canvas.Pen.Width = 2;
+            for (int y = -60; y < 64; y += 5) {
+                canvas.MoveTo(0, y);
+                canvas.LineTo(70, y + 60);
+            }
+            const std::vector<TColor> before = Pixels(*bitmap);
+            const int cx = 33, cy = 31;
+            canvas.Pen = TPen{clMaroon, width, PenStyle::Solid};
+            canvas.Brush.Color = clMaroon;
+            canvas.Ellipse(cx - radius, cy - radius, cx + radius, cy + radius);
+            EXPECT_EQ(canvas.Pixel(cx, cy), clMaroon);
+            canvas.FloodFill(cx, cy, clMaroon, FillStyle::Border);
+            const int grow = (width - 1) / 2;
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 70; ++x) {
+                    const bool inside = InsideEllipse(cx - radius, cy - radius, cx + radius, cy + radius, x, y);
+                    const bool touched = InsideEllipse(cx - radius - grow, cy - radius - grow, cx + radius + grow,
+                                                       cy + radius + grow, x, y);
+                    const TColor expected = inside ? clMaroon : before[static_cast<std::size_t>(y) * 70 + x];
+                    if (inside || !touched) {
+                        ASSERT_EQ(canvas.Pixel(x, y), expected)
+                            << "radius " << radius << " width " << width << " pixel " << x << ',' << y;
+                    }
+                }
+        }
+}
+
+TEST(CanvasEllipse, HugeEllipsePaintsOnlyItsVisiblePart)
+{
+    struct Huge {
+        i64 cx, cy, r;
+    };
+    // Top of the outline crossing the bitmap; a side crossing it; a corner
+    // region; the bitmap wholly inside.
+    for (const Huge& h : {Huge{32, 1000010, 1000000}, Huge{-999970, 24, 1000000},
+                          Huge{-707090, -707090, 1000000}, Huge{30, 20, 1000000}}) {
+        auto bitmap = Blank(64, 48);
+        Shape(bitmap->Canvas());
+        bitmap->Canvas().Ellipse(static_cast<int>(h.cx - h.r), static_cast<int>(h.cy - h.r),
+                                 static_cast<int>(h.cx + h.r), static_cast<int>(h.cy + h.r));
+        const i64 x1 = h.cx - h.r, y1 = h.cy - h.r, x2 = h.cx + h.r, y2 = h.cy + h.r;
+        int pen = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const TColor expected = InsideInterior(x1, y1, x2, y2, x, y) ? clBlue
+                                        : InsideEllipse(x1, y1, x2, y2, x, y) ? clRed
+                                                                              : clWhite;
+                pen += expected == clRed;
+                ASSERT_EQ(bitmap->Canvas().Pixel(x, y), expected) << h.cx << ',' << h.cy << " pixel " << x << ',' << y;
+            }
+        EXPECT_EQ(pen > 0, h.cx != 30) << "outline crosses the bitmap";
+    }
+}
+
+TEST(CanvasEllipse, RectanglesAtTheIntegerLimits)
+{
+    auto whole = Blank(64, 48);
+    Shape(whole->Canvas());
+    whole->Canvas().Ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    EXPECT_EQ(ToArt(*whole, kShape), Art(48, std::string(64, 'o')));
+
+    auto band = Blank(64, 48);
+    Shape(band->Canvas());
+    band->Canvas().Ellipse(INT_MAX, 0, INT_MIN, 10);
+    Art expected(48, std::string(64, '.'));
+    expected[0] = expected[9] = std::string(64, '#');
+    for (int y = 1; y <= 8; ++y)
+        expected[y] = std::string(64, 'o');
+    EXPECT_EQ(ToArt(*band, kShape), expected);
+
+    auto away = Blank(64, 48);
+    Shape(away->Canvas());
+    away->Canvas().Ellipse(INT_MIN, INT_MIN, INT_MIN + 1000, INT_MAX);
+    away->Canvas().Ellipse(INT_MAX - 5, INT_MIN, INT_MAX, INT_MIN + 7);
+    EXPECT_EQ(ToArt(*away, kShape), Art(48, std::string(64, '.')));
+}
+
+// ---- Flood fill -----------------------------------------------------------
+
+const std::map<char, TColor> kMazeColours{{'#', clBlack}, {'.', clWhite}, {'o', clBlue}};
+const std::map<TColor, char> kMazeChars{{clBlack, '#'}, {clWhite, '.'}, {clBlue, 'o'}, {clRed, 'r'}};
+
+const Art kMaze{
+    "############",
+    "#....#...#..",
+    "#.##.#.#.###",
+    "#.#..#.#...#",
+    "#.#.##.#####",
+    "#.#....#...#",
+    "#.######.#.#",
+    "#...o.#..#.#",
+    "###.#.####.#",
+    "..#........#",
+    "############",
+};
+
+struct FillCase {
+    const char* name;
+    Art picture;
+    QPoint seed;
+    TColor brush;
+    Art expected;
+};
+
+const FillCase kFills[] = {
+    {"maze, brush is the border",
+     kMaze,
+     {1, 1},
+     clBlack,
+     {"############", "##########..", "############", "############", "############", "############",
+      "############", "############", "############", "..##########", "############"}},
+    {"maze, other brush",
+     kMaze,
+     {8, 3},
+     clRed,
+     {"############", "#rrrr#rrr#..", "#r##r#r#r###", "#r#rr#r#rrr#", "#r#r##r#####", "#r#rrrr#rrr#",
+      "#r######r#r#", "#rrrrr#rr#r#", "###r#r####r#", "..#rrrrrrrr#", "############"}},
+    {"region partly of the brush colour",
+     {"#######", "#ooo..#", "#o#o#.#", "#..oo.#", "#######"},
+     {5, 1},
+     clBlue,
+     {"#######", "#ooooo#", "#o#o#o#", "#ooooo#", "#######"}},
+    {"open outline",
+     {".......", ".##.##.", ".#...#.", ".#####.", "......."},
+     {3, 2},
+     clRed,
+     {"rrrrrrr", "r##r##r", "r#rrr#r", "r#####r", "rrrrrrr"}},
+    {"seed on the border", kMaze, {5, 3}, clRed, kMaze},
+};
+
+class FloodFillCase : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(FloodFillCase, FillsTheFourConnectedRegion)
+{
+    const FillCase& c = GetParam();
+    auto bitmap = FromArt(c.picture, kMazeColours);
+    bitmap->Canvas().Brush.Color = c.brush;
+    bitmap->Canvas().FloodFill(c.seed.x(), c.seed.y(), clBlack, FillStyle::Border);
+    EXPECT_EQ(ToArt(*bitmap, kMazeChars), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvas, FloodFillCase, ::testing::ValuesIn(kFills), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+});
+
+TEST(CanvasFloodFill, SeedOutsideFillsNothing)
+{
+    for (const QPoint seed : {QPoint(-1, 3), QPoint(12, 3), QPoint(3, -1), QPoint(3, 11), QPoint(INT_MIN, INT_MAX)}) {
+        auto bitmap = FromArt(kMaze, kMazeColours);
+        bitmap->Canvas().Brush.Color = clRed;
+        bitmap->Canvas().FloodFill(seed.x(), seed.y(), clBlack, FillStyle::Border);
+        EXPECT_EQ(ToArt(*bitmap, kMazeChars), kMaze) << seed.x() << ',' << seed.y();
+    }
+}
+
+// A serpentine corridor across a large bitmap: every free pixel is reached,
+// through many turns, whichever way the fill terminates.
+TEST(CanvasFloodFill, SerpentineCorridorIsFilledCompletely)
+{
+    for (const TColor brush : {clBlack, clRed}) {
+        auto bitmap = Blank(810, 570);
+        TCanvas& canvas = bitmap->Canvas();
+        for (int x = 2; x < 810; x += 3) {
+            const bool fromTop = (x / 3) % 2 == 0;
+            canvas.MoveTo(x, fromTop ? 0 : 569);
+            canvas.LineTo(x, fromTop ? 568 : 0);
+        }
+        const std::vector<TColor> before = Pixels(*bitmap);
+        canvas.Brush.Color = brush;
+        canvas.FloodFill(0, 0, clBlack, FillStyle::Border);
+        const std::vector<TColor> after = Pixels(*bitmap);
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < after.size(); ++i)
+            wrong += after[i] != (before[i] == clWhite ? brush : before[i]);
+        EXPECT_EQ(wrong, 0u);
+    }
+}
+
+// ---- Text -----------------------------------------------------------------
+
+struct Box {
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    void Add(int x, int y)
+    {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+    }
+};
+
+TEST(CanvasText, OpaqueBoxOfTheBrushWithTheTopLeftAtThePoint)
+{
+    auto bitmap = Blank(80, 30);
+    TCanvas& canvas = bitmap->Canvas();
+    canvas.Brush.Color = kYellow;
+    canvas.Font.Color = clBlue;
+    canvas.TextOut(5, 7, QStringLiteral("Hg"));
+    Box painted, ink;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const TColor c = canvas.Pixel(x, y);
+            if (c != clWhite)
+                painted.Add(x, y);
+            if (c != clWhite && c != kYellow)
+                ink.Add(x, y);
+        }
+    EXPECT_EQ(painted.left, 5);
+    EXPECT_EQ(painted.top, 7);
+    for (int y = painted.top; y <= painted.bottom; ++y)
+        for (int x = painted.left; x <= painted.right; ++x)
+            ASSERT_NE(canvas.Pixel(x, y), clWhite) << "hole in the box at " << x << ',' << y;
+    ASSERT_LE(ink.left, ink.right) << "no text";
+    EXPECT_GT(ink.top, painted.top) << "the box reaches above the capitals";
+    EXPECT_GT(painted.bottom, ink.top + 8) << "the box holds the descender";
+    int fontColoured = 0;
+    for (int y = ink.top; y <= ink.bottom; ++y)
+        for (int x = ink.left; x <= ink.right; ++x)
+            fontColoured += canvas.Pixel(x, y) == clBlue;
+    EXPECT_GT(fontColoured, 10);
+}
+
+// 8 points are 11 pixels, which gives a capital H eight pixels tall.
+TEST(CanvasText, EightPointCapitalIsEightPixelsTall)
+{
+    auto bitmap = Blank(40, 30);
+    TCanvas& canvas = bitmap->Canvas();
+    canvas.TextOut(2, 2, QStringLiteral("H"));
+    Box ink;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (canvas.Pixel(x, y) == clBlack)
+                ink.Add(x, y);
+    EXPECT_EQ(ink.bottom - ink.top + 1, 8);
+}
+
+TEST(CanvasText, FarAwayTextPaintsNothing)
+{
+    auto bitmap = Blank(40, 30);
+    TCanvas& canvas = bitmap->Canvas();
+    canvas.Brush.Color = kYellow;
+    for (const QPoint at : {QPoint(INT_MAX, INT_MAX), QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, 3), QPoint(3, INT_MIN),
+                            QPoint(40, 0), QPoint(0, 30)})
+        canvas.TextOut(at.x(), at.y(), QStringLiteral("Far away"));
+    const std::vector<TColor> pixels = Pixels(*bitmap);
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), clWhite), 40 * 30);
+}
+
+}  // namespace
