@@ -65,29 +65,33 @@ struct Oval {
     std::optional<Span> Row(i64 py) const
     {
         const i64 height = y2 - y1;
+        const i64 width = x2 - x1;
         const i64 v = 2 * py + 1 - (y1 + y2);
         if (v < -height || v > height)
             return std::nullopt;
         const i128 rest = static_cast<i128>(height - v) * (height + v);
-        const long double half = static_cast<long double>(x2 - x1) *
-                                 std::sqrt(static_cast<long double>(rest)) /
-                                 static_cast<long double>(height);
-        const long double centre = static_cast<long double>(x1 + x2 - 1);
-        const long double lo = std::ceil((centre - half) / 2);
-        const long double hi = std::floor((centre + half) / 2);
+        // |u| may reach a where a is the largest whole number with
+        // a^2 h^2 <= w^2 rest. Exact in 128 bits up to sides of 2^31, which
+        // covers every ellipse that can meet an image; beyond, long double.
+        i64 reach;
+        if (width <= (i64{1} << 31) && height <= (i64{1} << 31)) {
+            const i128 bound = static_cast<i128>(width) * width * rest;
+            const i128 h2 = static_cast<i128>(height) * height;
+            reach = static_cast<i64>(std::sqrt(static_cast<long double>(bound)) / static_cast<long double>(height));
+            while (reach > 0 && static_cast<i128>(reach) * reach * h2 > bound)
+                --reach;
+            while (static_cast<i128>(reach + 1) * (reach + 1) * h2 <= bound)
+                ++reach;
+        } else {
+            reach = static_cast<i64>(static_cast<long double>(width) * std::sqrt(static_cast<long double>(rest)) /
+                                     static_cast<long double>(height));
+        }
+        const i64 centre = x1 + x2 - 1;
+        const i64 lo = static_cast<i64>(CeilDiv(centre - reach, 2));
+        const i64 hi = static_cast<i64>(FloorDiv(centre + reach, 2));
         if (lo > hi)
             return std::nullopt;
-        return Span{static_cast<i64>(lo), static_cast<i64>(hi)};
-    }
-
-    // The pixels of row py inside the ellipse whose four neighbours are too.
-    // Rows are intervals, so this is one interval as well.
-    std::optional<Span> Interior(i64 py) const
-    {
-        std::optional<Span> row = Row(py);
-        if (!row)
-            return std::nullopt;
-        return Intersect(Intersect(Span{row->lo + 1, row->hi - 1}, Row(py - 1)), Row(py + 1));
+        return Span{lo, hi};
     }
 };
 
@@ -262,23 +266,44 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
     const std::uint32_t fill = ToPixel(Brush.Color);
     const i64 firstRow = std::max<i64>(outer.y1, 0);
     const i64 lastRow = std::min<i64>(outer.y2 - 1, image_.height() - 1);
+    if (firstRow > lastRow)
+        return;
+    // Each row needs the spans of its neighbours too; every span is computed once.
+    std::optional<Span> outerRows[3] = {outer.Row(firstRow - 1), outer.Row(firstRow), {}};
+    std::optional<Span> innerRows[3] = {{}, {}, {}};
+    const bool hasInner = inner.Valid();
+    if (hasInner) {
+        innerRows[0] = inner.Row(firstRow - 1);
+        innerRows[1] = inner.Row(firstRow);
+    }
     for (i64 py = firstRow; py <= lastRow; ++py) {
-        const std::optional<Span> ring = outer.Row(py);
-        if (!ring)
-            continue;
-        std::optional<Span> hole;
-        if (inner.Valid()) {
-            hole = Intersect(inner.Interior(py), Span{ring->lo + 1, ring->hi - 1});
-            hole = Intersect(Intersect(hole, outer.Row(py - 1)), outer.Row(py + 1));
+        outerRows[2] = outer.Row(py + 1);
+        if (hasInner)
+            innerRows[2] = inner.Row(py + 1);
+        const std::optional<Span>& ring = outerRows[1];
+        if (ring) {
+            std::optional<Span> hole;
+            if (hasInner && innerRows[1]) {
+                // The interior of the shrunk ellipse: its pixels whose four
+                // neighbours lie in it too.
+                hole = Intersect(Intersect(Span{innerRows[1]->lo + 1, innerRows[1]->hi - 1}, innerRows[0]),
+                                 innerRows[2]);
+                hole = Intersect(hole, Span{ring->lo + 1, ring->hi - 1});
+                hole = Intersect(Intersect(hole, outerRows[0]), outerRows[2]);
+            }
+            const int row = static_cast<int>(py);
+            if (hole) {
+                PaintSpan(row, ring->lo, hole->lo - 1, pen);
+                PaintSpan(row, hole->lo, hole->hi, fill);
+                PaintSpan(row, hole->hi + 1, ring->hi, pen);
+            } else {
+                PaintSpan(row, ring->lo, ring->hi, pen);
+            }
         }
-        const int row = static_cast<int>(py);
-        if (hole) {
-            PaintSpan(row, ring->lo, hole->lo - 1, pen);
-            PaintSpan(row, hole->lo, hole->hi, fill);
-            PaintSpan(row, hole->hi + 1, ring->hi, pen);
-        } else {
-            PaintSpan(row, ring->lo, ring->hi, pen);
-        }
+        outerRows[0] = outerRows[1];
+        outerRows[1] = outerRows[2];
+        innerRows[0] = innerRows[1];
+        innerRows[1] = innerRows[2];
     }
 }
 
