@@ -65,6 +65,8 @@ void TBitmap::Resize(int width, int height)
     image_ = std::move(resized);
     width_ = width;
     height_ = height;
+    if (canvas_)
+        canvas_->ImageReplaced();
 }
 
 // The canvas object is kept, so references to it stay valid, but its state
@@ -77,6 +79,7 @@ void TBitmap::Assign(const TBitmap& source)
     width_ = source.width_;
     height_ = source.height_;
     if (canvas_) {
+        canvas_->ImageReplaced();
         canvas_->Pen = TPen{};
         canvas_->Brush = TBrush{};
         canvas_->Font = TFont{};

@@ -101,11 +101,23 @@ TCanvas::TCanvas(QImage& target) : image_(target) {}
 
 bool TCanvas::Ready()
 {
+    // The pixels stay where they are while the image is ours alone and has
+    // not been replaced; the owning bitmap tells when it replaces it.
+    if (pixels_.bits && image_.isDetached())
+        return true;
+    pixels_ = {};
     if (image_.isNull())
         return false;
     if (image_.format() != QImage::Format_RGB32)
         image_ = image_.convertToFormat(QImage::Format_RGB32);
+    pixels_ = {reinterpret_cast<std::uint32_t*>(image_.bits()), image_.bytesPerLine() / 4, image_.width(),
+               image_.height()};
     return true;
+}
+
+void TCanvas::ImageReplaced()
+{
+    pixels_ = {};
 }
 
 std::uint32_t* TCanvas::Row(int y)
@@ -113,29 +125,29 @@ std::uint32_t* TCanvas::Row(int y)
     return reinterpret_cast<std::uint32_t*>(image_.scanLine(y));
 }
 
-void TCanvas::PaintSpan(int y, i64 x1, i64 x2, std::uint32_t colour)
+void TCanvas::PaintSpan(const Pixels& px, i64 y, i64 x1, i64 x2, std::uint32_t colour)
 {
     x1 = std::max<i64>(x1, 0);
-    x2 = std::min<i64>(x2, image_.width() - 1);
-    if (x1 > x2 || y < 0 || y >= image_.height())
+    x2 = std::min<i64>(x2, px.width - 1);
+    if (x1 > x2 || y < 0 || y >= px.height)
         return;
-    std::uint32_t* row = Row(y);
+    std::uint32_t* row = px.bits + y * px.stride;
     std::fill(row + x1, row + x2 + 1, colour);
 }
 
-void TCanvas::Stamp(i64 x, i64 y, int width, std::uint32_t colour)
+void TCanvas::Stamp(const Pixels& px, i64 x, i64 y, int width, std::uint32_t colour)
 {
     if (width <= 1) {
-        if (x >= 0 && x < image_.width() && y >= 0 && y < image_.height())
-            Row(static_cast<int>(y))[x] = colour;
+        if (x >= 0 && x < px.width && y >= 0 && y < px.height)
+            px.bits[y * px.stride + x] = colour;
         return;
     }
     const i64 before = (width - 1) / 2;
     const i64 after = width / 2;
     const i64 top = std::max<i64>(y - before, 0);
-    const i64 bottom = std::min<i64>(y + after, image_.height() - 1);
+    const i64 bottom = std::min<i64>(y + after, px.height - 1);
     for (i64 row = top; row <= bottom; ++row)
-        PaintSpan(static_cast<int>(row), x - before, x + after, colour);
+        PaintSpan(px, row, x - before, x + after, colour);
 }
 
 void TCanvas::MoveTo(int x, int y)
@@ -187,6 +199,39 @@ void TCanvas::LineTo(int x, int y)
     // [0, size - 1].
     const i64 majorLo = -after, majorHi = majorSize - 1 + before;
     const i64 minorLo = -after, minorHi = minorSize - 1 + before;
+    const i64 major1 = major0 + dMajor;
+    const i64 minor1 = minor0 + dMinor;
+    // Wholly beyond one edge: nothing to paint, and no arithmetic to do.
+    if ((major0 < majorLo && major1 < majorLo) || (major0 > majorHi && major1 > majorHi) ||
+        (minor0 < minorLo && minor1 < minorLo) || (minor0 > minorHi && minor1 > minorHi))
+        return;
+    const Pixels& px = pixels_;
+    const std::uint32_t pen = ToPixel(Pen.Color);
+    const std::uint32_t gap = ToPixel(Brush.Color);
+    const bool dotted = Pen.Style == PenStyle::Dot;
+
+    // Wholly inside with a one-pixel pen, the common case of short segments:
+    // no clipping and no bounds checks.
+    if (width == 1 && std::min(major0, major1) >= 0 && std::max(major0, major1) < majorSize &&
+        std::min(minor0, minor1) >= 0 && std::max(minor0, minor1) < minorSize) {
+        const i64 stepMajor = xMajor ? majorSign : majorSign * px.stride;
+        const i64 stepMinor = xMajor ? minorSign * px.stride : minorSign;
+        std::uint32_t* p = px.bits + y0 * px.stride + x0;
+        i64 error = n;
+        i64 dot = phase;
+        for (i64 k = 0; k < n; ++k) {
+            *p = !dotted || dot < kDotOn ? pen : gap;
+            if (++dot == kDotPeriod)
+                dot = 0;
+            p += stepMajor;
+            error += 2 * m;
+            if (error >= 2 * n) {
+                error -= 2 * n;
+                p += stepMinor;
+            }
+        }
+        return;
+    }
 
     i128 kLo = 0;
     i128 kHi = n - 1;
@@ -223,17 +268,14 @@ void TCanvas::LineTo(int x, int y)
     const i64 errorStep = 2 * m;
     const i64 errorWrap = 2 * n;
 
-    const std::uint32_t pen = ToPixel(Pen.Color);
-    const std::uint32_t gap = ToPixel(Brush.Color);
-    const bool dotted = Pen.Style == PenStyle::Dot;
     for (i64 k = first; k <= last; ++k) {
         const i64 major = major0 + majorSign * k;
         const i64 minor = minor0 + minorSign * offset;
         const std::uint32_t colour = !dotted || (phase + k) % kDotPeriod < kDotOn ? pen : gap;
         if (xMajor)
-            Stamp(major, minor, width, colour);
+            Stamp(px, major, minor, width, colour);
         else
-            Stamp(minor, major, width, colour);
+            Stamp(px, minor, major, width, colour);
         error += errorStep;
         if (error >= errorWrap) {
             error -= errorWrap;
@@ -268,6 +310,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
     const i64 lastRow = std::min<i64>(outer.y2 - 1, image_.height() - 1);
     if (firstRow > lastRow)
         return;
+    const Pixels& px = pixels_;
     // Each row needs the spans of its neighbours too; every span is computed once.
     std::optional<Span> outerRows[3] = {outer.Row(firstRow - 1), outer.Row(firstRow), {}};
     std::optional<Span> innerRows[3] = {{}, {}, {}};
@@ -291,13 +334,12 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
                 hole = Intersect(hole, Span{ring->lo + 1, ring->hi - 1});
                 hole = Intersect(Intersect(hole, outerRows[0]), outerRows[2]);
             }
-            const int row = static_cast<int>(py);
             if (hole) {
-                PaintSpan(row, ring->lo, hole->lo - 1, pen);
-                PaintSpan(row, hole->lo, hole->hi, fill);
-                PaintSpan(row, hole->hi + 1, ring->hi, pen);
+                PaintSpan(px, py, ring->lo, hole->lo - 1, pen);
+                PaintSpan(px, py, hole->lo, hole->hi, fill);
+                PaintSpan(px, py, hole->hi + 1, ring->hi, pen);
             } else {
-                PaintSpan(row, ring->lo, ring->hi, pen);
+                PaintSpan(px, py, ring->lo, ring->hi, pen);
             }
         }
         outerRows[0] = outerRows[1];
@@ -378,6 +420,9 @@ void TCanvas::TextOut(int x, int y, const QString& text)
     if (x >= image_.width() || y >= image_.height() || x + boxWidth <= 0 || y + boxHeight <= 0)
         return;
 
+    // The painter works on the image by itself; the fetched pixels are
+    // fetched again before the next primitive.
+    ImageReplaced();
     QPainter painter(&image_);
     painter.fillRect(QRect(x, y, static_cast<int>(boxWidth), static_cast<int>(boxHeight)),
                      QColor::fromRgb(ToPixel(Brush.Color)));

@@ -41,20 +41,33 @@ public:
     void TextOut(int x, int y, const QString& text);
 
     QPoint PenPos() const { return {penX_, penY_}; }
+
+    // The owning bitmap calls this whenever it replaces or resizes the image.
+    void ImageReplaced();
     TColor Pixel(int x, int y) const;
 
 private:
-    // Makes the image one of Format_RGB32 pixels; false when it has none.
+    // Makes the image one of Format_RGB32 pixels of its own and fetches
+    // them; false when it has none.
     bool Ready();
     // Writable row; the first write detaches pixels shared with another image.
     std::uint32_t* Row(int y);
+
+    // The writable pixels as Ready() fetched them.
+    struct Pixels {
+        std::uint32_t* bits = nullptr;
+        std::int64_t stride = 0;  // in pixels
+        std::int64_t width = 0;
+        std::int64_t height = 0;
+    };
     // Paints the pixels [x1, x2] of row y that lie inside the image.
-    void PaintSpan(int y, std::int64_t x1, std::int64_t x2, std::uint32_t colour);
+    static void PaintSpan(const Pixels& px, std::int64_t y, std::int64_t x1, std::int64_t x2, std::uint32_t colour);
     // Paints the pen's square of the given width around (x, y), clipped.
-    void Stamp(std::int64_t x, std::int64_t y, int width, std::uint32_t colour);
+    static void Stamp(const Pixels& px, std::int64_t x, std::int64_t y, int width, std::uint32_t colour);
 
     QImage& image_;
     int penX_ = 0;
     int penY_ = 0;
     std::int64_t dotPhase_ = 0;
+    Pixels pixels_;
 };

@@ -28,6 +28,7 @@ struct Walk {
     std::array<long double, kPoints> strength;  // sin(i) * D * Radius * (Accel*Time + Speed)
     std::array<double, kPoints> cosPhi, sinPhi;  // of (i - Heading) in radians
     long double shiftX, shiftY;                  // displacement of the centre at Time
+    double shiftXd, shiftYd;                     // the same rounded, for the estimates
     long double maxStrength;
 };
 
@@ -47,6 +48,32 @@ void Prepare(Walk& w, const FlowState& f, int density)
     }
     w.shiftX = (static_cast<long double>(f.AccelX) * f.Time + f.SpeedX) * f.Time;
     w.shiftY = (static_cast<long double>(f.AccelY) * f.Time + f.SpeedY) * f.Time;
+    w.shiftXd = static_cast<double>(w.shiftX);
+    w.shiftYd = static_cast<double>(w.shiftY);
+}
+
+// The pixel coordinate trunc(c + side * d) with d = (double)(f * r + shift)
+// evaluated in long double, as the formula has it. A double estimate of the
+// sum decides whenever it lies further from a whole number than its error can
+// reach; only then is the long double formula run, so the result is always
+// the formula's, bit for bit.
+inline int Coordinate(int c, int side, double f, double r, long double shift, double shiftD)
+{
+    const double a = f * r;
+    const double sum = a + shiftD;
+    const double w = c + side * sum;
+    // The estimate and the formula each round a few times, by at most half a
+    // unit in the last place of the values involved; 2^-50 of their sizes
+    // covers all of it with room to spare.
+    const double error = 0x1p-50 * (std::fabs(a) + std::fabs(shiftD) + std::fabs(sum) + std::fabs(w)) + 0x1p-1000;
+    if (std::fabs(w) < 2e9) {
+        const long long t = static_cast<long long>(w);
+        const double below = static_cast<double>(t) > w ? static_cast<double>(t - 1) : static_cast<double>(t);
+        if (w - below > error && below + 1 - w > error)
+            return static_cast<int>(t);
+    }
+    const double d = static_cast<double>(f * static_cast<long double>(r) + shift);
+    return Trunc32(c + side * static_cast<long double>(d));
 }
 
 // A member whose every point lies within the cylinder draws nothing; the test
@@ -71,17 +98,29 @@ double FirstMemberReachingOut(const Walk& w, double n, int radius)
     return n;
 }
 
-void WalkCircle(TCanvas& canvas, const Walk& w, int cx, int cy, long double n, int sign, int radius)
+// r of every point of circle A of member n; circle B's are their negatives,
+// exactly, since negating the strength and dividing both round symmetrically.
+void MemberRadii(const Walk& w, long double n, std::array<double, kPoints>& r)
+{
+    for (int i = 0; i < kPoints; ++i)
+        r[i] = static_cast<double>(w.strength[i] / n);
+}
+
+void WalkCircle(TCanvas& canvas, const Walk& w, int cx, int cy, const std::array<double, kPoints>& radii, int sign,
+                int radius)
 {
     bool started = false;
     for (int i = 0; i < kPoints; ++i) {
-        const double r = static_cast<double>(sign * w.strength[i] / n);
-        const double dx = static_cast<double>(w.cosPhi[i] * static_cast<long double>(r) + w.shiftX);
-        const double dy = static_cast<double>(w.sinPhi[i] * static_cast<long double>(r) - w.shiftY);
-        if (std::llabs(Trunc32(r)) <= radius)
+        const double r = sign * radii[i];
+        // |trunc(r)| > Radius; a double within the 32-bit range truncates alike.
+        const bool outside = std::fabs(r) < 2e9 ? std::llabs(static_cast<long long>(r)) > radius
+                                                : std::llabs(Trunc32(r)) > radius;
+        if (!outside)
             continue;
-        const int x = Trunc32(cx + static_cast<long double>(dx));
-        const int y = Trunc32(cy - static_cast<long double>(dy));
+        // dx = cos(phi) r + shiftX and dy = sin(phi) r - shiftY, rounded to
+        // doubles; the point is (cx + dx, cy - dy).
+        const int x = Coordinate(cx, +1, w.cosPhi[i], r, w.shiftX, w.shiftXd);
+        const int y = Coordinate(cy, -1, w.sinPhi[i], r, -w.shiftY, -w.shiftYd);
         if (!started) {
             canvas.MoveTo(x, y);
             started = true;
@@ -113,7 +152,9 @@ void DrawStreamlines(TBitmap& bitmap, int cx, int cy, TColor colour, float count
             break;
         if (WhollyInside(walk, n, flow.Radius))
             continue;
-        WalkCircle(canvas, walk, cx, cy, n, +1, flow.Radius);
-        WalkCircle(canvas, walk, cx, cy, n, -1, flow.Radius);
+        std::array<double, kPoints> radii;
+        MemberRadii(walk, n, radii);
+        WalkCircle(canvas, walk, cx, cy, radii, +1, flow.Radius);
+        WalkCircle(canvas, walk, cx, cy, radii, -1, flow.Radius);
     }
 }

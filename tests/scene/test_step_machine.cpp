@@ -113,8 +113,9 @@ TEST_F(StepMachineTest, VelocityHeadingsAndLines)
         f.Move(400 + row.dx, 300 + row.dy);
         EXPECT_EQ(f.state.Step, 1);
         EXPECT_EQ(f.window.line1, QString::fromUtf8(row.line));
-        if (row.dx != 100 || row.dy != -50)
+        if (row.dx != 100 || row.dy != -50) {
             EXPECT_EQ(f.state.Heading, row.heading);
+        }
         EXPECT_DOUBLE_EQ(f.state.Speed, std::hypot(row.dx, row.dy) / 20);
         EXPECT_EQ(f.state.SpeedX, row.dx / 20.0);
         EXPECT_EQ(f.state.SpeedY, row.dy / 20.0);
@@ -245,12 +246,14 @@ TEST_P(TransitionTable, StepPictureLineAndTimer)
     case Source::Snapshot: EXPECT_EQ(f.Picture().Image(), snapshot); break;
     case Source::Drawn: EXPECT_NE(f.Picture().Image(), before); break;
     }
-    if (t.event == Event::Click)
+    if (t.event == Event::Click) {
         EXPECT_EQ(f.state.Snapshot->Image(), before) << "every click takes a snapshot";
+    }
     EXPECT_EQ(f.window.line2.isEmpty(), t.line2Cleared);
     EXPECT_EQ(f.window.timer, t.timerAfter);
-    if (t.from == 7 && t.event == Event::Move)
+    if (t.from == 7 && t.event == Event::Move) {
         EXPECT_EQ(f.state.Time, 0.0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

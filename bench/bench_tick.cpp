@@ -1,0 +1,304 @@
+// The per-event costs of the scene against the cost of copying the blank
+// picture, which every tick and every pointer move pays at least once.
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "AnimationTick.h"
+#include "MainWindowPort.h"
+#include "SceneDrawing.h"
+#include "SceneState.h"
+#include "Settings.h"
+#include "SettingsControls.h"
+#include "StepMachine.h"
+
+namespace {
+
+constexpr int kWidth = 810;
+constexpr int kHeight = 570;
+
+// The repetition least disturbed by other work on the machine.
+double Fastest(const std::vector<double>& v)
+{
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+
+// The dialog's controls as their default values.
+struct BenchControls : SettingsControls {
+    std::array<QString, 6> texts{QStringLiteral("30"),  QStringLiteral("80"),  QStringLiteral("20"),
+                                 QStringLiteral("1"),   QStringLiteral("810"), QStringLiteral("570")};
+    std::array<bool, 5> checks{false, true, true, true, false};
+    std::array<TColor, 4> colours{clRed, 12533939, clBlue, clMaroon};
+
+    QString Text(EditField field) const override { return texts[static_cast<std::size_t>(field)]; }
+    bool Checked(CheckBox box) const override { return checks[static_cast<std::size_t>(box)]; }
+    TColor Colour(ColourButton button) const override { return colours[static_cast<std::size_t>(button)]; }
+    void SetText(EditField field, const QString& text) { texts[static_cast<std::size_t>(field)] = text; }
+};
+
+// The main window without widgets: the drawing area and plain fields.
+struct BenchWindow : MainWindowPort {
+    TImage image{kWidth, kHeight};
+    QString line1, line2;
+    Cursor cursor = Cursor::Default;
+    bool timer = false;
+
+    TImage& Area() override { return image; }
+    QString InfoLine1() const override { return line1; }
+    QString InfoLine2() const override { return line2; }
+    void SetInfoLine1(const QString& text) override { line1 = text; }
+    void SetInfoLine2(const QString& text) override { line2 = text; }
+    void SetCursor(Cursor c) override { cursor = c; }
+    bool TimerEnabled() const override { return timer; }
+    void SetTimerEnabled(bool enabled) override { timer = enabled; }
+    bool IdealFluid() const override { return true; }
+};
+
+// One scene wired as the main window wires it, the picture blank at 810x570.
+struct BenchScene {
+    BenchControls controls;
+    BenchWindow window;
+    SceneState state;
+    Settings settings{[this]() -> const SettingsControls& { return controls; }};
+    SceneDrawing drawing{state, settings, window};
+    StepMachine steps{state, settings, window, drawing};
+    AnimationTick tick{state, settings, window, drawing};
+
+    BenchScene()
+    {
+        state.Background->SetWidth(kWidth);
+        state.Background->SetHeight(kHeight);
+        window.image.AssignPicture(*state.Background);
+    }
+
+    // A cylinder of radius 30 placed at (300, 320), moving on a slant (a
+    // 100-pixel drag with divisor 20) and accelerating: at Time 50 it is at
+    // (600, 220) with speed 7.24, so members 6 .. 2 of the family show.
+    void SetMotion()
+    {
+        state.CylinderX = 300;
+        state.CylinderY = 320;
+        state.Radius = 30;
+        state.SpeedX = 4;
+        state.SpeedY = -3;
+        state.Speed = std::hypot(state.SpeedX, state.SpeedY);
+        state.AccelX = 0.04;
+        state.AccelY = 0.02;
+        state.Accel = std::hypot(state.AccelX, state.AccelY);
+        state.Step = 6;
+    }
+};
+
+void BM_Floor(benchmark::State& st)
+{
+    BenchScene scene;
+    TImage& image = scene.window.image;
+    for (auto _ : st) {
+        image.AssignPicture(*scene.state.Background);
+        // The first pixel written detaches the pixels shared with the background.
+        image.Canvas().MoveTo(0, 0);
+        image.Canvas().LineTo(1, 0);
+        benchmark::DoNotOptimize(image.Picture().Image().constBits());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Floor)->ComputeStatistics("min", Fastest);
+
+void RunTicks(benchmark::State& st, BenchScene& scene)
+{
+    scene.SetMotion();
+    for (auto _ : st) {
+        scene.state.Time = 49;  // every iteration draws the picture of Time 50
+        scene.tick.Tick();
+        benchmark::DoNotOptimize(scene.window.image.Picture().Image().constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_TickDefault(benchmark::State& st)
+{
+    BenchScene scene;
+    RunTicks(st, scene);
+}
+BENCHMARK(BM_TickDefault)->ComputeStatistics("min", Fastest);
+
+void BM_TickDense(benchmark::State& st)
+{
+    BenchScene scene;
+    scene.controls.SetText(EditField::NumLines, QStringLiteral("99"));
+    scene.controls.SetText(EditField::Gustota, QStringLiteral("9"));
+    RunTicks(st, scene);
+}
+BENCHMARK(BM_TickDense)->ComputeStatistics("min", Fastest);
+
+// The dense family about a slowly moving cylinder (0.7 px per tick, as a
+// teacher's animation runs): members 7 .. 2 only.
+void BM_TickDenseSlow(benchmark::State& st)
+{
+    BenchScene scene;
+    scene.controls.SetText(EditField::NumLines, QStringLiteral("99"));
+    scene.controls.SetText(EditField::Gustota, QStringLiteral("9"));
+    scene.SetMotion();
+    scene.state.SpeedX = 0.6;
+    scene.state.SpeedY = -0.35;
+    scene.state.Speed = std::hypot(scene.state.SpeedX, scene.state.SpeedY);
+    scene.state.AccelX = 0.004;
+    scene.state.AccelY = 0.002;
+    scene.state.Accel = std::hypot(scene.state.AccelX, scene.state.AccelY);
+    for (auto _ : st) {
+        scene.state.Time = 49;
+        scene.tick.Tick();
+        benchmark::DoNotOptimize(scene.window.image.Picture().Image().constBits());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TickDenseSlow)->ComputeStatistics("min", Fastest);
+
+void BM_PlacingMove(benchmark::State& st)
+{
+    BenchScene scene;
+    bool odd = false;
+    for (auto _ : st) {
+        odd = !odd;
+        scene.steps.ImageMouseMove(Sender::Image, odd ? 300 : 340, odd ? 320 : 290);
+        benchmark::DoNotOptimize(scene.window.image.Picture().Image().constBits());
+        benchmark::ClobberMemory();
+    }
+    if (scene.state.Step != 0 || scene.state.Radius != 30 || scene.window.cursor != Cursor::SizeAll)
+        st.SkipWithError("the pointer moves did not place the cylinder");
+}
+BENCHMARK(BM_PlacingMove)->ComputeStatistics("min", Fastest);
+
+void BM_VelocityMove(benchmark::State& st)
+{
+    BenchScene scene;
+    scene.steps.ImageMouseMove(Sender::Image, 300, 320);
+    scene.steps.ImageClick();
+    bool odd = false;
+    for (auto _ : st) {
+        odd = !odd;
+        scene.steps.ImageMouseMove(Sender::Image, odd ? 360 : 250, odd ? 280 : 350);
+        benchmark::DoNotOptimize(scene.window.image.Picture().Image().constBits());
+        benchmark::ClobberMemory();
+    }
+    if (scene.state.Step != 1 || scene.state.Speed == 0)
+        st.SkipWithError("the pointer moves did not pick a velocity");
+}
+BENCHMARK(BM_VelocityMove)->ComputeStatistics("min", Fastest);
+
+// The console report, followed by each benchmark's time as a multiple of the
+// floor's: real and CPU time of the medians, and CPU time of the fastest
+// repetitions. Without repetitions the single run stands for all three. On a
+// machine shared with other work the CPU columns are the steadier ones.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const bool aggregate = run.run_type == Run::RT_Aggregate;
+            if (aggregate && run.aggregate_name != "median" && run.aggregate_name != "min")
+                continue;
+            // Nanoseconds whatever the display unit.
+            const double toNs = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double real = run.GetAdjustedRealTime() * toNs;
+            const double cpu = run.GetAdjustedCPUTime() * toNs;
+            Entry& entry = times_[run.run_name.function_name];
+            if (!aggregate) {
+                if (!entry.median) {
+                    entry.realNs = real;
+                    entry.cpuNs = cpu;
+                }
+                if (!entry.min)
+                    entry.minCpuNs = cpu;
+            } else if (run.aggregate_name == "median") {
+                entry.realNs = real;
+                entry.cpuNs = cpu;
+                entry.median = true;
+            } else {
+                entry.minCpuNs = cpu;
+                entry.min = true;
+            }
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto floor = times_.find("BM_Floor");
+        if (floor == times_.end() || floor->second.realNs <= 0 || floor->second.cpuNs <= 0 ||
+            floor->second.minCpuNs <= 0)
+            return;
+        std::ostream& out = GetOutputStream();
+        const Entry& f = floor->second;
+        if (f.median)
+            out << Format("\nBM_Floor: %.0f ns real, %.0f ns CPU (medians), %.0f ns CPU (fastest)\n", f.realNs,
+                          f.cpuNs, f.minCpuNs);
+        else
+            out << Format("\nBM_Floor: %.0f ns real, %.0f ns CPU (one run)\n", f.realNs, f.cpuNs);
+        out << Format("%-18s %10s %10s %10s  %s\n", "ratio to BM_Floor", "real", "CPU", "CPU fast", "goal");
+        const std::map<std::string, double> goals{{"BM_TickDefault", 3.0}, {"BM_TickDense", 6.0}};
+        for (const auto& [name, entry] : times_) {
+            if (name == "BM_Floor")
+                continue;
+            const double real = entry.realNs / f.realNs;
+            const double cpu = entry.cpuNs / f.cpuNs;
+            const double fast = entry.minCpuNs / f.minCpuNs;
+            out << Format("%-18s %9.2fx %9.2fx %9.2fx", name.c_str(), real, cpu, fast);
+            const auto goal = goals.find(name);
+            if (goal != goals.end())
+                out << Format("  <= %.0fx (%s)", goal->second,
+                              real <= goal->second && cpu <= goal->second && fast <= goal->second ? "met"
+                              : real > goal->second && cpu > goal->second && fast > goal->second
+                                  ? "missed"
+                                  : "borderline");
+            out << "\n";
+        }
+        out.flush();
+    }
+
+private:
+    struct Entry {
+        double realNs = 0;
+        double cpuNs = 0;
+        double minCpuNs = 0;
+        bool median = false;
+        bool min = false;
+    };
+
+    template <class... Args>
+    static std::string Format(const char* format, Args... args)
+    {
+        char buffer[256];
+        std::snprintf(buffer, sizeof buffer, format, args...);
+        return buffer;
+    }
+
+    std::map<std::string, Entry> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
