@@ -7,13 +7,11 @@
 DrawingArea::DrawingArea(TImage& image, QWidget* parent) : QWidget(parent), image_(image)
 {
     setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
     FollowSize();
 }
 
 void DrawingArea::FollowSize()
 {
-    // A size of 0 or below shows as an empty area.
     const int width = std::max(0, image_.Width());
     const int height = std::max(0, image_.Height());
     resize(width, height);
@@ -22,6 +20,7 @@ void DrawingArea::FollowSize()
 
 void DrawingArea::paintEvent(QPaintEvent*)
 {
+    // Where the picture does not reach, the window's colour shows through.
     const QImage& picture = image_.Picture().Image();
     if (picture.isNull())
         return;
@@ -32,17 +31,29 @@ void DrawingArea::paintEvent(QPaintEvent*)
 void DrawingArea::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
+    const Qt::MouseButtons held = event->buttons();
+    if (held != Qt::NoButton && !(held & Qt::LeftButton) && !rect().contains(p)) {
+        emit UncapturedMove(event->globalPosition().toPoint());
+        return;
+    }
     emit PointerMoved(p.x(), p.y());
+}
+
+void DrawingArea::ReportPress(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: emit Pressed(MouseButton::Left); break;
+    case Qt::RightButton: emit Pressed(MouseButton::Right); break;
+    case Qt::MiddleButton: emit Pressed(MouseButton::Middle); break;
+    default: break;
+    }
 }
 
 void DrawingArea::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         leftPressed_ = true;
-    if (event->button() == Qt::RightButton)
-        emit RightPressed();
-    else
-        emit OtherPressed();
+    ReportPress(event->button());
 }
 
 void DrawingArea::mouseDoubleClickEvent(QMouseEvent* event)
@@ -50,10 +61,7 @@ void DrawingArea::mouseDoubleClickEvent(QMouseEvent* event)
     // The second press of a double click: a press, but never the start of a click.
     if (event->button() == Qt::LeftButton)
         leftPressed_ = false;
-    if (event->button() == Qt::RightButton)
-        emit RightPressed();
-    else
-        emit OtherPressed();
+    ReportPress(event->button());
 }
 
 void DrawingArea::mouseReleaseEvent(QMouseEvent* event)

@@ -2,25 +2,30 @@
 
 #include <QWidget>
 
+#include "StepMachine.h"
 #include "TImage.h"
 
 // The drawing area on screen: shows the picture at its own size from the top
 // left corner and reports the pointer as the step machine expects. A click is
 // a left press and release inside the area; the second press of a double click
-// is no click. Moves are reported with no button held as well.
+// is no click. Moves are reported with or without a button held. Only the left
+// button captures the pointer: with another button held, a move outside the
+// area is reported apart, in screen coordinates, for the window to place.
+// The area has no cursor of its own.
 class DrawingArea : public QWidget {
     Q_OBJECT
 public:
     DrawingArea(TImage& image, QWidget* parent);
 
-    // Follows the control size of the image model.
+    // Follows the control size of the image model; a side of 0 or below
+    // leaves an empty area.
     void FollowSize();
 
 signals:
     void PointerMoved(int x, int y);
+    void UncapturedMove(const QPoint& globalPosition);
     void Clicked();
-    void RightPressed();
-    void OtherPressed();
+    void Pressed(MouseButton button);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,6 +35,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void ReportPress(Qt::MouseButton button);
+
     TImage& image_;
     bool leftPressed_ = false;
 };

@@ -1,8 +1,9 @@
 #include "MainWindow.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QMenuBar>
+#include <QLayout>
 #include <QMouseEvent>
 
 #include "Conversions.h"
@@ -22,26 +23,21 @@ namespace {
 // The scene bitmaps exist before any window does.
 [[maybe_unused]] const SceneState& sceneAtStart = Scene();
 
-constexpr TColor kPanelColour = 10526815;
-constexpr TColor kInfoText = 11121613;
+constexpr TColor kPanelColour = RGBColor(95, 160, 160);
+constexpr TColor kInfoText = RGBColor(205, 179, 169);
+const QString kIdealCaption = QStringLiteral("Движение цилиндра в идеальной жидкости");
+const QString kViscousCaption = QStringLiteral("Движение цилиндра в вязкой жидкости");
 
 QColor ToQColor(TColor c)
 {
     return QColor(RedOf(c), GreenOf(c), BlueOf(c));
 }
 
-void Fill(QWidget* w, TColor colour)
+// A line of the information panel: it takes the width of its text.
+QLabel* MakeInfoLabel(TPanel* panel, int top)
 {
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, ToQColor(colour));
-    w->setPalette(p);
-}
-
-QLabel* MakeInfoLabel(QWidget* parent, int top)
-{
-    auto* label = new QLabel(parent);
-    label->move(8, top);
+    auto* label = new QLabel(panel);
+    panel->Place(label, 8, top, 0, 17);
     label->setFixedHeight(17);
     QFont font(QStringLiteral("Liberation Serif"));
     font.setPixelSize(15);
@@ -49,6 +45,7 @@ QLabel* MakeInfoLabel(QWidget* parent, int top)
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, ToQColor(kInfoText));
     label->setPalette(p);
+    label->adjustSize();
     return label;
 }
 }  // namespace
@@ -63,6 +60,9 @@ TForm1::TForm1(QWidget* owner)
     BuildLayout();
     BuildMenu();
     BindHandlers();
+    // Fixed size: the client area with the menu bar above it. Fixed here,
+    // before the window exists, so that its position stays the frame's.
+    setFixedSize(sizeHint());
     SavePicture = [this]() -> std::optional<QString> { return ChooseSavePath(this); };
 }
 
@@ -73,7 +73,10 @@ TForm1::~TForm1()
 
 void TForm1::BuildLayout()
 {
-    setWindowTitle(QStringLiteral("Движение цилиндра в идеальной жидкости"));
+    setWindowTitle(kIdealCaption);
+    // Minimise and close buttons, no maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     move(159, 57);
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
@@ -83,21 +86,23 @@ void TForm1::BuildLayout()
     Client->setFixedSize(819, 630);
     Client->setMouseTracking(true);
     Client->installEventFilter(this);
-    Fill(Client, clSkyBlue);
+    Client->setAutoFillBackground(true);
+    QPalette p = Client->palette();
+    p.setColor(QPalette::Window, ToQColor(clSkyBlue));
+    Client->setPalette(p);
     setCentralWidget(Client);
 
     Image = new DrawingArea(image_, Client);
     Image->move(4, 54);
     image_.OnResize = [this] { Image->FollowSize(); };
 
-    Information = new QFrame(Client);
+    Information = new TPanel(Client, TPanel::Border::Single, kPanelColour);
     Information->setGeometry(0, -1, 819, 50);
-    Information->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Information->setLineWidth(1);
-    Fill(Information, kPanelColour);
-    // The panel is a window of its own: its pointer moves do not reach the main window.
+    // The panel is a window of its own: its pointer moves do not reach the
+    // main window, and the main window's cursor does not show over it.
     Information->setMouseTracking(true);
     Information->setAttribute(Qt::WA_NoMousePropagation);
+    Information->setCursor(Qt::ArrowCursor);
     I_L1 = MakeInfoLabel(Information, 4);
     I_L2 = MakeInfoLabel(Information, 24);
 
@@ -108,7 +113,9 @@ void TForm1::BuildLayout()
 
 void TForm1::BuildMenu()
 {
+    // No shortcuts and no access keys.
     MainMenu = menuBar();
+    MainMenu->setCursor(Qt::ArrowCursor);
     MFile = MainMenu->addMenu(QStringLiteral("Файл"));
     MSave = MFile->addAction(QStringLiteral("Сохранить"));
     MLine1 = MFile->addSeparator();
@@ -117,8 +124,9 @@ void TForm1::BuildMenu()
     MSetting = MainMenu->addMenu(QStringLiteral("Настройки"));
     MPerfectLiquid = MSetting->addAction(QStringLiteral("Идеальная жидкость"));
     MViscousFluid = MSetting->addAction(QStringLiteral("Вязкая жидкость"));
+    // One radio group: exactly one item checked, and choosing the checked one keeps it.
     auto* group = new QActionGroup(this);
-    group->setExclusive(true);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (QAction* item : {MPerfectLiquid, MViscousFluid}) {
         item->setCheckable(true);
         group->addAction(item);
@@ -126,34 +134,44 @@ void TForm1::BuildMenu()
     MPerfectLiquid->setChecked(true);
     MLine2 = MSetting->addSeparator();
     MProperties = MSetting->addAction(QStringLiteral("Параметры"));
-    // The menu has no shortcuts and no access keys.
-    for (QMenu* menu : {MFile, MSetting})
-        menu->menuAction()->setShortcut(QKeySequence());
 }
 
 void TForm1::BindHandlers()
 {
     connect(Timer, &QTimer::timeout, this, [this] { Guarded([this] { TimerTimer(); }); });
     connect(Image, &DrawingArea::Clicked, this, [this] { Guarded([this] { ImageClick(Image); }); });
-    connect(Image, &DrawingArea::RightPressed, this,
-            [this] { Guarded([this] { ImageMouseDown(Image, MouseButton::Right); }); });
-    connect(Image, &DrawingArea::OtherPressed, this,
-            [this] { Guarded([this] { ImageMouseDown(Image, MouseButton::Left); }); });
+    connect(Image, &DrawingArea::Pressed, this,
+            [this](MouseButton button) { Guarded([&] { ImageMouseDown(Image, button); }); });
     connect(Image, &DrawingArea::PointerMoved, this,
             [this](int x, int y) { Guarded([&] { ImageMouseMove(Image, x, y); }); });
+    connect(Image, &DrawingArea::UncapturedMove, this,
+            [this](const QPoint& global) { Guarded([&] { MoveOutsideTheArea(global); }); });
     for (QAction* item : {MExit, MPerfectLiquid, MProperties, MSave, MViscousFluid})
         connect(item, &QAction::triggered, this, [this, item] { Guarded([&] { ImageClick(item); }); });
 }
 
+// Moves over the client area outside the drawing area and the panel are the
+// main window's own.
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Client && event->type() == QEvent::MouseMove) {
-        const auto* move = static_cast<QMouseEvent*>(event);
-        const QPoint p = move->position().toPoint();
+        const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
         Guarded([&] { ImageMouseMove(this, p.x(), p.y()); });
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// A move that the drawing area did not capture goes to what lies under the
+// pointer: the client area, or nothing that reports it.
+void TForm1::MoveOutsideTheArea(const QPoint& globalPosition)
+{
+    const QPoint p = Client->mapFromGlobal(globalPosition);
+    if (!Client->rect().contains(p))
+        return;
+    if (Information->isVisible() && Information->geometry().contains(p))
+        return;
+    ImageMouseMove(this, p.x(), p.y());
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -184,6 +202,7 @@ void TForm1::FormDestroy()
     Scene().ReleaseBitmaps();
 }
 
+// The close button ends the program as the menu's exit does.
 void TForm1::closeEvent(QCloseEvent* event)
 {
     QMainWindow::closeEvent(event);
@@ -219,11 +238,11 @@ void TForm1::ImageClick(QObject* sender)
         ChooseFluid(false);
 }
 
+// Only the check marks and the caption change: the scene and the timer go on.
 void TForm1::ChooseFluid(bool ideal)
 {
     Form2->Title->setText(ideal ? QStringLiteral("Идеальная жидкость") : QStringLiteral("Вязкая жидкость"));
-    setWindowTitle(ideal ? QStringLiteral("Движение цилиндра в идеальной жидкости")
-                         : QStringLiteral("Движение цилиндра в вязкой жидкости"));
+    setWindowTitle(ideal ? kIdealCaption : kViscousCaption);
     (ideal ? MPerfectLiquid : MViscousFluid)->setChecked(true);
     Form2->ColorSettings->setVisible(true);
     Form2->OtherSettings->setVisible(true);
@@ -264,6 +283,7 @@ void TForm1::SetInfoLine2(const QString& text)
     I_L2->adjustSize();
 }
 
+// The drawing area shows the window's cursor, having none of its own.
 void TForm1::SetCursor(Cursor cursor)
 {
     cursor_ = cursor;

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <QAction>
-#include <QActionGroup>
-#include <QFileDialog>
-#include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <functional>
 #include <optional>
@@ -19,6 +17,7 @@
 #include "Setting.h"
 #include "Settings.h"
 #include "StepMachine.h"
+#include "TPanel.h"
 
 // The scene state of the program: one record for the whole run, made before
 // any window exists. The main window releases its bitmaps when it goes.
@@ -26,13 +25,15 @@ SceneState& Scene();
 
 // The main window: the menu, the information panel with its two lines, the
 // drawing area and the animation timer. It hosts the pointer handlers, the
-// tick, the menu commands and the picture export.
+// tick, the menu commands and the picture export. It reads its settings from
+// the dialog Form2, which must exist before the window is first shown.
 class TForm1 : public QMainWindow, public MainWindowPort, public SettingsTarget {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* owner = nullptr);
     ~TForm1() override;
 
+    // The client area under the menu bar; the positions of the controls count from it.
     QWidget* Client;
     DrawingArea* Image;
     QTimer* Timer;
@@ -46,16 +47,19 @@ public:
     QAction* MSave;
     QAction* MLine1;
     QAction* MExit;
-    QFrame* Information;
+    TPanel* Information;
     QLabel* I_L1;
     QLabel* I_L2;
 
     // The save dialog: gives the chosen path, or nothing when cancelled.
     std::function<std::optional<QString>()> SavePicture;
 
+    // Runs once per run, at the first showing.
     void FormActivate();
+    // Releases the scene bitmaps; runs once, when the window goes.
     void FormDestroy();
     void TimerTimer();
+    // The shared click handler of the drawing area and the menu items.
     void ImageClick(QObject* sender);
     void ImageMouseMove(QObject* sender, int X, int Y);
     void ImageMouseDown(QObject* sender, MouseButton button);
@@ -88,6 +92,7 @@ private:
     void BindHandlers();
     void ChooseFluid(bool ideal);
     void ExportPicture();
+    void MoveOutsideTheArea(const QPoint& globalPosition);
     void Repaint();
 
     TImage image_{810, 570};

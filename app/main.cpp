@@ -15,8 +15,9 @@ void ShowErrorBox(const QString& text)
 }
 }  // namespace
 
-// The program takes nothing from its command line. A normal end returns 0; a
-// start-up that fails is reported and returns 1.
+// The program takes nothing from its command line. A normal end, by the menu
+// or by the main window's close button, returns 0; a start-up that fails is
+// reported and returns 1, so that it never passes for a success.
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
@@ -29,12 +30,13 @@ int main(int argc, char** argv)
         settingsDialog = std::make_unique<TForm2>();
         Form2 = settingsDialog.get();
         Form2->Target = Form1;
-        mainWindow->show();
-        application.exec();
     } catch (...) {
         ReportCurrentException();
         return 1;
     }
+    // The running message loop shows the main window.
+    QMetaObject::invokeMethod(mainWindow.get(), &QWidget::show, Qt::QueuedConnection);
+    application.exec();
     mainWindow.reset();
     Form1 = nullptr;
     settingsDialog.reset();

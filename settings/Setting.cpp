@@ -1,11 +1,15 @@
 #include "Setting.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QWindow>
+#include <algorithm>
 
 #include "Conversions.h"
 #include "ErrorReport.h"
@@ -14,12 +18,61 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-constexpr TColor kDialogColour = 15462536;
-constexpr TColor kEditText = 12615680;
-constexpr TColor kLabelText = 11962086;
-constexpr TColor kTitleText = 13521339;
+constexpr TColor kDialogColour = RGBColor(136, 240, 235);
+constexpr TColor kEditText = RGBColor(0, 128, 192);
+constexpr TColor kLabelText = RGBColor(230, 134, 182);
+constexpr TColor kTitleText = RGBColor(187, 81, 206);
 const QString kSerif = QStringLiteral("Liberation Serif");
 const QString kSans = QStringLiteral("Liberation Sans");
+// The classic scheme's 3D colours.
+const QColor kHighlight(255, 255, 255);
+const QColor kShadow(128, 128, 128);
+
+// Static text with a flat raised bevel: one line of the shadow colour around
+// the text, which is centred in what lies inside it.
+class StaticText : public QLabel {
+public:
+    StaticText(const QString& text, QWidget* parent) : QLabel(text, parent) { setContentsMargins(1, 1, 1, 1); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(kShadow);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+// A group box drawn the classic Windows way: an etched frame whose top line
+// runs through the middle of the caption, and the caption 8 pixels from the
+// left on the box's colour. Children keep their positions from the box's top
+// left corner, so the caption takes no room from them.
+class ClassicGroupBox : public QGroupBox {
+public:
+    ClassicGroupBox(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+
+    // The row of the frame's top line.
+    int FrameTop() const { return QFontMetrics(font()).height() / 2 - 1; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const int top = FrameTop();
+        painter.setPen(kHighlight);
+        painter.drawRect(QRect(QPoint(1, top + 1), QPoint(width() - 1, height() - 1)));
+        painter.setPen(kShadow);
+        painter.drawRect(QRect(QPoint(0, top), QPoint(width() - 2, height() - 2)));
+        if (title().isEmpty())
+            return;
+        const QFontMetrics metrics(font());
+        const QRect caption(8, 0, metrics.horizontalAdvance(title()), metrics.height());
+        painter.fillRect(caption, palette().color(QPalette::Window));
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title());
+    }
+};
 
 QColor ToQColor(TColor c)
 {
@@ -49,8 +102,10 @@ void Fill(QWidget* w, TColor colour)
 QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int width, int height)
 {
     auto* label = new QLabel(text, parent);
-    label->setGeometry(left, top, width, height);
     label->setFont(FontOf(kSerif, 16));
+    // The labels size themselves to their text; the widths here are those of
+    // their design, which this font may overrun by a pixel or two.
+    label->setGeometry(left, top, std::max(width, label->sizeHint().width()), height);
     Paint(label, QPalette::WindowText, kLabelText);
     return label;
 }
@@ -61,7 +116,9 @@ QLineEdit* MakeEdit(QWidget* parent, const QString& text, int maxLength, int lef
     edit->setGeometry(left, top, 25, 20);
     edit->setMaxLength(maxLength);
     edit->setFrame(false);
-    edit->setTextMargins(0, 0, 0, 0);
+    // A borderless edit shows its text from its left edge; the line edit's own
+    // margin of two pixels would scroll "810" out of 25 pixels.
+    edit->setTextMargins(-2, 0, -2, 0);
     edit->setFont(FontOf(kSerif, 16));
     Paint(edit, QPalette::Base, kDialogColour);
     Paint(edit, QPalette::Text, kEditText);
@@ -90,7 +147,7 @@ TBitBtn* MakeColourButton(QWidget* parent, const QString& text, TColor colour, i
 
 QGroupBox* MakeGroup(QWidget* parent, const QString& caption, int left, int top, int width, int height)
 {
-    auto* group = new QGroupBox(caption, parent);
+    auto* group = new ClassicGroupBox(caption, parent);
     group->setGeometry(left, top, width, height);
     group->setFont(FontOf(kSerif, 19));
     Paint(group, QPalette::WindowText, kEditText);
@@ -137,33 +194,31 @@ TForm2::TForm2(QWidget* owner) : QDialog(owner)
 void TForm2::BuildLayout()
 {
     setWindowTitle(QString(34, u' ') + QStringLiteral("Настройки"));
+    // A title bar without buttons or system menu.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A place of its own on the screen rather than centred on the main window.
+    move(482, 276);
     setFixedSize(338, 224);
     setFont(FontOf(kSans, 11));
     Fill(this, kDialogColour);
 
-    Title = new QLabel(QStringLiteral("Title"), this);
+    Title = new StaticText(QStringLiteral("Title"), this);
     Title->setGeometry(5, 4, 329, 37);
     Title->setAlignment(Qt::AlignCenter);
-    Title->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Title->setLineWidth(1);
     Title->setFont(FontOf(kSerif, 27));
     Paint(Title, QPalette::WindowText, kTitleText);
 
     ColorSettings = MakeGroup(this, QStringLiteral("Настройки цвета"), 5, 48, 329, 81);
     BC_Cylinder = MakeColourButton(ColorSettings, QStringLiteral("Цилиндр"), clRed, 8, 24, 65);
-    BC_Arrows = MakeColourButton(ColorSettings, QStringLiteral("Вектор"), 12533939, 80, 24, 65);
+    BC_Arrows = MakeColourButton(ColorSettings, QStringLiteral("Вектор"), RGBColor(179, 64, 191), 80, 24, 65);
     BC_CurrentStreamlets = MakeColourButton(ColorSettings, QStringLiteral("Линии тока"), clBlue, 152, 24, 81);
     Ch_CylinderBrush = MakeCheck(ColorSettings, QStringLiteral("Закраска цилиндра"), true, 8, 56, 145);
     BC_Axes = MakeColourButton(ColorSettings, QStringLiteral("Оси"), clMaroon, 240, 24, 81);
 
-    AcceptSettings = new QFrame(this);
+    AcceptSettings = new TPanel(this, TPanel::Border::Single, clBackground);
     AcceptSettings->setGeometry(290, 160, 42, 41);
-    AcceptSettings->setFrameStyle(QFrame::Box | QFrame::Raised);
-    AcceptSettings->setLineWidth(1);
-    Fill(AcceptSettings, clBackground);
     SaveSetting = new TBitBtn(AcceptSettings);
-    SaveSetting->setGeometry(6, 6, 27, 27);
+    AcceptSettings->Place(SaveSetting, 6, 6, 27, 27);
     QIcon glyph;
     glyph.addPixmap(CheckMark(QColor(0, 128, 0)), QIcon::Normal);
     glyph.addPixmap(CheckMark(QColor(128, 128, 128)), QIcon::Disabled);
@@ -180,13 +235,11 @@ void TForm2::BuildLayout()
     Ch_SpeedUp = MakeCheck(OtherSettings, QStringLiteral("Движение с ускорением"), false, 8, 59, 177);
     Edit_Gustota = MakeEdit(OtherSettings, QStringLiteral("1"), 3, 232, 56);
 
-    Properties = new QFrame(this);
+    Properties = new TPanel(this, TPanel::Border::None, kDialogColour);
     Properties->setGeometry(5, 56, 276, 161);
-    Properties->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Fill(Properties, kDialogColour);
-    Ch_InformationPanel = MakeCheck(Properties, QStringLiteral("Информационная панель"), true, 8, 16, 177);
-    Ch_Axes = MakeCheck(Properties, QStringLiteral("Координатные оси"), true, 8, 35, 177);
-    Ch_Help = MakeCheck(Properties, QStringLiteral("Подсказки"), false, 8, 54, 177);
+    Ch_InformationPanel = MakeCheck(Properties, QStringLiteral("Информационная панель"), true, 8, 16, 193);
+    Ch_Axes = MakeCheck(Properties, QStringLiteral("Координатные оси"), true, 8, 35, 193);
+    Ch_Help = MakeCheck(Properties, QStringLiteral("Подсказки"), false, 8, 54, 193);
     P_L1 = MakeLabel(Properties, QStringLiteral("Ширина окна:"), 8, 74, 95, 19);
     Edit_Width = MakeEdit(Properties, QStringLiteral("810"), 3, 112, 74);
     P_L2 = MakeLabel(Properties, QStringLiteral("Высота окна:"), 8, 98, 88, 19);
@@ -198,17 +251,23 @@ void TForm2::BuildLayout()
 
 void TForm2::SetTabOrder()
 {
-    const QWidget* order[] = {BC_Cylinder,  BC_Arrows,    BC_CurrentStreamlets, Ch_CylinderBrush,    BC_Axes,
-                              SaveSetting,  Edit_Radius,  Edit_NumLines,        Edit_Divisor,        Ch_SpeedUp,
-                              Edit_Gustota, Ch_InformationPanel, Ch_Help,       Edit_Width,          Edit_Height,
-                              Ch_Axes};
+    QWidget* const order[] = {BC_Cylinder,   BC_Arrows,     BC_CurrentStreamlets, Ch_CylinderBrush,
+                              BC_Axes,       SaveSetting,   Edit_Radius,          Edit_NumLines,
+                              Edit_Divisor,  Ch_SpeedUp,    Edit_Gustota,         Ch_InformationPanel,
+                              Ch_Help,       Edit_Width,    Edit_Height,          Ch_Axes};
     for (std::size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TForm2::ShowModal()
 {
     closing_ = false;
+    // Kept above the window it was opened from, without being placed by it.
+    QWidget* opener = QApplication::activeWindow();
+    if (opener && opener != this && opener->windowHandle()) {
+        winId();
+        windowHandle()->setTransientParent(opener->windowHandle());
+    }
     exec();
 }
 
@@ -245,7 +304,20 @@ void TForm2::HideSettingClick(QObject*)
 }
 
 // Only the accept button closes the dialog: Escape and the window manager's
-// close request are ignored.
+// close request are ignored, and Enter presses no button but the focused one.
+void TForm2::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
 void TForm2::reject()
 {
     if (closing_)

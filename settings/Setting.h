@@ -12,6 +12,7 @@
 #include "SettingsControls.h"
 #include "TBitBtn.h"
 #include "TImage.h"
+#include "TPanel.h"
 
 // What the dialog's accept applies to the main window.
 class SettingsTarget {
@@ -30,7 +31,7 @@ public:
 
     QLabel* Title;
     QGroupBox* ColorSettings;
-    QFrame* AcceptSettings;
+    TPanel* AcceptSettings;
     TBitBtn* BC_Cylinder;
     TBitBtn* BC_Arrows;
     TBitBtn* BC_CurrentStreamlets;
@@ -42,7 +43,7 @@ public:
     QLineEdit* Edit_Radius;
     QLabel* OS_L2;
     QLineEdit* Edit_NumLines;
-    QFrame* Properties;
+    TPanel* Properties;
     QCheckBox* Ch_InformationPanel;
     QCheckBox* Ch_Help;
     QLabel* P_L1;
@@ -63,7 +64,8 @@ public:
 
     SettingsTarget* Target = nullptr;
 
-    // Shows the dialog modally; returns when the accept button closed it.
+    // Shows the dialog modally at its own place on the screen; returns when
+    // the accept button closed it.
     void ShowModal();
 
     void BC_CylinderClick(QObject* sender);
@@ -76,6 +78,7 @@ public:
 protected:
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildLayout();

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "MainWindow.h"
+#include "Setting.h"
+
+// The scene is one per run, so the whole life of a window pair is one test.
+
+namespace {
+
+bool AllWhite(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (FromPixel(image.pixel(x, y)) != clWhite)
+                return false;
+    return true;
+}
+
+TEST(StartUp, WindowsInOrderOneActivationAndTheBitmapsReleasedOnce)
+{
+    SceneState& scene = Scene();
+    ASSERT_TRUE(scene.Background && scene.Snapshot && scene.ExportBuffer);
+    EXPECT_EQ(scene.Background->Width(), 0);
+
+    // The main window comes first: it reads no setting until it is shown.
+    ASSERT_EQ(Form2, nullptr);
+    auto* form1 = new TForm1;
+    Form1 = form1;
+    EXPECT_EQ(form1->ActivationCount(), 0);
+    EXPECT_FALSE(form1->Timer->isActive());
+    EXPECT_EQ(form1->Timer->interval(), 1);
+    EXPECT_EQ(form1->Timer->timerType(), Qt::PreciseTimer);
+
+    auto* form2 = new TForm2;
+    Form2 = form2;
+    Form2->Target = Form1;
+    EXPECT_FALSE(Form2->isVisible());
+
+    // The activation takes the sizes from the dialog as it stands.
+    Form2->Edit_Width->setText("640");
+    Form2->Edit_Height->setText("480");
+    form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1));
+    EXPECT_EQ(form1->ActivationCount(), 1);
+    EXPECT_EQ(form1->Area().Width(), 640);
+    EXPECT_EQ(form1->Area().Height(), 480);
+    EXPECT_EQ(form1->Image->size(), QSize(640, 480));
+    EXPECT_EQ(scene.Background->Width(), 640);
+    EXPECT_EQ(scene.Background->Height(), 480);
+    const QImage& picture = form1->Area().Picture().Image();
+    EXPECT_EQ(picture.size(), QSize(640, 480));
+    EXPECT_TRUE(AllWhite(picture));
+    EXPECT_TRUE(form1->Information->isVisible());
+    EXPECT_EQ(form1->I_L1->text(), "");
+    EXPECT_EQ(form1->I_L2->text(), "");
+
+    // Showing again, or after a minimised spell, activates nothing.
+    Form2->Edit_Width->setText("100");
+    form1->hide();
+    form1->show();
+    form1->showMinimized();
+    form1->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form1->ActivationCount(), 1);
+    EXPECT_EQ(form1->Area().Width(), 640);
+
+    form1->FormDestroy();
+    EXPECT_EQ(scene.Background, nullptr);
+    EXPECT_EQ(scene.Snapshot, nullptr);
+    EXPECT_EQ(scene.ExportBuffer, nullptr);
+    // The destructor's own call finds nothing left to release.
+    delete form1;
+    Form1 = nullptr;
+    delete form2;
+    Form2 = nullptr;
+}
+
+}  // namespace
