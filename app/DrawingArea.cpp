@@ -7,6 +7,8 @@
 DrawingArea::DrawingArea(TImage& image, QWidget* parent) : QWidget(parent), image_(image)
 {
     setMouseTracking(true);
+    // Paints every pixel itself, so the window beneath is not repainted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     FollowSize();
 }
 
@@ -20,12 +22,14 @@ void DrawingArea::FollowSize()
 
 void DrawingArea::paintEvent(QPaintEvent*)
 {
-    // Where the picture does not reach, the window's colour shows through.
+    // Where the picture does not reach, the window's colour shows.
     const QImage& picture = image_.Picture().Image();
-    if (picture.isNull())
-        return;
     QPainter painter(this);
-    painter.drawImage(0, 0, picture);
+    const QRegion beyond = QRegion(rect()) - QRegion(picture.rect());
+    for (const QRect& r : beyond)
+        painter.fillRect(r, parentWidget() ? parentWidget()->palette().color(QPalette::Window) : Qt::white);
+    if (!picture.isNull())
+        painter.drawImage(0, 0, picture);
 }
 
 void DrawingArea::mouseMoveEvent(QMouseEvent* event)

@@ -109,6 +109,11 @@ void TForm1::BuildLayout()
     Timer = new QTimer(this);
     Timer->setTimerType(Qt::PreciseTimer);
     Timer->setInterval(1);
+
+    FrameTimer = new QTimer(this);
+    FrameTimer->setSingleShot(true);
+    FrameTimer->setInterval(15);
+    connect(FrameTimer, &QTimer::timeout, this, [this] { Image->update(); });
 }
 
 void TForm1::BuildMenu()
@@ -212,7 +217,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::TimerTimer()
 {
     tick_.TimerTimer();
-    Repaint();
+    RepaintSoon();
 }
 
 void TForm1::ImageClick(QObject* sender)
@@ -303,4 +308,12 @@ void TForm1::Repaint()
     // Painting happens later, from the picture as it then stands; the handlers
     // never wait for the screen.
     Image->update();
+}
+
+// A tick's picture reaches the screen at the next frame, about 60 a second;
+// the ticks in between only change the picture.
+void TForm1::RepaintSoon()
+{
+    if (!FrameTimer->isActive())
+        FrameTimer->start();
 }

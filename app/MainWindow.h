@@ -37,6 +37,8 @@ public:
     QWidget* Client;
     DrawingArea* Image;
     QTimer* Timer;
+    // Paces the repainting during the animation, so that the ticks never wait for the screen.
+    QTimer* FrameTimer;
     QMenuBar* MainMenu;
     QMenu* MFile;
     QMenu* MSetting;
@@ -94,6 +96,7 @@ private:
     void ExportPicture();
     void MoveOutsideTheArea(const QPoint& globalPosition);
     void Repaint();
+    void RepaintSoon();
 
     TImage image_{810, 570};
     Settings settings_;
