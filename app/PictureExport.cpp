@@ -1,32 +1,55 @@
 #include "PictureExport.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+QString& LastSavePath()
+{
+    static QString path = QStringLiteral("/Noname");
+    return path;
+}
+}  // namespace
+
+std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& proposed)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent);
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(QStringLiteral("Bitmap (*.bmp)"));
+    dialog->setDefaultSuffix(QStringLiteral("bmp"));
+    const QFileInfo where(proposed);
+    dialog->setDirectory(where.absolutePath());
+    dialog->selectFile(where.fileName());
+    return dialog;
+}
+
+QString ProposedSavePath()
+{
+    return LastSavePath();
+}
 
 std::optional<QString> ChooseSavePath(QWidget* parent)
 {
-    static QString fileName = QStringLiteral("/Noname");
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setNameFilter(QStringLiteral("Bitmap (*.bmp)"));
-    dialog.setDefaultSuffix(QStringLiteral("bmp"));
-    dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(parent, LastSavePath());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
-    fileName = dialog.selectedFiles().constFirst();
-    return fileName;
+    LastSavePath() = dialog->selectedFiles().constFirst();
+    return LastSavePath();
 }
 
-void ExportPictureTo(TBitmap& exportBuffer, TImage& image, const QString& line1, const QString& line2,
+void ExportPictureTo(TBitmap& exportBuffer, const TImage& image, const QString& line1, const QString& line2,
                      const QString& path)
 {
     exportBuffer.SetHeight(image.Height());
     exportBuffer.SetWidth(image.Width());
-    // The copy takes the picture's own size, which may differ from the area's.
+    // Shares the picture's pixels until the text is written, which copies them.
     exportBuffer.Assign(image.Picture());
-    exportBuffer.Canvas().TextOut(15, 15, line1);
-    exportBuffer.Canvas().TextOut(15, 30, line2);
+    if (!line1.isEmpty())
+        exportBuffer.Canvas().TextOut(15, 15, line1);
+    if (!line2.isEmpty())
+        exportBuffer.Canvas().TextOut(15, 30, line2);
     exportBuffer.SaveToFile(path);
 }

@@ -2,17 +2,33 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "TBitmap.h"
 #include "TImage.h"
 
-// The save dialog for pictures: one filter for bitmap files, ".bmp" added to a
-// name without extension, no question before an existing file is replaced.
-// Proposes "Noname" in the root folder first, then the path last chosen.
+class QFileDialog;
+
+// The save dialog for pictures, set up but not shown: Qt's own dialog (not the
+// desktop's), the single filter "Bitmap (*.bmp)", ".bmp" added to a name
+// without extension, no question before an existing file is replaced. It
+// opens in the folder of the proposed path with its file name filled in.
+std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& proposed);
+
+// What the next save dialog proposes: "Noname" in the root folder until a
+// dialog is confirmed, then the path confirmed last.
+QString ProposedSavePath();
+
+// Shows the save dialog modally and gives the chosen path, which the next
+// dialog proposes; gives nothing when cancelled, and then nothing changes.
 std::optional<QString> ChooseSavePath(QWidget* parent);
 
 // Composes the picture with the two information lines in the export buffer
-// and writes it as a BMP file. The drawing area never shows the texts.
-void ExportPictureTo(TBitmap& exportBuffer, TImage& image, const QString& line1, const QString& line2,
+// and writes it as a BMP file. The buffer takes the picture's own size, which
+// may differ from the drawing area's; each non-empty line is written with the
+// buffer's fresh canvas, line1 at (15, 15) and line2 at (15, 30). The picture
+// itself is never changed. A failure to write is thrown (EFCreateError,
+// EWriteError) after the composing, so the buffer keeps the composed picture.
+void ExportPictureTo(TBitmap& exportBuffer, const TImage& image, const QString& line1, const QString& line2,
                      const QString& path);

@@ -1,5 +1,9 @@
 #include "TBitmap.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
+
 #include <QByteArray>
 #include <QSaveFile>
 #include <algorithm>
@@ -95,6 +99,17 @@ TCanvas& TBitmap::Canvas()
 }
 
 // 24-bit BGR rows, bottom row first, each padded to a multiple of 4 bytes.
+namespace {
+bool NameFitsFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    const QByteArray name = QFile::encodeName(info.fileName());
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const long limit = pathconf(folder.constData(), _PC_NAME_MAX);
+    return limit <= 0 || name.size() <= limit;
+}
+}  // namespace
+
 void TBitmap::SaveToFile(const QString& path) const
 {
     const std::int64_t rowBytes = (static_cast<std::int64_t>(width_) * 3 + 3) / 4 * 4;
@@ -136,6 +151,10 @@ void TBitmap::SaveToFile(const QString& path) const
         }
     }
 
+    // The new file is written beside the old one and put in its place at the
+    // end, so a name the file system refuses shows only then; ask first.
+    if (!NameFitsFolder(path))
+        throw EFCreateError(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw EFCreateError(path);

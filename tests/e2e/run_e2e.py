@@ -1,0 +1,502 @@
+#!/usr/bin/env python3
+"""End-to-end runs of cylflow: the real program in its own Xvfb, driven with xdotool.
+
+    run_e2e.py --program build/cylflow [--artifacts DIR] SCENARIO
+    run_e2e.py --program build/cylflow --screenshot docs/screenshot.png
+
+Each scenario starts its own X server and program and ends both, whatever
+happens. Exit status: 0 passed, 1 failed, 77 the tools are missing.
+"""
+
+import argparse
+import math
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+from array import array
+
+# The helper modules sit beside this file; no bytecode is left in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from program import (AREA_SIZE, BLUE, COLOUR_DIALOG_TITLE, MAROON, RADIUS, RED, SAVE_DIALOG_TITLE,  # noqa: E402
+                     TITLE_TEXT, VECTOR, WHITE, Program, channels, rect_minus, rgb, ring, same_in, settle)
+from session import Failure, NotYet, Session, check, require, wait_until, watch, write_png  # noqa: E402
+
+# Menus as (title index, number of entries) and their entries by index.
+FILE_MENU, SETTINGS_MENU = (0, 2), (1, 3)
+SAVE_ITEM, EXIT_ITEM = 0, 1
+IDEAL_ITEM, VISCOUS_ITEM, PROPERTIES_ITEM = 0, 1, 2
+IDEAL_TITLE = "Движение цилиндра в идеальной жидкости"
+VISCOUS_TITLE = "Движение цилиндра в вязкой жидкости"
+
+
+def log(text):
+    print(text, flush=True)
+
+
+def fmt(point):
+    return "nowhere" if point is None else f"({point[0]:.0f}, {point[1]:.0f})"
+
+
+# ---- checks on the drawing area --------------------------------------------
+
+def on_axes(x, y, cx, cy):
+    return abs(x - cx) <= 1 or abs(y - cy) <= 1
+
+
+def near_segment(x, y, cx, cy, dx, dy, within=2.5):
+    length2 = dx * dx + dy * dy
+    t = max(0.0, min(1.0, ((x - cx) * dx + (y - cy) * dy) / length2))
+    return math.hypot(x - cx - t * dx, y - cy - t * dy) <= within
+
+
+def expect_cylinder(p, frame, cx, cy, colour=RED, clear_around=True, shaft=None, axes=True):
+    """A filled disc of the radius about (cx, cy) with the axes through its centre.
+
+    shaft is the vector drawn from the centre, whose pixels cover the disc;
+    the dotted streamlines cross the axes, which are then not looked at."""
+    for r in (5, 12, 19, RADIUS - 4):
+        for x, y in ring(cx, cy, r):
+            if shaft and near_segment(x, y, cx, cy, *shaft):
+                continue
+            if not on_axes(x, y, cx, cy):
+                got = p.pixel(frame, x, y)
+                require(got == colour, f"disc pixel ({x}, {y}) is {channels(got)}, not {channels(colour)}")
+    if clear_around:
+        for x, y in ring(cx, cy, RADIUS + 5, steps=36):
+            if not on_axes(x, y, cx, cy) and 0 <= x < AREA_SIZE[0] and 0 <= y < AREA_SIZE[1]:
+                got = p.pixel(frame, x, y)
+                require(got == WHITE, f"pixel ({x}, {y}) just outside the disc is {channels(got)}, not white")
+    for d in (RADIUS + 15, RADIUS + 40) if axes else ():
+        for x, y in ((cx + d, cy), (cx - d, cy), (cx, cy + d), (cx, cy - d)):
+            if 0 <= x < AREA_SIZE[0] - 12 and 12 <= y < AREA_SIZE[1]:
+                got = p.pixel(frame, x, y)
+                require(got == MAROON, f"axis pixel ({x}, {y}) is {channels(got)}, not maroon")
+
+
+def expect_only_cylinder(p, frame, cx, cy, colour=RED):
+    """Nothing on the white background but the disc at (cx, cy) and its axes with their arrowheads."""
+    expect_cylinder(p, frame, cx, cy, colour)
+    width, height = AREA_SIZE
+    ax, ay = p.area
+    for y in range(height):
+        values = frame.row(ay + y, ax, ax + width)
+        if values.count(WHITE) == width:
+            continue
+        for x, v in enumerate(values):
+            if v == WHITE:
+                continue
+            if (x - cx) ** 2 + (y - cy) ** 2 <= (RADIUS + 2) ** 2:
+                continue
+            if on_axes(x, y, cx, cy) and v == MAROON:
+                continue
+            # The arrowheads at the top of the vertical axis and the right end of the horizontal one.
+            if v == MAROON and ((abs(x - cx) <= 12 and y <= 12) or (x >= width - 12 and abs(y - cy) <= 12)):
+                continue
+            raise NotYet(f"pixel ({x}, {y}) is {channels(v)}: more than the cylinder and its axes")
+
+
+def expect_blank(p, frame):
+    require(frame.count(WHITE, p.area_rect()) == AREA_SIZE[0] * AREA_SIZE[1], "the drawing area is not blank")
+
+
+def near(frame, p, x, y, colour):
+    """Whether a pixel within one of (x, y) has the colour."""
+    return any(p.pixel(frame, x + dx, y + dy) == colour for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+
+
+def disc_moved_from(p, frame, origin, colour=RED):
+    centre, count = p.disc(frame, colour)
+    require(count > 1500, f"the disc is not in view ({count} pixels of its colour)")
+    shift = math.dist(centre, origin)
+    require(shift >= 3, f"the disc is still at {origin} (moved {shift:.1f} px)")
+    return centre
+
+
+# ---- steps of the experiment -------------------------------------------------
+
+def place(p, cx, cy, colour=RED):
+    p.move(cx, cy)
+    wait_until(f"the cylinder at ({cx}, {cy})",
+               lambda: expect_only_cylinder(p, p.grab_area(), cx, cy, colour))
+
+
+def pick_velocity(p, cx, cy, dx, dy):
+    """Clicks to fix the cylinder and drags the velocity to (cx + dx, cy + dy)."""
+    p.s.click(1)
+    p.move(cx + dx, cy + dy)
+
+    def shaft():
+        frame = p.grab_area()
+        length = math.hypot(dx, dy)
+        # The part of the shaft outside the disc, well before the arrowhead.
+        for t in ((RADIUS + 5) / length, (length - 14) / length):
+            if t <= 0 or t >= 1:
+                continue
+            x, y = round(cx + t * dx), round(cy + t * dy)
+            require(near(frame, p, x, y, VECTOR), f"no vector colour on the shaft near ({x}, {y})")
+        expect_cylinder(p, frame, cx, cy, clear_around=False, shaft=(dx, dy))
+        return frame
+
+    return wait_until("the velocity vector", shaft)
+
+
+def show_family(p, cx, cy, velocity, then_x, then_y):
+    """Clicks to fix the velocity and moves: the streamline family appears."""
+    p.s.click(1)
+    p.move(then_x, then_y)
+
+    def family():
+        frame = p.grab_area()
+        blue = frame.count(BLUE, p.area_rect())
+        require(blue > 30, f"only {blue} blue pixels: no streamline family")
+        expect_cylinder(p, frame, cx, cy, clear_around=False, shaft=velocity, axes=False)
+        return frame
+
+    return wait_until("the streamline family", family)
+
+
+def start_animation(p, then_x, then_y):
+    p.click_and_move(then_x, then_y)
+
+
+# ---- scenarios ---------------------------------------------------------------
+
+def scenario_experiment(s):
+    p = Program(s)
+    expect_blank(p, p.grab_area())
+    # From the lower left corner towards the upper right one: the longest way
+    # through the area for a speed just fast enough to show a streamline.
+    cx, cy = 45, 525
+    place(p, cx, cy)
+    pick_velocity(p, cx, cy, 40, -27)
+    show_family(p, cx, cy, (40, -27), cx + 45, cy - 20)
+
+    start_animation(p, cx + 50, cy - 10)
+    moving = wait_until("the cylinder to move", lambda: disc_moved_from(p, p.grab_area(), (cx, cy)), timeout=10,
+                        interval=0.01)
+    log(f"the cylinder moved from ({cx}, {cy}) to {fmt(moving)}")
+    p.s.click(3)
+    paused = settle("the animation to pause", p.grab_area, [p.area_rect()])
+    where = disc_moved_from(p, paused, (cx, cy))
+    log(f"paused with the cylinder at {fmt(where)}")
+    time.sleep(0.5)
+    check(same_in(paused, p.grab_area(), [p.area_rect()]), "the paused picture changed")
+
+    p.s.click(3)
+    resumed = wait_until("the animation to resume", lambda: disc_moved_from(p, p.grab_area(), where), timeout=10,
+                         interval=0.01)
+    log(f"resumed: the cylinder moved on to {fmt(resumed)}")
+
+    p.click_and_move(cx + 60, cy - 15)
+    stopped = settle("the animation to stop", p.grab_area, [p.area_rect()])
+    log(f"stopped with the cylinder at {fmt(p.disc(stopped)[0])}")
+
+    # Only a stopped experiment places anew, and only a stopped timer leaves the new picture alone.
+    place(p, 405, 285)
+    time.sleep(0.5)
+    expect_only_cylinder(p, p.grab_area(), 405, 285)
+
+
+def scenario_menu(s):
+    p = Program(s)
+    p.choose(SETTINGS_MENU, PROPERTIES_ITEM)
+    dialog = p.settings_dialog()
+    properties = read_view(s, dialog)
+    check(properties["buttons"] < 1500 and not properties["red"] and not properties["blue"],
+          f"the properties view shows colour buttons: {describe(properties)}")
+    log(f"properties: {describe(properties)}")
+    p.accept_settings(dialog)
+
+    p.choose(SETTINGS_MENU, IDEAL_ITEM)
+    dialog = p.settings_dialog()
+    ideal = read_view(s, dialog)
+    expect_colour_view(ideal)
+    log(f"ideal fluid: {describe(ideal)}")
+    check(ideal["title"] != properties["title"], "the title reads the same for the ideal fluid as for the properties")
+    p.accept_settings(dialog)
+    check(p.main.name() == IDEAL_TITLE, f"the main window is called {p.main.name()!r}")
+
+    # A slow motion along the bottom of the area, so the cylinder stays in
+    # view beside the dialog for many seconds.
+    cx, cy = 120, 520
+    place(p, cx, cy)
+    p.click_and_move(cx + 2, cy)
+    p.click_and_move(cx + 9, cy + 9)
+    start_animation(p, cx + 12, cy + 12)
+    moving = wait_until("the cylinder to move", lambda: disc_moved_from(p, p.grab_area(), (cx, cy)), timeout=10)
+    log(f"the cylinder moved from ({cx}, {cy}) to {fmt(moving)}")
+
+    p.choose(SETTINGS_MENU, VISCOUS_ITEM)
+    dialog = p.settings_dialog()
+    viscous = read_view(s, dialog)
+    expect_colour_view(viscous)
+    log(f"viscous fluid: {describe(viscous)}")
+    check(viscous["title"] not in (ideal["title"], properties["title"]), "the viscous fluid's title reads as another")
+    check(p.main.name() == VISCOUS_TITLE, f"the main window is called {p.main.name()!r}")
+    outside = rect_minus(p.area_rect(), dialog.rect)
+    frozen = settle("the picture to freeze behind the dialog", p.grab_area, outside)
+    log(f"frozen with the cylinder at {fmt(disc_moved_from(p, frozen, moving))}")
+    p.accept_settings(dialog)
+    time.sleep(0.5)
+    after = p.grab_area()
+    check(same_in(frozen, after, outside), "the picture moved again in the viscous fluid")
+    check(p.main.name() == VISCOUS_TITLE, f"the main window is called {p.main.name()!r}")
+
+
+def read_view(s, dialog):
+    """What tells the settings dialog's views apart."""
+    frame = wait_until("the settings dialog to be drawn", lambda: _drawn(s, dialog))
+    x, y, w, h = dialog.rect
+    values = frame.values
+    title = frozenset((px - x, py - y) for px, py in frame.points(TITLE_TEXT, dialog.rect))
+    # Push buttons have faces of light neutral grey; only the colour view has more than the accept button.
+    buttons = sum(1 for v in values if channels(v)[0] == channels(v)[1] == channels(v)[2] and 228 <= (v & 0xFF) < 255)
+    red = sum(1 for v in values if channels(v)[0] > 200 and channels(v)[1] < 60 and channels(v)[2] < 60)
+    blue = sum(1 for v in values if channels(v)[2] > 200 and channels(v)[0] < 60 and channels(v)[1] < 60)
+    return {"title": title, "buttons": buttons, "red": red, "blue": blue}
+
+
+def _drawn(s, dialog):
+    frame = s.grab(dialog.rect)
+    require(frame.count(TITLE_TEXT, dialog.rect) > 50, "no title text yet")
+    return frame
+
+
+def describe(view):
+    return f"{len(view['title'])} title pixels, {view['buttons']} button face, {view['red']} red, {view['blue']} blue"
+
+
+def expect_colour_view(view):
+    check(view["buttons"] >= 3000 and view["red"] and view["blue"],
+          f"the colour settings are not shown: {describe(view)}")
+
+
+def scenario_colour(s):
+    p = Program(s)
+    place(p, 300, 300)
+    p.choose(SETTINGS_MENU, IDEAL_ITEM)
+    dialog = p.settings_dialog()
+    frame = wait_until("the settings dialog to be drawn", lambda: _drawn(s, dialog))
+    reds = [pt for pt in frame.points(RED, dialog.rect)]
+    check(reds, "no red caption of the cylinder colour button")
+    xs, ys = [pt[0] for pt in reds], [pt[1] for pt in reds]
+    s.move((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
+    s.click(1)
+    s.find_window(COLOUR_DIALOG_TITLE)
+    s.key("alt+h")
+    s.key("ctrl+a")
+    s.type("#00a050")
+    s.key("Return")
+    s.wait_window_gone(COLOUR_DIALOG_TITLE)
+    green = rgb(0, 0xA0, 0x50)
+    wait_until("the new caption colour",
+               lambda: require(s.grab(dialog.rect).count(green, dialog.rect) > 0, "the caption is not green"))
+    p.accept_settings(dialog)
+    place(p, 500, 250, colour=green)
+
+
+def scenario_save(s):
+    p = Program(s)
+    cx, cy = 300, 330
+    place(p, cx, cy)
+    pick_velocity(p, cx, cy, 70, -45)
+    show_family(p, cx, cy, (70, -45), cx + 80, cy - 30)
+
+    folder = tempfile.mkdtemp(prefix="save-", dir=s.tmp)
+    target = os.path.join(folder, "picture")
+    p.choose(FILE_MENU, SAVE_ITEM)
+    s.find_window(SAVE_DIALOG_TITLE)
+    s.key("ctrl+a")
+    s.type(target)
+    s.key("Return")
+    s.wait_window_gone(SAVE_DIALOG_TITLE)
+    saved = target + ".bmp"
+    wait_until("the saved file", lambda: require(os.path.exists(saved), f"{saved} does not exist"))
+
+    described = subprocess.run(["identify", "-format", "%w %h %z %m", saved], capture_output=True, text=True,
+                               timeout=30)
+    check(described.returncode == 0, f"identify cannot read the file: {described.stderr}")
+    # Version 3 is the BMP with the 40-byte header; depth is per channel.
+    check(described.stdout.split() == ["810", "570", "8", "BMP3"], f"identify reports {described.stdout!r}")
+
+    width, height, pixels = read_bmp(saved)
+    check((width, height) == AREA_SIZE, f"the file holds {width} x {height} pixels")
+
+    def matches():
+        frame = p.grab_area()
+        ax, ay = p.area
+        outside_boxes = 0
+        inside_boxes = 0
+        first = None
+        for y in range(height):
+            row = frame.row(ay + y, ax, ax + width)
+            saved_row = pixels[y]
+            if row == saved_row:
+                continue
+            for x in range(width):
+                if row[x] == saved_row[x]:
+                    continue
+                # The first line's box starts at (15, 15); the second line is empty here.
+                if 15 <= x and 15 <= y < 30:
+                    inside_boxes += 1
+                else:
+                    outside_boxes += 1
+                    first = (x, y)
+        require(outside_boxes == 0, f"{outside_boxes} pixels differ outside the text boxes, the first at {first}")
+        return inside_boxes
+
+    written = wait_until("the drawing area to match the file outside the text boxes", matches)
+    check(written > 50, f"the first line's text left only {written} pixels in the file")
+    check(pixels[15][15] == WHITE, "the text box is not white")
+    check(any(v == 0 for y in range(15, 30) for v in pixels[y][15:400]), "no black text in the first box")
+
+
+def scenario_save_animating(s):
+    """The animation runs on behind the save dialog; the file holds the picture of its closing."""
+    p = Program(s)
+    # The slowest motion there is, one pixel over the divisor, along the
+    # bottom of the area where no dialog covers it.
+    cx, cy = 60, 530
+    place(p, cx, cy)
+    p.click_and_move(cx + 1, cy)
+    p.click_and_move(cx + 9, cy + 9)
+    start_animation(p, cx + 12, cy + 12)
+    moving = wait_until("the cylinder to move", lambda: disc_moved_from(p, p.grab_area(), (cx, cy)), timeout=10)
+
+    target = os.path.join(tempfile.mkdtemp(prefix="save-", dir=s.tmp), "running")
+    p.choose(FILE_MENU, SAVE_ITEM)
+    dialog = s.find_window(SAVE_DIALOG_TITLE)
+    outside = rect_minus(p.area_rect(), dialog.geometry())
+    first = p.grab_area()
+    wait_until("the picture to change behind the save dialog",
+               lambda: require(not same_in(first, p.grab_area(), outside), "the picture stands still"))
+    opened = wait_until("the cylinder beside the dialog", lambda: disc_moved_from(p, p.grab_area(), moving))
+    log(f"behind the dialog the cylinder went from {fmt(moving)} to {fmt(opened)}")
+    s.key("ctrl+a")
+    s.type(target)
+    s.key("Return")
+    s.wait_window_gone(SAVE_DIALOG_TITLE)
+    saved = target + ".bmp"
+    wait_until("the saved file", lambda: require(os.path.exists(saved), f"{saved} does not exist"))
+    width, height, pixels = read_bmp(saved)
+    red = [(x, y) for y in range(height) for x, v in enumerate(pixels[y]) if v == RED]
+    check(len(red) > 1500, f"the file shows no cylinder ({len(red)} red pixels)")
+    centre = (sum(x for x, _ in red) / len(red), sum(y for _, y in red) / len(red))
+    log(f"the file shows the cylinder at {fmt(centre)}")
+    check(math.dist(centre, moving) > math.dist(opened, moving),
+          f"the file shows the cylinder at {fmt(centre)}, not past {fmt(opened)} where it was with the dialog open")
+
+
+def read_bmp(path):
+    """A 24-bit bottom-up BMP file as its size and rows of 0xRRGGBB values, top row first."""
+    with open(path, "rb") as f:
+        data = f.read()
+    check(data[:2] == b"BM", "the file is no BMP file")
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height = struct.unpack_from("<ii", data, 18)
+    bits = struct.unpack_from("<H", data, 28)[0]
+    check(bits == 24 and height > 0, f"expected a bottom-up 24-bit BMP, got {bits} bits and height {height}")
+    stride = (width * 3 + 3) // 4 * 4
+    rows = []
+    for y in range(height):
+        start = offset + (height - 1 - y) * stride
+        line = data[start:start + width * 3]
+        rows.append([line[i + 2] << 16 | line[i + 1] << 8 | line[i] for i in range(0, width * 3, 3)])
+    return width, height, [array("I", r) for r in rows]
+
+
+def scenario_exit(s):
+    p = Program(s)
+    watch(None)
+    p.choose(FILE_MENU, EXIT_ITEM)
+    code = wait_until("the program to end", lambda: _ended(s), timeout=15)
+    check(code == 0, f"the program ended with exit code {code}")
+
+
+def _ended(s):
+    code = s.app.poll()
+    require(code is not None, "it still runs")
+    return code
+
+
+def take_screenshot(s, out):
+    """The main window during an animation, paused with the cylinder near the middle."""
+    p = Program(s)
+    cx, cy = 80, 520
+    place(p, cx, cy)
+    pick_velocity(p, cx, cy, 87, -50)
+    show_family(p, cx, cy, (87, -50), cx + 95, cy - 40)
+    start_animation(p, cx + 100, cy - 35)
+
+    def far_enough():
+        centre = disc_moved_from(p, p.grab_area(), (cx, cy))
+        require(math.dist(centre, (cx, cy)) > 120, "the cylinder is still near its start")
+
+    wait_until("the cylinder to move", far_enough, interval=0.01)
+    s.click(3)
+    frame = settle("the animation to pause", lambda: s.grab(p.rect), [p.rect])
+    log(f"paused with the cylinder at {fmt(disc_moved_from(p, frame, (cx, cy)))}")
+    write_png(out, frame)
+
+
+SCENARIOS = {
+    "experiment": scenario_experiment,
+    "menu": scenario_menu,
+    "colour": scenario_colour,
+    "save": scenario_save,
+    "save_animating": scenario_save_animating,
+    "exit": scenario_exit,
+}
+
+
+class Interrupted(Exception):
+    pass
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--artifacts")
+    parser.add_argument("--screenshot")
+    parser.add_argument("--time-limit", type=int, default=150)
+    parser.add_argument("scenario", nargs="?", choices=sorted(SCENARIOS))
+    args = parser.parse_args()
+    if not args.screenshot and not args.scenario:
+        parser.error("name a scenario or --screenshot")
+
+    missing = [t for t in ("Xvfb", "xdotool", "identify") if shutil.which(t) is None]
+    if missing:
+        print(f"skipped: {', '.join(missing)} not installed")
+        return 77
+
+    # A run that hangs or is told to stop still ends its X server and program.
+    def stop(signum, _frame):
+        raise Interrupted(f"stopped by signal {signum}")
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGALRM, stop)
+    signal.alarm(args.time_limit)
+    name = args.scenario or "screenshot"
+    started = time.monotonic()
+    try:
+        with Session(os.path.abspath(args.program), artifacts=args.artifacts, name=name) as s:
+            if args.screenshot:
+                take_screenshot(s, args.screenshot)
+            else:
+                SCENARIOS[args.scenario](s)
+    except (Failure, NotYet, Interrupted) as e:
+        print(f"{name}: FAILED after {time.monotonic() - started:.1f} s: {e}")
+        return 1
+    print(f"{name}: passed in {time.monotonic() - started:.1f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,580 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sys/resource.h>
+#include <vector>
+
+#include "ErrorReport.h"
+#include "Exceptions.h"
+#include "MainWindow.h"
+#include "PictureExport.h"
+#include "Setting.h"
+
+namespace {
+
+constexpr int kWidth = 810;
+constexpr int kHeight = 570;
+
+// A picture in which every row has a colour of its own, none of them white or
+// black, so that the white boxes and black letters of the text stand out.
+void Paint(TBitmap& picture, int width = kWidth, int height = kHeight)
+{
+    picture.SetWidth(width);
+    picture.SetHeight(height);
+    TCanvas& canvas = picture.Canvas();
+    for (int y = 0; y < height; ++y) {
+        canvas.Pen.Color = RGBColor(30 + y % 200, 60 + (y * 7) % 150, 90 + (y * 13) % 120);
+        canvas.MoveTo(0, y);
+        canvas.LineTo(width, y);
+    }
+}
+
+QImage Rgb32(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Load(const QString& path)
+{
+    return Rgb32(QImage(path));
+}
+
+bool SameRgb(QRgb a, QRgb b)
+{
+    return (a & 0xFFFFFFu) == (b & 0xFFFFFFu);
+}
+
+std::vector<QPoint> Differences(const QImage& a, const QImage& b)
+{
+    std::vector<QPoint> points;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!SameRgb(a.pixel(x, y), b.pixel(x, y)))
+                points.emplace_back(x, y);
+    return points;
+}
+
+QRect Bounds(const std::vector<QPoint>& points)
+{
+    QRect r;
+    for (const QPoint& p : points)
+        r = r.united(QRect(p, QSize(1, 1)));
+    return r;
+}
+
+// The points of a band of rows.
+std::vector<QPoint> InRows(const std::vector<QPoint>& points, int top, int bottom)
+{
+    std::vector<QPoint> band;
+    for (const QPoint& p : points)
+        if (p.y() >= top && p.y() < bottom)
+            band.push_back(p);
+    return band;
+}
+
+// A text box written with the canvas defaults: it starts exactly at its
+// corner and holds nothing but the white box and black letters, both of them.
+void ExpectTextBox(const QImage& saved, const std::vector<QPoint>& changed, QPoint corner)
+{
+    ASSERT_FALSE(changed.empty()) << "no text at " << corner.x() << "," << corner.y();
+    const QRect box = Bounds(changed);
+    EXPECT_EQ(box.topLeft(), corner);
+    EXPECT_GE(box.width(), 10);
+    EXPECT_LE(box.height(), 15) << "a box reaches into the next line";
+    int white = 0;
+    int black = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QRgb p = saved.pixel(x, y) & 0xFFFFFFu;
+            white += p == 0xFFFFFFu;
+            black += p == 0;
+            ASSERT_TRUE(p == 0xFFFFFFu || p == 0) << "pixel " << x << "," << y << " of the box is neither";
+        }
+    EXPECT_GT(white, 0);
+    EXPECT_GT(black, 0);
+}
+
+class ExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Paint(image.Picture());
+        before = image.Picture().Image().copy();
+    }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir dir;
+    TImage image{kWidth, kHeight};
+    TBitmap buffer;
+    QImage before;
+};
+
+// ---- composing and writing ----------------------------------------------------
+
+struct LinesCase {
+    const char* name;
+    QString line1;
+    QString line2;
+};
+
+void PrintTo(const LinesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ExportLinesTest : public ExportTest, public ::testing::WithParamInterface<LinesCase> {};
+
+TEST_P(ExportLinesTest, TextOnlyInsideTheBoxesAndThePictureUnchanged)
+{
+    const LinesCase& c = GetParam();
+    const QString path = Path(QStringLiteral("lines.bmp"));
+    ExportPictureTo(buffer, image, c.line1, c.line2, path);
+
+    const QImage saved = Load(path);
+    ASSERT_EQ(saved.size(), QSize(kWidth, kHeight));
+    const std::vector<QPoint> changed = Differences(saved, before);
+    const std::vector<QPoint> first = InRows(changed, 15, 30);
+    const std::vector<QPoint> second = InRows(changed, 30, 45);
+    EXPECT_EQ(first.size() + second.size(), changed.size()) << "the file differs from the picture outside the lines";
+    if (c.line1.isEmpty())
+        EXPECT_TRUE(first.empty()) << "an empty first line wrote something";
+    else
+        ExpectTextBox(saved, first, QPoint(15, 15));
+    if (c.line2.isEmpty())
+        EXPECT_TRUE(second.empty()) << "an empty second line wrote something";
+    else
+        ExpectTextBox(saved, second, QPoint(15, 30));
+
+    EXPECT_EQ(Rgb32(buffer.Image()), saved) << "the buffer holds what was written";
+    EXPECT_EQ(image.Picture().Image(), before) << "the text reached the picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ExportLinesTest,
+    ::testing::Values(LinesCase{"Neither", QString(), QString()},
+                      LinesCase{"FirstOnly", QStringLiteral("Скорость цилиндра равна:   2.5;  Vx = 2;  Vy = 1.5"),
+                                QString()},
+                      LinesCase{"SecondOnly", QString(), QStringLiteral("Ускорение цилиндра равно: 1")},
+                      LinesCase{"Both", QStringLiteral("400 : 300"), QStringLiteral("Ускорение цилиндра равно: 1")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct AreaSizeCase {
+    const char* name;
+    int width;
+    int height;
+};
+
+void PrintTo(const AreaSizeCase& c, std::ostream* os)
+{
+    *os << c.name << " " << c.width << "x" << c.height;
+}
+
+class ExportAreaSizeTest : public ExportTest, public ::testing::WithParamInterface<AreaSizeCase> {};
+
+TEST_P(ExportAreaSizeTest, FileHasThePicturesOwnSize)
+{
+    image.SetWidth(GetParam().width);
+    image.SetHeight(GetParam().height);
+    const QString path = Path(QStringLiteral("sized.bmp"));
+    ExportPictureTo(buffer, image, QString(), QString(), path);
+
+    EXPECT_EQ(buffer.Width(), kWidth);
+    EXPECT_EQ(buffer.Height(), kHeight);
+    const QImage saved = Load(path);
+    EXPECT_EQ(saved, before) << "the file is the picture itself, pixel for pixel";
+}
+
+INSTANTIATE_TEST_SUITE_P(AreaSizes, ExportAreaSizeTest,
+                         ::testing::Values(AreaSizeCase{"Same", kWidth, kHeight}, AreaSizeCase{"Smaller", 400, 300},
+                                           AreaSizeCase{"Larger", 1000, 700}, AreaSizeCase{"Empty", 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExportTest, BufferTakesTheNewPictureEachTime)
+{
+    Paint(buffer, 20, 10);
+    buffer.Canvas().TextOut(0, 0, QStringLiteral("earlier"));
+    ExportPictureTo(buffer, image, QString(), QString(), Path(QStringLiteral("a.bmp")));
+    EXPECT_EQ(buffer.Image(), before);
+}
+
+TEST_F(ExportTest, ExistingFileIsReplaced)
+{
+    const QString path = Path(QStringLiteral("old.bmp"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(5000, 'x'));
+    old.close();
+
+    ExportPictureTo(buffer, image, QString(), QString(), path);
+    EXPECT_EQ(Load(path), before);
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("old.bmp")});
+}
+
+TEST_F(ExportTest, SavedFileOpensAsA24BitBitmap)
+{
+    const QString path = Path(QStringLiteral("open.bmp"));
+    ExportPictureTo(buffer, image, QStringLiteral("400 : 300"), QString(), path);
+
+    const QImage loaded(path);
+    ASSERT_FALSE(loaded.isNull());
+    EXPECT_EQ(loaded.size(), QSize(kWidth, kHeight));
+    EXPECT_EQ(loaded.depth(), 32) << "Qt loads 24-bit files as 32-bit images";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_GE(bytes.size(), 54);
+    EXPECT_EQ(bytes.left(2), QByteArray("BM"));
+    EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 24) << "bits per pixel";
+
+    const QString identify = QStandardPaths::findExecutable(QStringLiteral("identify"));
+    if (identify.isEmpty())
+        GTEST_SKIP() << "ImageMagick's identify is not installed";
+    QProcess process;
+    process.start(identify, {QStringLiteral("-format"), QStringLiteral("%w %h %z"), path});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromLatin1(process.readAllStandardOutput()).trimmed(), QStringLiteral("810 570 8"));
+}
+
+// ---- failures -------------------------------------------------------------------
+
+struct RefusedCase {
+    const char* name;
+    std::function<QString(const QTemporaryDir&)> path;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ExportRefusedTest : public ExportTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(ExportRefusedTest, CannotCreateFileAndNothingIsLeft)
+{
+    const QString path = GetParam().path(dir);
+    const QStringList filesBefore = Files();
+    try {
+        ExportPictureTo(buffer, image, QStringLiteral("400 : 300"), QString(), path);
+        FAIL() << "no error for " << path.toStdString();
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Cannot create file ") + path);
+    }
+    EXPECT_EQ(Files(), filesBefore);
+    EXPECT_FALSE(QFileInfo(path).isFile());
+    // The buffer keeps the composed picture.
+    EXPECT_EQ(buffer.Width(), kWidth);
+    EXPECT_FALSE(InRows(Differences(Rgb32(buffer.Image()), before), 15, 30).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ExportRefusedTest,
+    ::testing::Values(
+        RefusedCase{"MissingFolder", [](const QTemporaryDir& d) { return d.filePath(QStringLiteral("none/a.bmp")); }},
+        RefusedCase{"NameIsAFolder",
+                    [](const QTemporaryDir& d) {
+                        QDir(d.path()).mkdir(QStringLiteral("folder.bmp"));
+                        return d.filePath(QStringLiteral("folder.bmp"));
+                    }},
+        RefusedCase{"NameTooLong",
+                    [](const QTemporaryDir& d) { return d.filePath(QString(300, u'n') + QStringLiteral(".bmp")); }},
+        // Even the superuser cannot make files there.
+        RefusedCase{"FolderTakesNoFiles", [](const QTemporaryDir&) { return QStringLiteral("/proc/cylflow.bmp"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Files may grow only to the given size while it lives; writing beyond fails
+// with EFBIG instead of the signal that would end the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        ok_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = SIG_DFL;
+    bool ok_ = false;
+};
+
+TEST_F(ExportTest, WriteFailingPartWayKeepsTheOldFile)
+{
+    const QString path = Path(QStringLiteral("kept.bmp"));
+    const QByteArray old(3000, 'o');
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(old), old.size());
+    }
+
+    {
+        const FileSizeLimit limit(64 * 1024);
+        ASSERT_TRUE(limit.Ok());
+        try {
+            ExportPictureTo(buffer, image, QStringLiteral("400 : 300"), QString(), path);
+            FAIL() << "a write beyond the limit went through";
+        } catch (const EWriteError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Stream write error"));
+        }
+    }
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("kept.bmp")}) << "a partial file stayed behind";
+    EXPECT_FALSE(InRows(Differences(Rgb32(buffer.Image()), before), 15, 30).empty());
+}
+
+// ---- the save dialog ------------------------------------------------------------
+
+QString NameField(QFileDialog& dialog)
+{
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    return edit ? edit->text() : QStringLiteral("<no name field>");
+}
+
+void TypeName(QFileDialog& dialog, const QString& name)
+{
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(name);
+}
+
+TEST(SaveDialog, IsSetUpForBitmapFiles)
+{
+    const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(nullptr, QStringLiteral("/Noname"));
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
+    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Bitmap (*.bmp)")});
+    EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("bmp"));
+    EXPECT_EQ(dialog->directory().absolutePath(), QStringLiteral("/"));
+    EXPECT_EQ(NameField(*dialog), QStringLiteral("Noname"));
+}
+
+TEST(SaveDialog, OpensInTheFolderOfTheProposedPath)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(nullptr, dir.filePath(QStringLiteral("earlier.bmp")));
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
+    EXPECT_EQ(NameField(*dialog), QStringLiteral("earlier.bmp"));
+}
+
+struct SuffixCase {
+    const char* typed;
+    const char* chosen;
+};
+
+void PrintTo(const SuffixCase& c, std::ostream* os)
+{
+    *os << '"' << c.typed << "\" -> \"" << c.chosen << '"';
+}
+
+class SaveDialogSuffix : public ::testing::TestWithParam<SuffixCase> {};
+
+TEST_P(SaveDialogSuffix, NameWithoutExtensionGetsBmp)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(nullptr, dir.filePath(QStringLiteral("Noname")));
+    TypeName(*dialog, QString::fromUtf8(GetParam().typed));
+    const QString chosen = QDir(dir.path()).absoluteFilePath(QString::fromUtf8(GetParam().chosen));
+    EXPECT_EQ(dialog->selectedFiles(), QStringList{chosen});
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SaveDialogSuffix,
+                         ::testing::Values(SuffixCase{"picture", "picture.bmp"},
+                                           SuffixCase{"picture.bmp", "picture.bmp"},
+                                           SuffixCase{"picture.txt", "picture.txt"},
+                                           SuffixCase{"две картинки", "две картинки.bmp"}));
+
+// Acts on the save dialog once it is shown modally; gives up after ten
+// seconds by closing whatever modal window is open, so a test cannot hang.
+void WhenDialogShown(std::function<void(QFileDialog&)> act)
+{
+    auto* poll = new QTimer;
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, clock, act] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible())
+            act(*dialog);
+        else if (clock->elapsed() < 10000)
+            return;
+        else if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+        poll->stop();
+        poll->deleteLater();
+        delete clock;
+    });
+    poll->start(10);
+}
+
+TEST(SaveDialog, ConfirmedPathIsProposedAgainAndCancelChangesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString chosen = QDir(dir.path()).absoluteFilePath(QStringLiteral("chosen.bmp"));
+    EXPECT_EQ(ProposedSavePath(), QStringLiteral("/Noname"));
+
+    QString firstFolder, firstName;
+    WhenDialogShown([&](QFileDialog& d) {
+        firstFolder = d.directory().absolutePath();
+        firstName = NameField(d);
+        TypeName(d, dir.filePath(QStringLiteral("chosen")));
+        static_cast<QDialog&>(d).accept();  // the file dialog's own accept, as its Save button runs it
+    });
+    EXPECT_EQ(ChooseSavePath(nullptr), std::optional<QString>(chosen));
+    EXPECT_EQ(firstFolder, QStringLiteral("/"));
+    EXPECT_EQ(firstName, QStringLiteral("Noname"));
+    EXPECT_EQ(ProposedSavePath(), chosen);
+
+    QString secondFolder, secondName;
+    WhenDialogShown([&](QFileDialog& d) {
+        secondFolder = d.directory().absolutePath();
+        secondName = NameField(d);
+        TypeName(d, QStringLiteral("other"));
+        d.reject();
+    });
+    EXPECT_EQ(ChooseSavePath(nullptr), std::nullopt);
+    EXPECT_EQ(secondFolder, QDir(dir.path()).absolutePath());
+    EXPECT_EQ(secondName, QStringLiteral("chosen.bmp"));
+    EXPECT_EQ(ProposedSavePath(), chosen);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "choosing a path wrote a file";
+}
+
+// ---- the menu command -------------------------------------------------------------
+
+// The two windows as the program makes them, once for the whole test program:
+// the scene they share is released with the main window.
+class Windows : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        main_ = std::make_unique<TForm1>();
+        Form1 = main_.get();
+        settings_ = std::make_unique<TForm2>();
+        Form2 = settings_.get();
+        Form2->Target = Form1;
+        Form1->FormActivate();
+    }
+    void TearDown() override
+    {
+        main_.reset();
+        Form1 = nullptr;
+        settings_.reset();
+        Form2 = nullptr;
+    }
+
+private:
+    std::unique_ptr<TForm1> main_;
+    std::unique_ptr<TForm2> settings_;
+};
+
+[[maybe_unused]] const auto* const windows = ::testing::AddGlobalTestEnvironment(new Windows);
+
+class SaveCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Paint(Form1->Area().Picture());
+        Form1->SetInfoLine1(QStringLiteral("400 : 300"));
+        Form1->SetInfoLine2(QString());
+        SetErrorSink([this](const QString& text) { reports.push_back(text); });
+    }
+    void TearDown() override
+    {
+        SetErrorSink(nullptr);
+        Form1->SavePicture = [] { return ChooseSavePath(Form1); };
+    }
+
+    TBitmap& Buffer() { return *Scene().ExportBuffer; }
+
+    QTemporaryDir dir;
+    std::vector<QString> reports;
+};
+
+TEST_F(SaveCommand, CancelKeepsTheExportBufferAndWritesNothing)
+{
+    Paint(Buffer(), 7, 5);
+    const QImage earlier = Buffer().Image().copy();
+    int asked = 0;
+    Form1->SavePicture = [&] {
+        ++asked;
+        return std::optional<QString>();
+    };
+    Form1->MSave->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Buffer().Image(), earlier);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(SaveCommand, SavesThePictureAsItIsWhenTheDialogCloses)
+{
+    const QString path = dir.filePath(QStringLiteral("menu.bmp"));
+    // The animation runs on behind the dialog: the picture may change before it closes.
+    Form1->SavePicture = [&] {
+        Paint(Form1->Area().Picture(), 500, 400);
+        return std::optional<QString>(path);
+    };
+    Form1->MSave->trigger();
+    ASSERT_TRUE(reports.empty()) << reports.front().toStdString();
+
+    const QImage shown = Form1->Area().Picture().Image().copy();
+    const QImage saved = Load(path);
+    ASSERT_EQ(saved.size(), QSize(500, 400));
+    const std::vector<QPoint> changed = Differences(saved, shown);
+    EXPECT_EQ(InRows(changed, 15, 30).size(), changed.size());
+    ExpectTextBox(saved, changed, QPoint(15, 15));
+    EXPECT_EQ(Form1->Area().Picture().Image(), shown) << "the drawing area shows the text";
+}
+
+TEST_F(SaveCommand, FailureIsShownAndTheBufferKeepsTheComposedPicture)
+{
+    const QString path = dir.filePath(QStringLiteral("missing/menu.bmp"));
+    Form1->SavePicture = [&] { return std::optional<QString>(path); };
+    const QImage shown = Form1->Area().Picture().Image().copy();
+    Form1->MSave->trigger();
+
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports.front(), QStringLiteral("Cannot create file ") + path + u'.');
+    ASSERT_EQ(Buffer().Image().size(), shown.size());
+    const std::vector<QPoint> changed = Differences(Rgb32(Buffer().Image()), shown);
+    ExpectTextBox(Rgb32(Buffer().Image()), changed, QPoint(15, 15));
+    EXPECT_EQ(Form1->Area().Picture().Image(), shown);
+}
+
+}  // namespace
