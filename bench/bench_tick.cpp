@@ -13,18 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "AnimationTick.h"
-#include "MainWindowPort.h"
-#include "SceneDrawing.h"
-#include "SceneState.h"
-#include "Settings.h"
-#include "SettingsControls.h"
-#include "StepMachine.h"
+#include "SceneFixture.h"
 
 namespace {
-
-constexpr int kWidth = 810;
-constexpr int kHeight = 570;
 
 // The repetition least disturbed by other work on the machine.
 double Fastest(const std::vector<double>& v)
@@ -32,68 +23,20 @@ double Fastest(const std::vector<double>& v)
     return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
 }
 
-// The dialog's controls as their default values.
-struct BenchControls : SettingsControls {
-    std::array<QString, 6> texts{QStringLiteral("30"),  QStringLiteral("80"),  QStringLiteral("20"),
-                                 QStringLiteral("1"),   QStringLiteral("810"), QStringLiteral("570")};
-    std::array<bool, 5> checks{false, true, true, true, false};
-    std::array<TColor, 4> colours{clRed, 12533939, clBlue, clMaroon};
-
-    QString Text(EditField field) const override { return texts[static_cast<std::size_t>(field)]; }
-    bool Checked(CheckBox box) const override { return checks[static_cast<std::size_t>(box)]; }
-    TColor Colour(ColourButton button) const override { return colours[static_cast<std::size_t>(button)]; }
-    void SetText(EditField field, const QString& text) { texts[static_cast<std::size_t>(field)] = text; }
-};
-
-// The main window without widgets: the drawing area and plain fields.
-struct BenchWindow : MainWindowPort {
-    TImage image{kWidth, kHeight};
-    QString line1, line2;
-    Cursor cursor = Cursor::Default;
-    bool timer = false;
-
-    TImage& Area() override { return image; }
-    QString InfoLine1() const override { return line1; }
-    QString InfoLine2() const override { return line2; }
-    void SetInfoLine1(const QString& text) override { line1 = text; }
-    void SetInfoLine2(const QString& text) override { line2 = text; }
-    void SetCursor(Cursor c) override { cursor = c; }
-    bool TimerEnabled() const override { return timer; }
-    void SetTimerEnabled(bool enabled) override { timer = enabled; }
-    bool IdealFluid() const override { return true; }
-};
-
-// One scene wired as the main window wires it, the picture blank at 810x570.
-struct BenchScene {
-    BenchControls controls;
-    BenchWindow window;
-    SceneState state;
-    Settings settings{[this]() -> const SettingsControls& { return controls; }};
-    SceneDrawing drawing{state, settings, window};
-    StepMachine steps{state, settings, window, drawing};
-    AnimationTick tick{state, settings, window, drawing};
-
-    BenchScene()
-    {
-        state.Background->SetWidth(kWidth);
-        state.Background->SetHeight(kHeight);
-        window.image.AssignPicture(*state.Background);
-    }
-
-    // A cylinder of radius 30 placed at (300, 320), moving on a slant (a
-    // 100-pixel drag with divisor 20) and accelerating: at Time 50 it is at
-    // (600, 220) with speed 7.24, so members 6 .. 2 of the family show.
-    void SetMotion()
+// A scene wired as the main window wires it, the picture blank at 810x570.
+struct BenchScene : SceneFixture {
+    // A cylinder of radius 30 placed at (300, 320) and moving on a slant.
+    void SetMotion(double speedX, double speedY, double accelX, double accelY)
     {
         state.CylinderX = 300;
         state.CylinderY = 320;
         state.Radius = 30;
-        state.SpeedX = 4;
-        state.SpeedY = -3;
-        state.Speed = std::hypot(state.SpeedX, state.SpeedY);
-        state.AccelX = 0.04;
-        state.AccelY = 0.02;
-        state.Accel = std::hypot(state.AccelX, state.AccelY);
+        state.SpeedX = speedX;
+        state.SpeedY = speedY;
+        state.Speed = std::hypot(speedX, speedY);
+        state.AccelX = accelX;
+        state.AccelY = accelY;
+        state.Accel = std::hypot(accelX, accelY);
         state.Step = 6;
     }
 };
@@ -113,9 +56,22 @@ void BM_Floor(benchmark::State& st)
 }
 BENCHMARK(BM_Floor)->ComputeStatistics("min", Fastest);
 
-void RunTicks(benchmark::State& st, BenchScene& scene)
+// Ticks at Time 50 with the given number of lines and density. The fast
+// motion is a 100-pixel drag with divisor 20 and an acceleration: at Time 50
+// the cylinder is at (600, 220) with speed 7.24, so every member with n below
+// about 7 times the density reaches outside it. The slow motion, 0.7 pixels a
+// tick, is how a teacher's animation runs.
+enum class Motion { Fast, Slow };
+
+void RunTicks(benchmark::State& st, const char* lines, const char* density, Motion motion)
 {
-    scene.SetMotion();
+    BenchScene scene;
+    scene.controls.text[EditField::NumLines] = lines;
+    scene.controls.text[EditField::Gustota] = density;
+    if (motion == Motion::Fast)
+        scene.SetMotion(4, -3, 0.04, 0.02);
+    else
+        scene.SetMotion(0.6, -0.35, 0.004, 0.002);
     for (auto _ : st) {
         scene.state.Time = 49;  // every iteration draws the picture of Time 50
         scene.tick.Tick();
@@ -126,40 +82,19 @@ void RunTicks(benchmark::State& st, BenchScene& scene)
 
 void BM_TickDefault(benchmark::State& st)
 {
-    BenchScene scene;
-    RunTicks(st, scene);
+    RunTicks(st, "80", "1", Motion::Fast);
 }
 BENCHMARK(BM_TickDefault)->ComputeStatistics("min", Fastest);
 
 void BM_TickDense(benchmark::State& st)
 {
-    BenchScene scene;
-    scene.controls.SetText(EditField::NumLines, QStringLiteral("99"));
-    scene.controls.SetText(EditField::Gustota, QStringLiteral("9"));
-    RunTicks(st, scene);
+    RunTicks(st, "99", "9", Motion::Fast);
 }
 BENCHMARK(BM_TickDense)->ComputeStatistics("min", Fastest);
 
-// The dense family about a slowly moving cylinder (0.7 px per tick, as a
-// teacher's animation runs): members 7 .. 2 only.
 void BM_TickDenseSlow(benchmark::State& st)
 {
-    BenchScene scene;
-    scene.controls.SetText(EditField::NumLines, QStringLiteral("99"));
-    scene.controls.SetText(EditField::Gustota, QStringLiteral("9"));
-    scene.SetMotion();
-    scene.state.SpeedX = 0.6;
-    scene.state.SpeedY = -0.35;
-    scene.state.Speed = std::hypot(scene.state.SpeedX, scene.state.SpeedY);
-    scene.state.AccelX = 0.004;
-    scene.state.AccelY = 0.002;
-    scene.state.Accel = std::hypot(scene.state.AccelX, scene.state.AccelY);
-    for (auto _ : st) {
-        scene.state.Time = 49;
-        scene.tick.Tick();
-        benchmark::DoNotOptimize(scene.window.image.Picture().Image().constBits());
-        benchmark::ClobberMemory();
-    }
+    RunTicks(st, "99", "9", Motion::Slow);
 }
 BENCHMARK(BM_TickDenseSlow)->ComputeStatistics("min", Fastest);
 
