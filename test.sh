@@ -10,6 +10,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure)
 
+# The Debian package: built, inspected, installed, started under Xvfb, removed.
+tools/check-package.sh build
+
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCYLFLOW_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -L unit)

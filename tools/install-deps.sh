@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
   xvfb xdotool x11-utils xauth imagemagick
+  clang libclang-rt-14-dev
+  dpkg-dev desktop-file-utils file
   python3
 )
 
