@@ -13,6 +13,9 @@ cmake --build build -j"$jobs"
 # The Debian package: built, inspected, installed, started under Xvfb, removed.
 tools/check-package.sh build
 
+# A minute of fuzzing the scene, the step machine and the tick (clang, ASan, UBSan).
+tools/fuzz-short.sh
+
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCYLFLOW_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -L unit)

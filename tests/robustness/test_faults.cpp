@@ -1,0 +1,321 @@
+// Faults from outside while the program runs: saves that the file system
+// refuses, and a number of streamlines that is no number while the animation
+// runs behind the open dialog. Each gives one clear report and loses nothing.
+
+#include "RealWindows.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <linux/capability.h>
+#include <ostream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace robustness;
+
+namespace {
+
+// Lets events be dispatched until the condition holds; false if it never
+// did. The deadline only keeps a broken program from hanging the test.
+bool Until(const std::function<bool()>& condition)
+{
+    const QDeadlineTimer deadline(20000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// The animation running as a user starts it: the cylinder at (100, 300),
+// 5 pixels a tick to the right, a few ticks delivered.
+void StartAnimation()
+{
+    Move(100, 300);
+    Click();
+    Move(200, 300);
+    Click();
+    Move(201, 300);
+    Click();
+    Move(202, 300);
+    ASSERT_EQ(Scene().Step, 6);
+    ASSERT_TRUE(Form1->Timer->isActive());
+    ASSERT_EQ(DeliverTicks(4), 4);
+    ASSERT_FALSE(Form1->InfoLine1().isEmpty());
+}
+
+// The superuser writes anywhere; these take that away from the calling
+// thread (which is the one that saves) while they live.
+class WithoutOverride {
+public:
+    WithoutOverride()
+    {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        if (syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~WithoutOverride()
+    {
+        if (lowered_)
+            syscall(SYS_capset, &header_, saved_);
+    }
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
+};
+
+// Files may grow only to the given size while it lives; writing beyond fails
+// with EFBIG instead of the signal that would end the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        ok_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = SIG_DFL;
+    bool ok_ = false;
+};
+
+const QByteArray kOldFile(3000, 'o');
+
+void WriteOldFile(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(kOldFile), kOldFile.size());
+}
+
+QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// One way for the file system to refuse the save: it prepares the folder and
+// gives the path, then holds the fault for the save itself.
+struct Refusal {
+    const char* name;
+    std::function<QString(const QString& folder)> prepare;
+    std::function<std::shared_ptr<void>(const QString& folder)> hold;
+    std::function<QString(const QString& path)> report;
+    bool oldFile;  // a file of that name was there before
+    // Where the save goes once the fault is gone.
+    std::function<QString(const QString& path)> retry = [](const QString& path) { return path; };
+};
+
+// A new file can be made in the folder: the fault of an unwritable folder is
+// not in force for this process.
+bool TakesNewFiles(const QString& folder)
+{
+    QFile probe(folder + QStringLiteral("/probe"));
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.remove();
+    return true;
+}
+
+void PrintTo(const Refusal& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+QString CannotCreate(const QString& path)
+{
+    return QStringLiteral("Cannot create file ") + path + u'.';
+}
+
+const std::vector<Refusal> kRefusals{
+    {"UnwritableFolder",
+     [](const QString& folder) {
+         const QString path = folder + QStringLiteral("/kept.bmp");
+         WriteOldFile(path);
+         return path;
+     },
+     [](const QString& folder) -> std::shared_ptr<void> {
+         chmod(QFile::encodeName(folder).constData(), 0555);
+         auto lowered = std::make_shared<WithoutOverride>();
+         return std::shared_ptr<void>(lowered.get(), [lowered, folder](void*) mutable {
+             lowered.reset();
+             chmod(QFile::encodeName(folder).constData(), 0755);
+         });
+     },
+     CannotCreate, true},
+    {"NameLongerThanTheFileSystemTakes",
+     [](const QString& folder) { return folder + u'/' + QString(300, u'n') + QStringLiteral(".bmp"); },
+     [](const QString&) { return std::shared_ptr<void>(); }, CannotCreate, false,
+     [](const QString& path) { return QFileInfo(path).path() + QStringLiteral("/short.bmp"); }},
+    {"WriteFailsPartWay",
+     [](const QString& folder) {
+         const QString path = folder + QStringLiteral("/kept.bmp");
+         WriteOldFile(path);
+         return path;
+     },
+     [](const QString&) -> std::shared_ptr<void> {
+         auto limit = std::make_shared<FileSizeLimit>(64 * 1024);
+         EXPECT_TRUE(limit->Ok());
+         return limit;
+     },
+     [](const QString&) { return QStringLiteral("Stream write error."); }, true},
+};
+
+class SaveRefused : public ::testing::TestWithParam<Refusal> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        FreshProgram();
+    }
+    void TearDown() override { Form1->Timer->stop(); }
+
+    QTemporaryDir dir;
+};
+
+TEST_P(SaveRefused, OneReportAndNothingLost)
+{
+    const Refusal& refusal = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartAnimation());
+    const QString path = refusal.prepare(dir.path());
+    const QStringList filesBefore = FilesIn(dir.path());
+    const QImage shown = Picture().copy();
+    const double time = Scene().Time;
+    Reports().clear();
+    {
+        const std::shared_ptr<void> fault = refusal.hold(dir.path());
+        if (std::string(refusal.name) == "UnwritableFolder" && TakesNewFiles(dir.path()))
+            GTEST_SKIP() << "this process writes into the folder all the same";
+        SaveThroughMenu(path);
+    }
+
+    EXPECT_EQ(Reports(), QStringList{refusal.report(path)});
+    EXPECT_EQ(FilesIn(dir.path()), filesBefore) << "a file was left or removed";
+    if (refusal.oldFile) {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), kOldFile) << "the old file was touched";
+    }
+    // The buffer keeps the composed picture: the picture with the first line
+    // written over it, and nothing else changed.
+    const QImage composed = Rgb32(Scene().ExportBuffer->Image());
+    ASSERT_EQ(composed.size(), shown.size());
+    int inLine = 0, elsewhere = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if ((composed.pixel(x, y) & 0xFFFFFFu) != (shown.pixel(x, y) & 0xFFFFFFu))
+                ++(y >= 15 && y < 30 && x >= 15 ? inLine : elsewhere);
+    EXPECT_GT(inLine, 0) << "no text in the buffer";
+    EXPECT_EQ(elsewhere, 0);
+    // The drawing area and the animation are as they were.
+    EXPECT_EQ(Picture(), shown);
+    EXPECT_EQ(Scene().Time, time);
+    EXPECT_EQ(Scene().Step, 6);
+    EXPECT_TRUE(Form1->Timer->isActive());
+
+    // With the fault gone the save goes through, replacing any old file.
+    Reports().clear();
+    const QString retry = refusal.retry(path);
+    SaveThroughMenu(retry);
+    EXPECT_TRUE(Reports().isEmpty()) << Reports().join('\n').toStdString();
+    EXPECT_TRUE(SavedAsComposed(retry));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SaveRefused, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+// ---- a failing tick behind the open dialog --------------------------------------
+
+class FailingTicks : public ::testing::Test {
+protected:
+    void SetUp() override { FreshProgram(); }
+    void TearDown() override
+    {
+        Form1->Timer->stop();
+        SetErrorSink([](const QString& text) { Reports().append(text); });
+    }
+};
+
+// The message box as the program shows it: a modal loop of its own, run
+// from within the failing tick, which the user closes a moment later.
+void ShowLikeTheMessageBox(const QString& text)
+{
+    Reports().append(text);
+    QEventLoop box;
+    QTimer::singleShot(30, &box, &QEventLoop::quit);
+    box.exec();
+}
+
+TEST_F(FailingTicks, NumberOfLinesThatIsNoNumberIsReportedOncePerRun)
+{
+    Form2->Edit_Gustota->setText("5");
+    ASSERT_NO_FATAL_FAILURE(StartAnimation());
+    SetErrorSink(ShowLikeTheMessageBox);
+    const QString notANumber = QStringLiteral("'x' is not a valid floating point value.");
+
+    WithDialog(Form1->MPerfectLiquid, [&] {
+        QLineEdit* lines = Form2->Edit_NumLines;
+        ASSERT_TRUE(Form1->Timer->isActive());
+        lines->selectAll();
+        QTest::keyClicks(lines, "x");
+        ASSERT_EQ(lines->text(), "x");
+
+        const double typed = Scene().Time;
+        ASSERT_TRUE(Until([&] { return Scene().Time >= typed + 30; })) << "the ticks stopped";
+        EXPECT_EQ(Reports(), QStringList{notANumber});
+        EXPECT_TRUE(Form1->Timer->isActive());
+        EXPECT_EQ(Scene().Step, 6);
+
+        // Mended, the ticks draw the family again.
+        lines->selectAll();
+        QTest::keyClicks(lines, "80");
+        const double mended = Scene().Time;
+        ASSERT_TRUE(Until([&] { return Scene().Time >= mended + 3; }));
+        EXPECT_GT(CountPixels(Picture(), clBlue), 0) << "no streamlines after mending";
+        EXPECT_EQ(Reports().size(), 1);
+
+        // A new run of failures is a new report.
+        lines->selectAll();
+        QTest::keyClicks(lines, "x");
+        const double again = Scene().Time;
+        ASSERT_TRUE(Until([&] { return Scene().Time >= again + 20; }));
+        EXPECT_EQ(Reports(), (QStringList{notANumber, notANumber}));
+
+        lines->selectAll();
+        QTest::keyClicks(lines, "80");
+        PressAccept();
+    });
+    EXPECT_EQ(Reports().size(), 2);
+    EXPECT_EQ(Form2->Edit_NumLines->text(), "80");
+    EXPECT_EQ(Scene().Step, 6);
+    EXPECT_TRUE(Form1->Timer->isActive());
+    const QPoint centre = CylinderNow();
+    EXPECT_TRUE(ColourNear(centre.x(), centre.y(), clRed)) << "the cylinder is not where the motion puts it";
+}
+
+[[maybe_unused]] const auto* const windows = ::testing::AddGlobalTestEnvironment(new RealWindows);
+
+}  // namespace
