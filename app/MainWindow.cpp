@@ -60,6 +60,11 @@ TForm1::TForm1(QWidget* owner)
     BuildLayout();
     BuildMenu();
     BindHandlers();
+    // A message box opened inside the timer's own event would hold the timer
+    // until it closes; opened from the event queue, the ticks go on behind it.
+    tick_.Report = [](const QString& message) {
+        QTimer::singleShot(0, qApp, [message] { ReportError(message); });
+    };
     // Fixed size: the client area with the menu bar above it. Fixed here,
     // before the window exists, so that its position stays the frame's.
     setFixedSize(sizeHint());

@@ -20,7 +20,10 @@ void AnimationTick::TimerTimer()
         if (ReportOpen())
             return;
         lastFailure_ = e.Message();
-        ReportError(e.Message());
+        if (Report)
+            Report(e.Message());
+        else
+            ReportError(e.Message());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "MainWindowPort.h"
 #include "SceneDrawing.h"
@@ -23,6 +24,10 @@ public:
 
     // One tick; a failure leaves it as an exception.
     void Tick();
+
+    // Where a failing tick's report goes. The window shows it after the tick
+    // has returned, so that the timer goes on firing while it is open.
+    std::function<void(const QString&)> Report;
 
 private:
     SceneState& state_;

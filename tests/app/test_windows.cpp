@@ -924,6 +924,26 @@ TEST_F(Windows, TicksRunBehindTheDialogAndReadItAsItStands)
     EXPECT_TRUE(Form1->Timer->isActive());
 }
 
+TEST_F(Windows, FailingTickReportIsOpenWhileTheTimerGoesOn)
+{
+    StartAnimation();
+    // The report stands in for the message box: it holds its own event loop
+    // open until the animation has gone on behind it, or gives up.
+    double timeWhileOpen = -1;
+    SetErrorSink([&](const QString& text) {
+        Reports().append(text);
+        const double opened = Scene().Time;
+        Until([&] { return Scene().Time >= opened + 5; });
+        timeWhileOpen = Scene().Time - opened;
+    });
+    Form2->Edit_NumLines->setText("q");
+    ASSERT_TRUE(Until([&] { return timeWhileOpen >= 0; }));
+    SetErrorSink([](const QString& text) { Reports().append(text); });
+    EXPECT_GE(timeWhileOpen, 5) << "the ticks went on while the report was open";
+    EXPECT_EQ(Reports(), QStringList{"'q' is not a valid floating point value."}) << "one report for the run";
+    EXPECT_TRUE(Form1->Timer->isActive());
+}
+
 TEST_F(Windows, ViscousModeFreezesThePictureWhileTimeRuns)
 {
     StartAnimation();
