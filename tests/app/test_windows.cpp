@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TestHelpers.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
@@ -53,19 +55,6 @@ TColor PixelOf(QWidget* w, QPoint p)
 {
     const QImage shot = w->grab().toImage();
     return FromPixel(shot.pixel(p));
-}
-
-// Lets events be dispatched until the condition holds; false if it never
-// did. The deadline only keeps a broken program from hanging the test.
-bool Until(const std::function<bool()>& condition)
-{
-    const QDeadlineTimer deadline(20000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
 }
 
 class Windows : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TestHelpers.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -301,30 +303,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"FolderTakesNoFiles", [](const QTemporaryDir&) { return QStringLiteral("/proc/cylflow.bmp"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Files may grow only to the given size while it lives; writing beyond fails
-// with EFBIG instead of the signal that would end the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        ok_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    bool Ok() const { return ok_; }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = SIG_DFL;
-    bool ok_ = false;
-};
 
 TEST_F(ExportTest, WriteFailingPartWayKeepsTheOldFile)
 {

@@ -3,6 +3,7 @@
 // runs behind the open dialog. Each gives one clear report and loses nothing.
 
 #include "RealWindows.h"
+#include "TestHelpers.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -22,19 +23,6 @@
 using namespace robustness;
 
 namespace {
-
-// Lets events be dispatched until the condition holds; false if it never
-// did. The deadline only keeps a broken program from hanging the test.
-bool Until(const std::function<bool()>& condition)
-{
-    const QDeadlineTimer deadline(20000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // The animation running as a user starts it: the cylinder at (100, 300),
 // 5 pixels a tick to the right, a few ticks delivered.
@@ -76,31 +64,6 @@ private:
     __user_cap_header_struct header_{};
     __user_cap_data_struct saved_[2]{};
     bool lowered_ = false;
-};
-
-// Files may grow only to the given size while it lives; writing beyond fails
-// with EFBIG instead of the signal that would end the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        ok_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    bool Ok() const { return ok_; }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = SIG_DFL;
-    bool ok_ = false;
 };
 
 const QByteArray kOldFile(3000, 'o');
