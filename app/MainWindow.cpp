@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QTimer>
 #include <QLayout>
 #include <QMouseEvent>
 
@@ -111,14 +112,9 @@ void TForm1::BuildLayout()
     I_L1 = MakeInfoLabel(Information, 4);
     I_L2 = MakeInfoLabel(Information, 24);
 
-    Timer = new QTimer(this);
-    Timer->setTimerType(Qt::PreciseTimer);
-    Timer->setInterval(1);
-
-    FrameTimer = new QTimer(this);
-    FrameTimer->setSingleShot(true);
-    FrameTimer->setInterval(15);
-    connect(FrameTimer, &QTimer::timeout, this, [this] { Image->update(); });
+    // Disabled until the pointer dialogue starts the animation.
+    Timer = new TTimer(this);
+    Timer->SetInterval(1);
 }
 
 void TForm1::BuildMenu()
@@ -148,7 +144,7 @@ void TForm1::BuildMenu()
 
 void TForm1::BindHandlers()
 {
-    connect(Timer, &QTimer::timeout, this, [this] { Guarded([this] { TimerTimer(); }); });
+    Timer->OnTimer = [this] { Guarded([this] { TimerTimer(); }); };
     connect(Image, &DrawingArea::Clicked, this, [this] { Guarded([this] { ImageClick(Image); }); });
     connect(Image, &DrawingArea::Pressed, this,
             [this](MouseButton button) { Guarded([&] { ImageMouseDown(Image, button); }); });
@@ -208,7 +204,7 @@ void TForm1::FormDestroy()
     if (destroyed_)
         return;
     destroyed_ = true;
-    Timer->stop();
+    Timer->SetEnabled(false);
     Scene().ReleaseBitmaps();
 }
 
@@ -221,8 +217,9 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::TimerTimer()
 {
+    // Each tick's picture reaches the screen before the next tick is due.
     tick_.TimerTimer();
-    RepaintSoon();
+    Repaint();
 }
 
 void TForm1::ImageClick(QObject* sender)
@@ -302,10 +299,7 @@ void TForm1::SetCursor(Cursor cursor)
 
 void TForm1::SetTimerEnabled(bool enabled)
 {
-    if (enabled && !Timer->isActive())
-        Timer->start();
-    if (!enabled)
-        Timer->stop();
+    Timer->SetEnabled(enabled);
 }
 
 void TForm1::Repaint()
@@ -313,12 +307,4 @@ void TForm1::Repaint()
     // Painting happens later, from the picture as it then stands; the handlers
     // never wait for the screen.
     Image->update();
-}
-
-// A tick's picture reaches the screen at the next frame, about 60 a second;
-// the ticks in between only change the picture.
-void TForm1::RepaintSoon()
-{
-    if (!FrameTimer->isActive())
-        FrameTimer->start();
 }

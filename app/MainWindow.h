@@ -5,7 +5,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -17,6 +16,7 @@
 #include "Setting.h"
 #include "Settings.h"
 #include "StepMachine.h"
+#include "TTimer.h"
 #include "TPanel.h"
 
 // The scene state of the program: one record for the whole run, made before
@@ -36,9 +36,7 @@ public:
     // The client area under the menu bar; the positions of the controls count from it.
     QWidget* Client;
     DrawingArea* Image;
-    QTimer* Timer;
-    // Paces the repainting during the animation, so that the ticks never wait for the screen.
-    QTimer* FrameTimer;
+    TTimer* Timer;
     QMenuBar* MainMenu;
     QMenu* MFile;
     QMenu* MSetting;
@@ -73,7 +71,7 @@ public:
     void SetInfoLine1(const QString& text) override;
     void SetInfoLine2(const QString& text) override;
     void SetCursor(Cursor cursor) override;
-    bool TimerEnabled() const override { return Timer->isActive(); }
+    bool TimerEnabled() const override { return Timer->Enabled(); }
     void SetTimerEnabled(bool enabled) override;
     bool IdealFluid() const override { return MPerfectLiquid->isChecked(); }
 
@@ -96,7 +94,6 @@ private:
     void ExportPicture();
     void MoveOutsideTheArea(const QPoint& globalPosition);
     void Repaint();
-    void RepaintSoon();
 
     TImage image_{810, 570};
     Settings settings_;

@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 #include <memory>
+
+#include "CommandLine.h"
 
 #include "ErrorReport.h"
 #include "MainWindow.h"
@@ -13,20 +16,40 @@ void ShowErrorBox(const QString& text)
                     QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
+
+// Reads the command line before any window system is reached, so that
+// --help, --version and a bad argument need no display.
+CommandLine ReadArguments(int argc, char** argv)
+{
+    QCoreApplication reading(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(CYLFLOW_VERSION));
+    return ReadCommandLine(QCoreApplication::arguments());
+}
 }  // namespace
 
-// The program takes nothing from its command line. A normal end, by the menu
-// or by the main window's close button, returns 0; a start-up that fails is
-// reported and returns 1, so that it never passes for a success.
+// A normal end, by the menu or by the main window's close button, returns 0;
+// a start-up that fails is reported and returns 1, so that it never passes for
+// a success; a command line the program does not take returns 2.
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    const CommandLine commandLine = ReadArguments(argc, argv);
+    if (commandLine.outcome == CommandLine::Outcome::Exit) {
+        std::fputs(commandLine.out.toLocal8Bit().constData(), stdout);
+        std::fputs(commandLine.err.toLocal8Bit().constData(), stderr);
+        return commandLine.exitCode;
+    }
+    // Qt is given the program's name only: it takes none of its own options
+    // from the command line.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication application(qtArgc, qtArgv);
     SetErrorSink(ShowErrorBox);
     std::unique_ptr<TForm1> mainWindow;
     std::unique_ptr<TForm2> settingsDialog;
     try {
         mainWindow = std::make_unique<TForm1>();
         Form1 = mainWindow.get();
+        Form1->Timer->SetClockTick(commandLine.options.tickMs);
         settingsDialog = std::make_unique<TForm2>();
         Form2 = settingsDialog.get();
         Form2->Target = Form1;

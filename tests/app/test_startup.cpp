@@ -29,9 +29,8 @@ TEST(StartUp, WindowsInOrderOneActivationAndTheBitmapsReleasedOnce)
     auto* form1 = new TForm1;
     Form1 = form1;
     EXPECT_EQ(form1->ActivationCount(), 0);
-    EXPECT_FALSE(form1->Timer->isActive());
-    EXPECT_EQ(form1->Timer->interval(), 1);
-    EXPECT_EQ(form1->Timer->timerType(), Qt::PreciseTimer);
+    EXPECT_FALSE(form1->Timer->Enabled());
+    EXPECT_EQ(form1->Timer->Interval(), 1u);
 
     auto* form2 = new TForm2;
     Form2 = form2;

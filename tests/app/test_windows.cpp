@@ -84,7 +84,7 @@ protected:
     {
         SetDecimalSeparator(u'.');
         Reports().clear();
-        Form1->Timer->stop();
+        Form1->Timer->SetEnabled(false);
         SceneState& s = Scene();
         s.Step = 0;
         s.Time = 0;
@@ -130,7 +130,7 @@ protected:
 
     void TearDown() override
     {
-        Form1->Timer->stop();
+        Form1->Timer->SetEnabled(false);
         EXPECT_FALSE(Form2->isVisible());
     }
 
@@ -196,7 +196,7 @@ protected:
         QTest::mouseClick(Window(), Qt::LeftButton, {}, InImage(501, 300));
         QTest::mouseMove(Window(), InImage(502, 300));
         ASSERT_EQ(Scene().Step, 6);
-        ASSERT_TRUE(Form1->Timer->isActive());
+        ASSERT_TRUE(Form1->Timer->Enabled());
     }
 };
 
@@ -898,7 +898,7 @@ TEST_F(Windows, TicksRunBehindTheDialogAndReadItAsItStands)
     constexpr TColor fresh = RGBColor(20, 200, 40);
     Form2->ColorDialog = [](TColor) -> std::optional<TColor> { return fresh; };
     Choose(Form1->MPerfectLiquid, [&] {
-        EXPECT_TRUE(Form1->Timer->isActive());
+        EXPECT_TRUE(Form1->Timer->Enabled());
         QTest::mouseClick(Form2->BC_CurrentStreamlets, Qt::LeftButton);
         Form2->Edit_NumLines->setText("3");
         const double t0 = Scene().Time;
@@ -910,7 +910,7 @@ TEST_F(Windows, TicksRunBehindTheDialogAndReadItAsItStands)
     // Choosing the mode touched neither the scene nor the timer.
     EXPECT_EQ(Scene().Step, 6);
     EXPECT_EQ(Scene().CylinderX, xBefore);
-    EXPECT_TRUE(Form1->Timer->isActive());
+    EXPECT_TRUE(Form1->Timer->Enabled());
 }
 
 TEST_F(Windows, FailingTickReportIsOpenWhileTheTimerGoesOn)
@@ -930,21 +930,21 @@ TEST_F(Windows, FailingTickReportIsOpenWhileTheTimerGoesOn)
     SetErrorSink([](const QString& text) { Reports().append(text); });
     EXPECT_GE(timeWhileOpen, 5) << "the ticks went on while the report was open";
     EXPECT_EQ(Reports(), QStringList{"'q' is not a valid floating point value."}) << "one report for the run";
-    EXPECT_TRUE(Form1->Timer->isActive());
+    EXPECT_TRUE(Form1->Timer->Enabled());
 }
 
 TEST_F(Windows, ViscousModeFreezesThePictureWhileTimeRuns)
 {
     StartAnimation();
     Choose(Form1->MViscousFluid, [&] {
-        EXPECT_TRUE(Form1->Timer->isActive());
+        EXPECT_TRUE(Form1->Timer->Enabled());
         const QImage frozen = Form1->Area().Picture().Image().copy();
         const double t0 = Scene().Time;
         ASSERT_TRUE(Until([&] { return Scene().Time >= t0 + 3; }));
         EXPECT_EQ(Form1->Area().Picture().Image(), frozen);
     });
     EXPECT_EQ(Scene().Step, 6);
-    EXPECT_TRUE(Form1->Timer->isActive());
+    EXPECT_TRUE(Form1->Timer->Enabled());
     EXPECT_EQ(Form1->windowTitle(), "Движение цилиндра в вязкой жидкости");
 }
 
@@ -1018,8 +1018,8 @@ TEST_F(Windows, DrawingAreaClickRules)
         const int steps = Scene().Step;
         row.act(Window(), InImage(100, 100), InClient(2, 600));
         EXPECT_EQ(Scene().Step, row.stepAfter) << "from " << steps;
-        EXPECT_EQ(Form1->Timer->isActive(), row.timerAfter);
-        Form1->Timer->stop();
+        EXPECT_EQ(Form1->Timer->Enabled(), row.timerAfter);
+        Form1->Timer->SetEnabled(false);
         // A left button left down by the row is let go outside, clicking nothing.
         if (QGuiApplication::mouseButtons() & Qt::LeftButton)
             mouseRelease(Window(), Qt::LeftButton, {}, InClient(2, 600));

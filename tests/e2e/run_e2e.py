@@ -223,11 +223,11 @@ def scenario_menu(s):
     p.accept_settings(dialog)
     check(p.main.name() == IDEAL_TITLE, f"the main window is called {p.main.name()!r}")
 
-    # A slow motion along the bottom of the area, so the cylinder stays in
-    # view beside the dialog for many seconds.
+    # A slow motion along the bottom of the area (0.3 px a tick, about 19 px a
+    # second), so the cylinder stays in view beside the dialog for many seconds.
     cx, cy = 120, 520
     place(p, cx, cy)
-    p.click_and_move(cx + 2, cy)
+    p.click_and_move(cx + 6, cy)
     p.click_and_move(cx + 9, cy + 9)
     start_animation(p, cx + 12, cy + 12)
     moving = wait_until("the cylinder to move", lambda: disc_moved_from(p, p.grab_area(), (cx, cy)), timeout=10)

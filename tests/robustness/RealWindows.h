@@ -101,7 +101,7 @@ inline QAction* ItemShowing(EditField field)
 inline void FreshProgram()
 {
     SetDecimalSeparator(u'.');
-    Form1->Timer->stop();
+    Form1->Timer->SetEnabled(false);
     SceneState& s = Scene();
     s.Step = 0;
     s.Time = 0;
@@ -215,7 +215,7 @@ inline QImage Rgb32(const QImage& image)
 inline int DeliverTicks(int count)
 {
     int delivered = 0;
-    for (int i = 0; i < count && Form1->Timer->isActive(); ++i, ++delivered)
+    for (int i = 0; i < count && Form1->Timer->Enabled(); ++i, ++delivered)
         Form1->TimerTimer();
     return delivered;
 }
@@ -254,14 +254,14 @@ inline bool SavedAsComposed(const QString& path)
 // a running animation, then click and move until the next move places.
 inline void BackToPlacing(int x, int y)
 {
-    if (Scene().Step == 6 && Form1->Timer->isActive())
+    if (Scene().Step == 6 && Form1->Timer->Enabled())
         RightPress();
     for (int i = 0; i < 10 && Scene().Step != 0; ++i) {
         Click();
         Move(x, y);
     }
     ASSERT_EQ(Scene().Step, 0);
-    ASSERT_FALSE(Form1->Timer->isActive());
+    ASSERT_FALSE(Form1->Timer->Enabled());
 }
 
 }  // namespace robustness

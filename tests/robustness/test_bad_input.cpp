@@ -99,7 +99,7 @@ Outcome RunExperiment(const Experiment& e, const QString& path)
     Click();
     Move(vx + 3, vy);
     o.step = s.Step;
-    o.timer = Form1->Timer->isActive();
+    o.timer = Form1->Timer->Enabled();
     o.reports = Reports().mid(reportsBefore);
     return o;
 }
@@ -244,7 +244,7 @@ protected:
     }
     void TearDown() override
     {
-        Form1->Timer->stop();
+        Form1->Timer->SetEnabled(false);
         EXPECT_FALSE(Form2->isVisible());
     }
 

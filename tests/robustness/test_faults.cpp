@@ -36,7 +36,7 @@ void StartAnimation()
     Click();
     Move(202, 300);
     ASSERT_EQ(Scene().Step, 6);
-    ASSERT_TRUE(Form1->Timer->isActive());
+    ASSERT_TRUE(Form1->Timer->Enabled());
     ASSERT_EQ(DeliverTicks(4), 4);
     ASSERT_FALSE(Form1->InfoLine1().isEmpty());
 }
@@ -154,7 +154,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         FreshProgram();
     }
-    void TearDown() override { Form1->Timer->stop(); }
+    void TearDown() override { Form1->Timer->SetEnabled(false); }
 
     QTemporaryDir dir;
 };
@@ -197,7 +197,7 @@ TEST_P(SaveRefused, OneReportAndNothingLost)
     EXPECT_EQ(Picture(), shown);
     EXPECT_EQ(Scene().Time, time);
     EXPECT_EQ(Scene().Step, 6);
-    EXPECT_TRUE(Form1->Timer->isActive());
+    EXPECT_TRUE(Form1->Timer->Enabled());
 
     // With the fault gone the save goes through, replacing any old file.
     Reports().clear();
@@ -217,7 +217,7 @@ protected:
     void SetUp() override { FreshProgram(); }
     void TearDown() override
     {
-        Form1->Timer->stop();
+        Form1->Timer->SetEnabled(false);
         SetErrorSink([](const QString& text) { Reports().append(text); });
     }
 };
@@ -241,7 +241,7 @@ TEST_F(FailingTicks, NumberOfLinesThatIsNoNumberIsReportedOncePerRun)
 
     WithDialog(Form1->MPerfectLiquid, [&] {
         QLineEdit* lines = Form2->Edit_NumLines;
-        ASSERT_TRUE(Form1->Timer->isActive());
+        ASSERT_TRUE(Form1->Timer->Enabled());
         lines->selectAll();
         QTest::keyClicks(lines, "x");
         ASSERT_EQ(lines->text(), "x");
@@ -249,7 +249,7 @@ TEST_F(FailingTicks, NumberOfLinesThatIsNoNumberIsReportedOncePerRun)
         const double typed = Scene().Time;
         ASSERT_TRUE(Until([&] { return Scene().Time >= typed + 30; })) << "the ticks stopped";
         EXPECT_EQ(Reports(), QStringList{notANumber});
-        EXPECT_TRUE(Form1->Timer->isActive());
+        EXPECT_TRUE(Form1->Timer->Enabled());
         EXPECT_EQ(Scene().Step, 6);
 
         // Mended, the ticks draw the family again.
@@ -274,7 +274,7 @@ TEST_F(FailingTicks, NumberOfLinesThatIsNoNumberIsReportedOncePerRun)
     EXPECT_EQ(Reports().size(), 2);
     EXPECT_EQ(Form2->Edit_NumLines->text(), "80");
     EXPECT_EQ(Scene().Step, 6);
-    EXPECT_TRUE(Form1->Timer->isActive());
+    EXPECT_TRUE(Form1->Timer->Enabled());
     const QPoint centre = CylinderNow();
     EXPECT_TRUE(ColourNear(centre.x(), centre.y(), clRed)) << "the cylinder is not where the motion puts it";
 }

@@ -1,0 +1,65 @@
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <cmath>
+
+namespace {
+constexpr double kTickMin = 1.0;
+constexpr double kTickMax = 1000.0;
+
+CommandLine UsageError(const QString& program, const QString& problem)
+{
+    CommandLine result;
+    result.outcome = CommandLine::Outcome::Exit;
+    result.exitCode = kUsageExitCode;
+    result.err = QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(program, problem);
+    return result;
+}
+}  // namespace
+
+CommandLine ReadCommandLine(const QStringList& arguments)
+{
+    const QString program = arguments.isEmpty() ? QStringLiteral("cylflow") : QFileInfo(arguments.first()).fileName();
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Streamlines of an ideal fluid around a moving cylinder: a teaching program."));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    // Qt's own help option would also offer --help-all with Qt's options,
+    // which the program does not take.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version and exit."));
+    parser.addOption(help);
+    parser.addOption(version);
+    const QCommandLineOption tick(QStringLiteral("tick-ms"),
+                                  QStringLiteral("The clock tick that paces the animation, in milliseconds "
+                                                 "(a real number from 1 to 1000; default 15.625, 64 ticks a second)."),
+                                  QStringLiteral("MS"));
+    parser.addOption(tick);
+
+    if (!parser.parse(arguments))
+        return UsageError(program, parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return UsageError(program, QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+
+    CommandLine result;
+    if (parser.isSet(help) || parser.isSet(version)) {
+        result.outcome = CommandLine::Outcome::Exit;
+        result.out = parser.isSet(help)
+                         ? parser.helpText()
+                         : QStringLiteral("%1 %2\n").arg(program, QCoreApplication::applicationVersion());
+        return result;
+    }
+    if (parser.isSet(tick)) {
+        const QString text = parser.value(tick);
+        bool ok = false;
+        const double ms = text.toDouble(&ok);
+        if (!ok || !std::isfinite(ms) || ms < kTickMin || ms > kTickMax)
+            return UsageError(program, QStringLiteral("--tick-ms: '%1' is not a number from 1 to 1000").arg(text));
+        result.options.tickMs = ms;
+    }
+    return result;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "TimerCadence.h"
+
+// What the program is started with. No option leaves the program as designed.
+struct StartOptions {
+    // The system clock tick the animation timer follows, in milliseconds.
+    double tickMs = TimerCadence::kDefaultClockTickMs;
+};
+
+// The outcome of reading the command line: run with the options, or end at
+// once with the exit code after writing the texts to standard output and
+// standard error.
+struct CommandLine {
+    enum class Outcome { Run, Exit };
+    Outcome outcome = Outcome::Run;
+    StartOptions options;
+    int exitCode = 0;
+    QString out;
+    QString err;
+};
+
+// The exit code of a command line the program does not take.
+constexpr int kUsageExitCode = 2;
+
+// Reads the arguments, the program's path first. Needs a QCoreApplication.
+CommandLine ReadCommandLine(const QStringList& arguments);
