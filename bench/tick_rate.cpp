@@ -1,5 +1,8 @@
-// How many animation ticks the real main window gets per second, against what
-// an empty 1 ms precise timer gets in the same process and on the same display.
+// The animation's pace in the real main window on a real display: ticks
+// delivered a second, paints per tick, the spread of the intervals between
+// ticks and the program's CPU time per second of animation, paint included,
+// for the default scene and the dense one (N 99, density 9). Also the time a
+// cylinder dragged 100 px to the right takes to cross the picture.
 // Prints key=value lines; exits 1 when the window cannot be driven into the
 // animation.
 
@@ -10,9 +13,10 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,40 +35,19 @@ double CpuSeconds()
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-// Runs the event loop for the given time; returns the seconds it really ran.
-// onSecond, when given, is called once per elapsed second.
-double RunEventLoop(int ms, const std::function<void()>& onSecond = {})
+double Now()
 {
-    QEventLoop loop;
-    QTimer stop;
-    stop.setSingleShot(true);
-    stop.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&stop, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QTimer second;
-    second.setTimerType(Qt::PreciseTimer);
-    second.setInterval(1000);
-    if (onSecond)
-        QObject::connect(&second, &QTimer::timeout, onSecond);
-    QElapsedTimer clock;
-    clock.start();
-    stop.start(ms);
-    if (onSecond)
-        second.start();
-    loop.exec();
-    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-double EmptyTimerHz()
+// Runs the event loop for the given time; returns the seconds it really ran.
+double RunEventLoop(int ms)
 {
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(1);
-    long long count = 0;
-    QObject::connect(&timer, &QTimer::timeout, [&count] { ++count; });
-    timer.start();
-    const double seconds = RunEventLoop(kMeasureMs);
-    timer.stop();
-    return static_cast<double>(count) / seconds;
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    const double start = Now();
+    loop.exec();
+    return Now() - start;
 }
 
 // Counts the paint events of one widget.
@@ -81,21 +64,131 @@ protected:
     }
 };
 
+// Notes the moment of every tick, then runs the window's own handler.
+class TickClock {
+public:
+    explicit TickClock(TTimer& timer) : timer_(timer), handler_(timer.OnTimer)
+    {
+        timer_.OnTimer = [this] {
+            moments.push_back(Now());
+            handler_();
+        };
+    }
+    ~TickClock() { timer_.OnTimer = handler_; }
+    std::vector<double> moments;
+
+private:
+    TTimer& timer_;
+    std::function<void()> handler_;
+};
+
+double Percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(i, values.size() - 1)];
+}
+
 int Fail(const char* what)
 {
     std::printf("error=%s (Step %d, timer %s)\n", what, Scene().Step,
-                Form1 && Form1->Timer->isActive() ? "on" : "off");
+                Form1 && Form1->Timer->Enabled() ? "on" : "off");
     return 1;
+}
+
+// The pointer dialogue through the window's handlers: place, drag the
+// velocity, fix it, show the family, confirm, start.
+bool StartAnimation(int x, int y, int dx, int dy)
+{
+    DrawingArea* image = Form1->Image;
+    const auto move = [&](int mx, int my) {
+        Form1->ImageMouseMove(image, mx, my);
+        RunEventLoop(30);
+    };
+    const auto click = [&] {
+        Form1->ImageClick(image);
+        RunEventLoop(30);
+    };
+    move(x, y);
+    click();
+    move(x + dx, y + dy);
+    click();
+    move(x + dx, y + dy);
+    click();
+    move(x + dx, y + dy);
+    return Scene().Step == 6 && Form1->Timer->Enabled();
+}
+
+// A stop (click and move at the last step) leaves the scene ready for a new placing.
+void StopAnimation()
+{
+    Form1->ImageClick(Form1->Image);
+    Form1->ImageMouseMove(Form1->Image, 10, 10);
+    RunEventLoop(100);
+}
+
+int MeasureScene(const char* name, const char* numLines, const char* density)
+{
+    Form2->Edit_NumLines->setText(QString::fromLatin1(numLines));
+    Form2->Edit_Gustota->setText(QString::fromLatin1(density));
+    // 2.2 px a tick from the left edge: the family shows, and the cylinder
+    // stays on the picture for the whole measurement.
+    if (!StartAnimation(40, 285, 44, 0))
+        return Fail("the animation did not start");
+
+    PaintCounter paints;
+    Form1->Image->installEventFilter(&paints);
+    TickClock ticks(*Form1->Timer);
+    const double time0 = Scene().Time;
+    const double cpu0 = CpuSeconds();
+    const double seconds = RunEventLoop(kMeasureMs);
+    const double cpu = CpuSeconds() - cpu0;
+    const double delivered = Scene().Time - time0;
+    Form1->Image->removeEventFilter(&paints);
+
+    std::vector<double> intervals;
+    for (std::size_t i = 1; i < ticks.moments.size(); ++i)
+        intervals.push_back((ticks.moments[i] - ticks.moments[i - 1]) * 1e3);
+    std::printf("%s_numlines=%s %s_density=%s\n", name, numLines, name, density);
+    std::printf("%s_ticks_per_second=%.2f\n", name, delivered / seconds);
+    std::printf("%s_paints_per_tick=%.3f\n", name, static_cast<double>(paints.paints) / delivered);
+    std::printf("%s_interval_ms_p50=%.3f\n", name, Percentile(intervals, 0.50));
+    std::printf("%s_interval_ms_p99=%.3f\n", name, Percentile(intervals, 0.99));
+    std::printf("%s_interval_ms_max=%.3f\n", name, Percentile(intervals, 1.0));
+    std::printf("%s_cpu_percent_of_a_core=%.2f\n", name, cpu / seconds * 100);
+    std::printf("%s_cylinder_x_at_end=%.0f\n", name, Scene().CylinderX + Scene().Time * Scene().SpeedX);
+    std::fflush(stdout);
+    StopAnimation();
+    return 0;
+}
+
+// Placed at the left edge (as far left as the radius of 30 lets it), 100 px
+// dragged to the right: how long until the centre has left the picture.
+int MeasureCrossing()
+{
+    Form2->Edit_NumLines->setText(QStringLiteral("80"));
+    Form2->Edit_Gustota->setText(QStringLiteral("1"));
+    if (!StartAnimation(30, 285, 100, 0))
+        return Fail("the animation did not start");
+    const double start = Now();
+    const int width = Form1->Image->width();
+    while (Scene().CylinderX + Scene().Time * Scene().SpeedX < width && Now() - start < 30)
+        RunEventLoop(1);
+    std::printf("crossing_speed_px_per_tick=%.4f\n", Scene().Speed);
+    std::printf("crossing_seconds=%.3f\n", Now() - start);
+    std::printf("crossing_ticks=%.0f\n", Scene().Time);
+    std::fflush(stdout);
+    StopAnimation();
+    return 0;
 }
 
 int Measure()
 {
     std::printf("platform=%s\n", qPrintable(QGuiApplication::platformName()));
     std::printf("event_dispatcher=%s\n", QAbstractEventDispatcher::instance()->metaObject()->className());
-
-    const double emptyHz = EmptyTimerHz();
-    std::printf("empty_timer_hz=%.1f\n", emptyHz);
-    std::fflush(stdout);
+    std::printf("clock_tick_ms=%.3f\n", Form1->Timer->ClockTickMs());
 
     Form1->show();
     QElapsedTimer waiting;
@@ -107,63 +200,11 @@ int Measure()
     }
     RunEventLoop(300);
 
-    // The pointer dialogue: place at (300, 300), pick the velocity 10 px right
-    // and 4 up, fix it, show the streamlines, confirm, start.
-    DrawingArea* image = Form1->Image;
-    const auto move = [&](int x, int y) {
-        Form1->ImageMouseMove(image, x, y);
-        RunEventLoop(50);
-    };
-    const auto click = [&] {
-        Form1->ImageClick(image);
-        RunEventLoop(50);
-    };
-    move(300, 300);
-    click();
-    move(310, 296);
-    click();
-    move(310, 296);
-    click();
-    move(310, 296);
-    if (Scene().Step != 6 || !Form1->Timer->isActive())
-        return Fail("the animation did not start");
-    std::printf("divisor=%s speed_px_per_tick=%.4f\n", qPrintable(Form2->Text(EditField::Divisor)), Scene().Speed);
-
-    PaintCounter paints;
-    image->installEventFilter(&paints);
-    std::vector<double> samples{Scene().Time};
-    const double time0 = Scene().Time;
-    const double cpu0 = CpuSeconds();
-    const double seconds = RunEventLoop(kMeasureMs, [&samples] { samples.push_back(Scene().Time); });
-    const double ticks = Scene().Time - time0;
-    const double cpu = CpuSeconds() - cpu0;
-    image->removeEventFilter(&paints);
-
-    const double programHz = ticks / seconds;
-    std::printf("program_tick_hz=%.1f\n", programHz);
-    std::printf("program_paint_hz=%.1f\n", static_cast<double>(paints.paints) / seconds);
-    std::printf("program_cpu_load=%.2f\n", cpu / seconds);
-    std::printf("program_cpu_us_per_tick=%.0f\n", ticks > 0 ? cpu / ticks * 1e6 : 0.0);
-    std::printf("program_tick_hz_by_second=");
-    for (std::size_t i = 1; i < samples.size(); ++i)
-        std::printf("%s%.0f", i > 1 ? "," : "", samples[i] - samples[i - 1]);
-    std::printf("\n");
-    std::printf("cylinder_at_end=%.0f,%.0f\n", Scene().CylinderX + Scene().Time * (Scene().SpeedX),
-                Scene().CylinderY + Scene().Time * (Scene().SpeedY));
-    std::printf("ratio=%.3f\n", programHz / emptyHz);
-    std::fflush(stdout);
-
-    // The right button at step 6 pauses the animation.
-    Form1->ImageMouseDown(image, MouseButton::Right);
-    if (Form1->Timer->isActive())
-        return Fail("the animation did not pause");
-    RunEventLoop(200);
-
-    const double emptyAfterHz = EmptyTimerHz();
-    std::printf("empty_timer_after_hz=%.1f\n", emptyAfterHz);
-    std::printf("ratio_to_after=%.3f\n", programHz / emptyAfterHz);
-    std::fflush(stdout);
-    return 0;
+    if (const int failed = MeasureScene("default", "80", "1"))
+        return failed;
+    if (const int failed = MeasureScene("dense", "99", "9"))
+        return failed;
+    return MeasureCrossing();
 }
 
 }  // namespace
