@@ -6,4 +6,4 @@ tools/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 # Only the program: the tests are built by ./test.sh.
 cmake --build build -j"$(nproc)" --target cylflow
-exec ./build/cylflow
+exec ./build/cylflow "$@"
