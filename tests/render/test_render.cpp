@@ -427,6 +427,8 @@ TEST(DrawingMath, TruncatesTowardZeroAndSaturates)
 TEST(DrawingMath, HalfTurnReads180point0913)
 {
     const double halfTurn = static_cast<double>(RadiansToDegrees(std::acos(-1.0)));
+    // pi * 180 / 3.14, with the 64-bit pi and the 64-bit 1/3.14.
+    EXPECT_EQ(halfTurn, 180.09129861342763);
     SetDecimalSeparator(u'.');
     EXPECT_EQ(FloatToStr(halfTurn), "180.091298613428");
 }
