@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QScreen>
 #include <QWindow>
 #include <functional>
 #include <optional>
@@ -1062,6 +1063,72 @@ TEST_F(Windows, OnlyTheLeftButtonCapturesThePointer)
     EXPECT_EQ(Form1->CurrentCursor(), Cursor::SizeAll);
     EXPECT_EQ(s.SpeedX, 0);
     QTest::mouseRelease(Window(), Qt::RightButton, {}, InClient(400, 25));
+}
+
+// A right or middle press outside the drawing area captures nothing either:
+// a drag from there over the drawing area gives the area its moves.
+TEST_F(Windows, OtherButtonsPressedOutsideTheAreaCaptureNothing)
+{
+    struct Row {
+        const char* name;
+        Qt::MouseButton button;
+        QPoint pressAt;  // in the client area
+    };
+    const Row rows[] = {
+        {"right on the margin", Qt::RightButton, {2, 154}},
+        {"middle on the margin", Qt::MiddleButton, {2, 154}},
+        {"right below the area", Qt::RightButton, {400, 627}},
+        {"right on the panel", Qt::RightButton, {400, 25}},
+        {"middle on the panel", Qt::MiddleButton, {700, 40}},
+    };
+    SceneState& s = Scene();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        s.CylinderX = s.CylinderY = 100;
+        s.Step = 1;
+        s.SpeedX = s.SpeedY = 0;
+        s.Snapshot->Assign(Form1->Area().Picture());
+        QTest::mouseMove(Window(), InClient(row.pressAt.x(), row.pressAt.y()));
+        QTest::mousePress(Window(), row.button, {}, InClient(row.pressAt.x(), row.pressAt.y()));
+        Form1->SetCursor(Cursor::SizeAll);
+        QTest::mouseMove(Window(), InImage(150, 60));
+        EXPECT_EQ(s.SpeedX, 2.5) << "the move did not reach the drawing area";
+        EXPECT_EQ(s.SpeedY, -2);
+        EXPECT_EQ(Form1->CurrentCursor(), Cursor::Default);
+        EXPECT_EQ(Form1->InfoLine1(), "Скорость цилиндра равна:   3.20156211871642;  Vx = 2.5;  Vy = 2");
+        // Back over the margin the move is the window's, and over the panel nobody's.
+        Form1->SetCursor(Cursor::SizeAll);
+        QTest::mouseMove(Window(), InClient(2, 300));
+        EXPECT_EQ(Form1->CurrentCursor(), Cursor::Default);
+        EXPECT_EQ(s.SpeedX, 2.5);
+        Form1->SetCursor(Cursor::SizeAll);
+        QTest::mouseMove(Window(), InClient(300, 30));
+        EXPECT_EQ(Form1->CurrentCursor(), Cursor::SizeAll);
+        QTest::mouseRelease(Window(), row.button, {}, InClient(300, 30));
+        EXPECT_EQ(s.Step, 1);
+    }
+}
+
+// The divisor 0 makes a velocity move fail after its line is drawn; the
+// screen shows the line all the same, without waiting for another cause to paint.
+TEST_F(Windows, MoveThatFailsPartWayShowsWhatItDrew)
+{
+    const auto onScreen = [](int x, int y) {
+        const QPoint at = Form1->Image->mapTo(Form1, QPoint(x, y));
+        const QImage shot = Form1->screen()->grabWindow(Form1->winId(), at.x(), at.y(), 1, 1).toImage();
+        return shot.isNull() ? TColor(clWhite) : FromPixel(shot.pixel(0, 0));
+    };
+    QTest::mouseMove(Window(), InImage(200, 300));
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, InImage(200, 300));
+    ASSERT_TRUE(Until([&] { return onScreen(210, 310) == clRed; })) << "the screen does not show the cylinder";
+    ASSERT_EQ(onScreen(300, 350), clWhite);
+
+    Form2->Edit_Divisor->setText("0");
+    QTest::mouseMove(Window(), InImage(400, 400));
+    EXPECT_EQ(Reports(), QStringList{"Floating point division by zero."});
+    EXPECT_EQ(Form1->Area().Canvas().Pixel(300, 350), 12533939) << "the line is drawn before the division";
+    EXPECT_TRUE(Until([&] { return onScreen(300, 350) == 12533939; })) << "the line never reached the screen";
+    EXPECT_EQ(Scene().SpeedX, 0);
 }
 
 TEST_F(Windows, MoveOverTheClientAreaResetsTheCursor)
