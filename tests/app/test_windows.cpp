@@ -841,6 +841,61 @@ TEST_F(Windows, OnlyTheAcceptButtonClosesTheDialog)
     });
 }
 
+// No button of the dialog is framed as its default button, whichever view is
+// shown and wherever the focus is; Enter clicks the focused button only.
+TEST_F(Windows, NoButtonOfTheDialogIsADefaultButton)
+{
+    int picked = 0;
+    Form2->ColorDialog = [&](TColor) -> std::optional<TColor> {
+        ++picked;
+        return std::nullopt;
+    };
+    const std::vector<TBitBtn*> buttons{Form2->BC_Cylinder, Form2->BC_Arrows, Form2->BC_CurrentStreamlets,
+                                        Form2->BC_Axes, Form2->SaveSetting};
+    const auto noDefault = [&](const char* where) {
+        for (TBitBtn* b : buttons)
+            EXPECT_FALSE(b->isDefault()) << b->text().toStdString() << " is the default button " << where;
+    };
+    for (QAction* view : {Form1->MPerfectLiquid, Form1->MProperties}) {
+        SCOPED_TRACE(view->text().toStdString());
+        Choose(view, [&] {
+            noDefault("when the dialog opens");
+            for (TBitBtn* b : buttons) {
+                if (!b->isVisible())
+                    continue;
+                b->setFocus(Qt::TabFocusReason);
+                noDefault("with a button focused");
+            }
+            Form2->Edit_Radius->setFocus();
+            noDefault("with an edit field focused");
+        });
+    }
+    EXPECT_EQ(picked, 0);
+
+    Choose(Form1->MPerfectLiquid, [&] {
+        // The cylinder's button looks like its neighbours: no darker frame.
+        Form2->Edit_Radius->setFocus();
+        const QImage cylinder = Form2->BC_Cylinder->grab().toImage();
+        const QImage arrows = Form2->BC_Arrows->grab().toImage();
+        ASSERT_EQ(cylinder.size(), arrows.size());
+        for (const QPoint p : {QPoint(0, 13), QPoint(1, 13), QPoint(32, 0), QPoint(32, 1), QPoint(64, 13)})
+            EXPECT_EQ(cylinder.pixel(p), arrows.pixel(p)) << p.x() << "," << p.y();
+        // Enter in an edit field clicks nothing; on a focused button it clicks that one.
+        QTest::keyClick(Form2->Edit_Radius, Qt::Key_Return);
+        EXPECT_EQ(picked, 0);
+        Form2->BC_Arrows->setFocus();
+        QTest::keyClick(Form2->BC_Arrows, Qt::Key_Return);
+        EXPECT_EQ(picked, 1);
+        Form2->BC_Axes->setFocus();
+        QTest::keyClick(Form2->BC_Axes, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(picked, 2);
+        EXPECT_TRUE(Form2->isVisible());
+        Form2->SaveSetting->setFocus();
+        QTest::keyClick(Form2->SaveSetting, Qt::Key_Return);
+        EXPECT_FALSE(Form2->isVisible()) << "Enter on the focused accept button accepts";
+    });
+}
+
 // ---- The colour picker ----
 
 struct Pick {
