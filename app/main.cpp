@@ -1,19 +1,10 @@
 #include <QApplication>
-#include <QMessageBox>
 #include <memory>
 
+#include "ErrorBox.h"
 #include "ErrorReport.h"
 #include "MainWindow.h"
 #include "Setting.h"
-
-namespace {
-void ShowErrorBox(const QString& text)
-{
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()), text,
-                    QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
-}
-}  // namespace
 
 // The program takes nothing from its command line. A normal end, by the menu
 // or by the main window's close button, returns 0; a start-up that fails is
@@ -31,7 +22,7 @@ int main(int argc, char** argv)
         Form2 = settingsDialog.get();
         Form2->Target = Form1;
     } catch (...) {
-        ReportCurrentException();
+        ReportStartUpFailure();
         return 1;
     }
     // The running message loop shows the main window.
