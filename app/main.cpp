@@ -4,7 +4,9 @@
 #include "ErrorBox.h"
 #include "ErrorReport.h"
 #include "MainWindow.h"
+#include "NoQtSettings.h"
 #include "Setting.h"
+#include "Translations.h"
 
 // The program takes nothing from its command line. A normal end, by the menu
 // or by the main window's close button, returns 0; a start-up that fails is
@@ -12,6 +14,8 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    InstallQtTranslation(application);
+    KeepNoQtSettings();
     SetErrorSink(ShowErrorBox);
     std::unique_ptr<TForm1> mainWindow;
     std::unique_ptr<TForm2> settingsDialog;
