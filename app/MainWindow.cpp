@@ -109,6 +109,7 @@ void TForm1::BuildLayout()
     Information->setMouseTracking(true);
     Information->setAttribute(Qt::WA_NoMousePropagation);
     Information->setCursor(Qt::ArrowCursor);
+    Information->installEventFilter(this);
     I_L1 = MakeInfoLabel(Information, 4);
     I_L2 = MakeInfoLabel(Information, 24);
 
@@ -151,27 +152,49 @@ void TForm1::BindHandlers()
     connect(Image, &DrawingArea::PointerMoved, this,
             [this](int x, int y) { Guarded([&] { ImageMouseMove(Image, x, y); }); });
     connect(Image, &DrawingArea::UncapturedMove, this,
-            [this](const QPoint& global) { Guarded([&] { MoveOutsideTheArea(global); }); });
+            [this](const QPoint& global) { Guarded([&] { MoveUncaptured(global); }); });
     for (QAction* item : {MExit, MPerfectLiquid, MProperties, MSave, MViscousFluid})
         connect(item, &QAction::triggered, this, [this, item] { Guarded([&] { ImageClick(item); }); });
 }
+
+namespace {
+// Qt gives every move to the control where a button went down; only the left
+// button captures the pointer here, so with others held the move belongs to
+// what lies under the pointer.
+bool Uncaptured(const QMouseEvent* move)
+{
+    return move->buttons() != Qt::NoButton && !(move->buttons() & Qt::LeftButton);
+}
+}  // namespace
 
 // Moves over the client area outside the drawing area and the panel are the
 // main window's own.
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Client && event->type() == QEvent::MouseMove) {
-        const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+    if (event->type() != QEvent::MouseMove || (watched != Client && watched != Information))
+        return QMainWindow::eventFilter(watched, event);
+    const auto* move = static_cast<QMouseEvent*>(event);
+    if (Uncaptured(move)) {
+        Guarded([&] { MoveUncaptured(move->globalPosition().toPoint()); });
+        return true;
+    }
+    if (watched == Client) {
+        const QPoint p = move->position().toPoint();
         Guarded([&] { ImageMouseMove(this, p.x(), p.y()); });
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-// A move that the drawing area did not capture goes to what lies under the
-// pointer: the client area, or nothing that reports it.
-void TForm1::MoveOutsideTheArea(const QPoint& globalPosition)
+// A move that no control captured goes to what lies under the pointer: the
+// drawing area, the client area, or the panel, which reports nothing.
+void TForm1::MoveUncaptured(const QPoint& globalPosition)
 {
+    const QPoint inImage = Image->mapFromGlobal(globalPosition);
+    if (Image->isVisible() && Image->rect().contains(inImage)) {
+        ImageMouseMove(Image, inImage.x(), inImage.y());
+        return;
+    }
     const QPoint p = Client->mapFromGlobal(globalPosition);
     if (!Client->rect().contains(p))
         return;
@@ -268,8 +291,10 @@ void TForm1::ExportPicture()
 void TForm1::ImageMouseMove(QObject* sender, int X, int Y)
 {
     const Sender who = sender == Image ? Sender::Image : sender == this ? Sender::Form : Sender::Other;
-    steps_.ImageMouseMove(who, X, Y);
+    // Asked for first, so that what the handler draws reaches the screen also
+    // when it ends with an error.
     Repaint();
+    steps_.ImageMouseMove(who, X, Y);
 }
 
 void TForm1::ImageMouseDown(QObject* sender, MouseButton button)

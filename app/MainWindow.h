@@ -92,7 +92,7 @@ private:
     void BindHandlers();
     void ChooseFluid(bool ideal);
     void ExportPicture();
-    void MoveOutsideTheArea(const QPoint& globalPosition);
+    void MoveUncaptured(const QPoint& globalPosition);
     void Repaint();
 
     TImage image_{810, 570};

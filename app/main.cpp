@@ -1,22 +1,16 @@
 #include <QApplication>
-#include <QMessageBox>
 #include <cstdio>
 #include <memory>
 
 #include "CommandLine.h"
-
+#include "ErrorBox.h"
 #include "ErrorReport.h"
 #include "MainWindow.h"
+#include "NoQtSettings.h"
 #include "Setting.h"
+#include "Translations.h"
 
 namespace {
-void ShowErrorBox(const QString& text)
-{
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()), text,
-                    QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
-}
-
 // Reads the command line before any window system is reached, so that
 // --help, --version and a bad argument need no display.
 CommandLine ReadArguments(int argc, char** argv)
@@ -43,6 +37,8 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
+    InstallQtTranslation(application);
+    KeepNoQtSettings();
     SetErrorSink(ShowErrorBox);
     std::unique_ptr<TForm1> mainWindow;
     std::unique_ptr<TForm2> settingsDialog;
@@ -54,7 +50,7 @@ int main(int argc, char** argv)
         Form2 = settingsDialog.get();
         Form2->Target = Form1;
     } catch (...) {
-        ReportCurrentException();
+        ReportStartUpFailure();
         return 1;
     }
     // The running message loop shows the main window.

@@ -9,6 +9,10 @@
 
 void AnimationTick::TimerTimer()
 {
+    // Time is 0 only before the first tick of a run: each run reports its
+    // failures anew.
+    if (state_.Time == 0)
+        lastFailure_.clear();
     try {
         Tick();
         lastFailure_.clear();

@@ -19,7 +19,8 @@ public:
     }
 
     // Runs one tick and reports its failure, if any. A failure that repeats
-    // tick after tick is reported once, until a tick succeeds again.
+    // tick after tick is reported once, until a tick succeeds again or a new
+    // run starts (the first tick after Time was set to 0).
     void TimerTimer();
 
     // One tick; a failure leaves it as an exception.

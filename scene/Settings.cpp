@@ -1,10 +1,20 @@
 #include "Settings.h"
 
 #include "Conversions.h"
+#include "Exceptions.h"
 
 int Settings::Radius() const
 {
     return StrToInt(controls_().Text(EditField::Radius));
+}
+
+std::optional<int> Settings::RadiusIfNumber() const
+{
+    try {
+        return Radius();
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
 }
 
 float Settings::NumLines() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "SettingsControls.h"
 
@@ -15,6 +16,8 @@ public:
     explicit Settings(Source controls) : controls_(std::move(controls)) {}
 
     int Radius() const;
+    // The radius when its text is a number, nothing otherwise; never raises.
+    std::optional<int> RadiusIfNumber() const;
     float NumLines() const;
     int Divisor() const;
     int Density() const;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "Conversions.h"
 #include "DrawingMath.h"
@@ -57,10 +58,18 @@ void StepMachine::ImageMouseMove(Sender sender, int X, int Y)
 void StepMachine::Place(int X, int Y)
 {
     // The test uses the radius of the cylinder placed before this move.
-    const std::int64_t r = state_.Radius;
     const TImage& image = window_.Area();
-    if (!(X + r <= image.Width() && Y + r <= image.Height() && X - r >= 0 && Y - r >= 0))
-        return;
+    const auto fits = [&](std::int64_t r) {
+        return X + r <= image.Width() && Y + r <= image.Height() && X - r >= 0 && Y - r >= 0;
+    };
+    // A held radius with which this point fails may be one with which every
+    // point fails; then the radius typed in the dialog is tried, so that a
+    // mended radius is ever read. A text that is no number tries nothing.
+    if (!fits(state_.Radius)) {
+        const std::optional<int> typed = settings_.RadiusIfNumber();
+        if (!typed || !fits(*typed))
+            return;
+    }
     window_.SetCursor(Cursor::SizeAll);
     state_.Radius = settings_.Radius();
     window_.Area().AssignPicture(*state_.Background);

@@ -1,11 +1,25 @@
 #include "TBitBtn.h"
 
 #include <QColor>
+#include <QKeyEvent>
 #include <QPalette>
 
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent)
 {
+    // A dialog makes its first auto-default button the default one, framed
+    // as such; none of these is.
+    setAutoDefault(false);
     SetFontColor(clBlack);
+}
+
+void TBitBtn::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void TBitBtn::SetFontColor(TColor colour)

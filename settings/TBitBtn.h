@@ -5,7 +5,8 @@
 #include "TColor.h"
 
 // A push button whose caption colour is a stored setting: the colour buttons
-// of the settings dialog keep their colour as their font colour.
+// of the settings dialog keep their colour as their font colour. It is never
+// a dialog's default button; Enter clicks it only while it has the focus.
 class TBitBtn : public QPushButton {
     Q_OBJECT
 public:
@@ -13,6 +14,9 @@ public:
 
     TColor FontColor() const { return fontColor_; }
     void SetFontColor(TColor colour);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TColor fontColor_ = clBlack;

@@ -115,7 +115,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends="$(field Depends)"
 # The bare package names of Depends, alternatives included.
 depends_names="$(tr ',|' '\n' <<<"$depends" | sed -E 's/\(.*\)//; s/:[a-z0-9]+//; s/[[:space:]]//g' | grep -v '^$' || true)"
-for needed in fonts-liberation libqt6widgets6 libqt6gui6 libqt6core6; do
+for needed in fonts-liberation qt6-translations-l10n libqt6widgets6 libqt6gui6 libqt6core6; do
   grep -qx "$needed" <<<"$depends_names" || fail "Depends lacks $needed: $depends"
 done
 say "Depends: $depends"

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation
+  fonts-liberation qt6-translations-l10n
   xvfb xdotool x11-utils xauth imagemagick
   clang libclang-rt-14-dev
   dpkg-dev desktop-file-utils file

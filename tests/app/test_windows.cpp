@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QScreen>
 #include <QWindow>
 #include <functional>
 #include <optional>
@@ -840,6 +841,61 @@ TEST_F(Windows, OnlyTheAcceptButtonClosesTheDialog)
     });
 }
 
+// No button of the dialog is framed as its default button, whichever view is
+// shown and wherever the focus is; Enter clicks the focused button only.
+TEST_F(Windows, NoButtonOfTheDialogIsADefaultButton)
+{
+    int picked = 0;
+    Form2->ColorDialog = [&](TColor) -> std::optional<TColor> {
+        ++picked;
+        return std::nullopt;
+    };
+    const std::vector<TBitBtn*> buttons{Form2->BC_Cylinder, Form2->BC_Arrows, Form2->BC_CurrentStreamlets,
+                                        Form2->BC_Axes, Form2->SaveSetting};
+    const auto noDefault = [&](const char* where) {
+        for (TBitBtn* b : buttons)
+            EXPECT_FALSE(b->isDefault()) << b->text().toStdString() << " is the default button " << where;
+    };
+    for (QAction* view : {Form1->MPerfectLiquid, Form1->MProperties}) {
+        SCOPED_TRACE(view->text().toStdString());
+        Choose(view, [&] {
+            noDefault("when the dialog opens");
+            for (TBitBtn* b : buttons) {
+                if (!b->isVisible())
+                    continue;
+                b->setFocus(Qt::TabFocusReason);
+                noDefault("with a button focused");
+            }
+            Form2->Edit_Radius->setFocus();
+            noDefault("with an edit field focused");
+        });
+    }
+    EXPECT_EQ(picked, 0);
+
+    Choose(Form1->MPerfectLiquid, [&] {
+        // The cylinder's button looks like its neighbours: no darker frame.
+        Form2->Edit_Radius->setFocus();
+        const QImage cylinder = Form2->BC_Cylinder->grab().toImage();
+        const QImage arrows = Form2->BC_Arrows->grab().toImage();
+        ASSERT_EQ(cylinder.size(), arrows.size());
+        for (const QPoint p : {QPoint(0, 13), QPoint(1, 13), QPoint(32, 0), QPoint(32, 1), QPoint(64, 13)})
+            EXPECT_EQ(cylinder.pixel(p), arrows.pixel(p)) << p.x() << "," << p.y();
+        // Enter in an edit field clicks nothing; on a focused button it clicks that one.
+        QTest::keyClick(Form2->Edit_Radius, Qt::Key_Return);
+        EXPECT_EQ(picked, 0);
+        Form2->BC_Arrows->setFocus();
+        QTest::keyClick(Form2->BC_Arrows, Qt::Key_Return);
+        EXPECT_EQ(picked, 1);
+        Form2->BC_Axes->setFocus();
+        QTest::keyClick(Form2->BC_Axes, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(picked, 2);
+        EXPECT_TRUE(Form2->isVisible());
+        Form2->SaveSetting->setFocus();
+        QTest::keyClick(Form2->SaveSetting, Qt::Key_Return);
+        EXPECT_FALSE(Form2->isVisible()) << "Enter on the focused accept button accepts";
+    });
+}
+
 // ---- The colour picker ----
 
 struct Pick {
@@ -1062,6 +1118,72 @@ TEST_F(Windows, OnlyTheLeftButtonCapturesThePointer)
     EXPECT_EQ(Form1->CurrentCursor(), Cursor::SizeAll);
     EXPECT_EQ(s.SpeedX, 0);
     QTest::mouseRelease(Window(), Qt::RightButton, {}, InClient(400, 25));
+}
+
+// A right or middle press outside the drawing area captures nothing either:
+// a drag from there over the drawing area gives the area its moves.
+TEST_F(Windows, OtherButtonsPressedOutsideTheAreaCaptureNothing)
+{
+    struct Row {
+        const char* name;
+        Qt::MouseButton button;
+        QPoint pressAt;  // in the client area
+    };
+    const Row rows[] = {
+        {"right on the margin", Qt::RightButton, {2, 154}},
+        {"middle on the margin", Qt::MiddleButton, {2, 154}},
+        {"right below the area", Qt::RightButton, {400, 627}},
+        {"right on the panel", Qt::RightButton, {400, 25}},
+        {"middle on the panel", Qt::MiddleButton, {700, 40}},
+    };
+    SceneState& s = Scene();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        s.CylinderX = s.CylinderY = 100;
+        s.Step = 1;
+        s.SpeedX = s.SpeedY = 0;
+        s.Snapshot->Assign(Form1->Area().Picture());
+        QTest::mouseMove(Window(), InClient(row.pressAt.x(), row.pressAt.y()));
+        QTest::mousePress(Window(), row.button, {}, InClient(row.pressAt.x(), row.pressAt.y()));
+        Form1->SetCursor(Cursor::SizeAll);
+        QTest::mouseMove(Window(), InImage(150, 60));
+        EXPECT_EQ(s.SpeedX, 2.5) << "the move did not reach the drawing area";
+        EXPECT_EQ(s.SpeedY, -2);
+        EXPECT_EQ(Form1->CurrentCursor(), Cursor::Default);
+        EXPECT_EQ(Form1->InfoLine1(), "Скорость цилиндра равна:   3.20156211871642;  Vx = 2.5;  Vy = 2");
+        // Back over the margin the move is the window's, and over the panel nobody's.
+        Form1->SetCursor(Cursor::SizeAll);
+        QTest::mouseMove(Window(), InClient(2, 300));
+        EXPECT_EQ(Form1->CurrentCursor(), Cursor::Default);
+        EXPECT_EQ(s.SpeedX, 2.5);
+        Form1->SetCursor(Cursor::SizeAll);
+        QTest::mouseMove(Window(), InClient(300, 30));
+        EXPECT_EQ(Form1->CurrentCursor(), Cursor::SizeAll);
+        QTest::mouseRelease(Window(), row.button, {}, InClient(300, 30));
+        EXPECT_EQ(s.Step, 1);
+    }
+}
+
+// The divisor 0 makes a velocity move fail after its line is drawn; the
+// screen shows the line all the same, without waiting for another cause to paint.
+TEST_F(Windows, MoveThatFailsPartWayShowsWhatItDrew)
+{
+    const auto onScreen = [](int x, int y) {
+        const QPoint at = Form1->Image->mapTo(Form1, QPoint(x, y));
+        const QImage shot = Form1->screen()->grabWindow(Form1->winId(), at.x(), at.y(), 1, 1).toImage();
+        return shot.isNull() ? TColor(clWhite) : FromPixel(shot.pixel(0, 0));
+    };
+    QTest::mouseMove(Window(), InImage(200, 300));
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, InImage(200, 300));
+    ASSERT_TRUE(Until([&] { return onScreen(210, 310) == clRed; })) << "the screen does not show the cylinder";
+    ASSERT_EQ(onScreen(300, 350), clWhite);
+
+    Form2->Edit_Divisor->setText("0");
+    QTest::mouseMove(Window(), InImage(400, 400));
+    EXPECT_EQ(Reports(), QStringList{"Floating point division by zero."});
+    EXPECT_EQ(Form1->Area().Canvas().Pixel(300, 350), 12533939) << "the line is drawn before the division";
+    EXPECT_TRUE(Until([&] { return onScreen(300, 350) == 12533939; })) << "the line never reached the screen";
+    EXPECT_EQ(Scene().SpeedX, 0);
 }
 
 TEST_F(Windows, MoveOverTheClientAreaResetsTheCursor)

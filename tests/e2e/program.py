@@ -30,8 +30,9 @@ TITLE_TEXT = rgb(0xBB, 0x51, 0xCE)
 AREA_SIZE = (810, 570)
 RADIUS = 30
 SETTINGS_TITLE = "Настройки$"
-COLOUR_DIALOG_TITLE = "^Select Color$"
-SAVE_DIALOG_TITLE = "^Save As$"
+# Qt's own dialogs, in Russian like the rest of the program.
+COLOUR_DIALOG_TITLE = "^Выбор цвета$"
+SAVE_DIALOG_TITLE = "^Сохранить как$"
 
 
 def dark(value):

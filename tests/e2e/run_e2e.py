@@ -420,6 +420,33 @@ def scenario_exit(s):
     check(code == 0, f"the program ended with exit code {code}")
 
 
+def scenario_no_settings(s):
+    """A save, a cancelled save and the exit leave the user's folders as empty as they were."""
+    p = Program(s)
+    place(p, 300, 300)
+    target = os.path.join(tempfile.mkdtemp(prefix="save-", dir=s.tmp), "kept")
+    p.choose(FILE_MENU, SAVE_ITEM)
+    s.find_window(SAVE_DIALOG_TITLE)
+    s.key("ctrl+a")
+    s.type(target)
+    s.key("Return")
+    s.wait_window_gone(SAVE_DIALOG_TITLE)
+    wait_until("the saved file", lambda: require(os.path.exists(target + ".bmp"), f"{target}.bmp does not exist"))
+
+    p.choose(FILE_MENU, SAVE_ITEM)
+    s.find_window(SAVE_DIALOG_TITLE)
+    s.key("Escape")
+    s.wait_window_gone(SAVE_DIALOG_TITLE)
+
+    watch(None)
+    p.choose(FILE_MENU, EXIT_ITEM)
+    code = wait_until("the program to end", lambda: _ended(s), timeout=15)
+    check(code == 0, f"the program ended with exit code {code}")
+    left = [os.path.relpath(os.path.join(folder, name), s.tmp)
+            for top in (s.home, s.config) for folder, dirs, files in os.walk(top) for name in dirs + files]
+    check(not left, f"the program left {', '.join(sorted(left))} in the user's folders")
+
+
 def _ended(s):
     code = s.app.poll()
     require(code is not None, "it still runs")
@@ -453,6 +480,7 @@ SCENARIOS = {
     "save": scenario_save,
     "save_animating": scenario_save_animating,
     "exit": scenario_exit,
+    "no_settings": scenario_no_settings,
 }
 
 

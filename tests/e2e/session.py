@@ -129,6 +129,8 @@ class Session:
         self.display = None
         self.env = None
         self.main = None
+        self.home = None
+        self.config = None
         self.pointer = None
         self.last_click = None
 
@@ -191,7 +193,13 @@ class Session:
     def start_program(self):
         runtime = os.path.join(self.tmp, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
-        env = dict(self.env, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime, HOME=self.tmp)
+        # The user's folders start empty, so that whatever the program leaves in them shows.
+        self.home = os.path.join(self.tmp, "home")
+        self.config = os.path.join(self.tmp, "config")
+        os.makedirs(self.home, exist_ok=True)
+        os.makedirs(self.config, exist_ok=True)
+        env = dict(self.env, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime, HOME=self.home,
+                   XDG_CONFIG_HOME=self.config)
         self.app_log = os.path.join(self.tmp, "program.log")
         with open(self.app_log, "ab") as log:
             self.app = subprocess.Popen([self.program], env=env, cwd=self.tmp, stdin=subprocess.DEVNULL, stdout=log,

@@ -1,7 +1,8 @@
 #include "Conversions.h"
 #include "Exceptions.h"
 
-#include <QLocale>
+#include <QCoreApplication>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -70,9 +71,48 @@ long double PowerOfTen(int n)
     return p;
 }
 
-TEST_F(Conversions, StartsWithTheSystemSeparator)
+// The separator is the one of the locale the program starts in, so each
+// locale of the table runs this test again in a child process started in it;
+// the child checks what the row expects of it.
+TEST(LocaleSeparator, ConversionsUseTheSeparatorOfTheLocaleAtStart)
 {
-    EXPECT_EQ(DecimalSeparator(), QLocale::system().decimalPoint().at(0));
+    const QString expected = qEnvironmentVariable("CYLFLOW_EXPECTED_SEPARATOR");
+    if (!expected.isEmpty()) {
+        const QChar sep = expected.at(0);
+        const QChar other = sep == u',' ? u'.' : u',';
+        EXPECT_EQ(DecimalSeparator(), sep);
+        EXPECT_EQ(StrToFloat(QStringLiteral("2") + sep + QStringLiteral("5")), 2.5L);
+        EXPECT_EQ(StrToFloat(sep + QStringLiteral("125E-1")), 0.0125L);
+        const QString foreign = QStringLiteral("2") + other + QStringLiteral("5");
+        EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(foreign); }), FloatError(foreign.toStdString()));
+        EXPECT_EQ(FloatToStr(0.0125L), QStringLiteral("0") + sep + QStringLiteral("0125"));
+        EXPECT_EQ(FloatToStr(-5.59016994374947L), QStringLiteral("-5") + sep + QStringLiteral("59016994374947"));
+        EXPECT_EQ(FloatToStr(1.5e-5L), QStringLiteral("1") + sep + QStringLiteral("5E-5"));
+        return;
+    }
+    struct Row {
+        const char* locale;
+        char separator;
+    };
+    const Row rows[] = {{"ru_RU.UTF-8", ','}, {"de_DE.UTF-8", ','}, {"en_US.UTF-8", '.'}, {"C", '.'}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.locale);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("LC_NUMERIC"));
+        env.remove(QStringLiteral("LANG"));
+        env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(row.locale));
+        env.insert(QStringLiteral("CYLFLOW_EXPECTED_SEPARATOR"), QString(QChar(row.separator)));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=LocaleSeparator.ConversionsUseTheSeparatorOfTheLocaleAtStart")});
+        ASSERT_TRUE(child.waitForFinished(60000)) << "the child did not end";
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    }
 }
 
 TEST_F(Conversions, StrToIntReadsEveryIntegerOfUpToThreeCharacters)

@@ -22,6 +22,7 @@ TEST(ErrorDisplayText, AddsFullStopOnlyWhereNeeded)
         {"ends with comma,", "ends with comma,"},
         {"'x' is not a valid integer value", "'x' is not a valid integer value."},
         {"ends with slash/", "ends with slash/."},
+        {"'<b>' is not a valid integer value", "'<b>' is not a valid integer value."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.message);

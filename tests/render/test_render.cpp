@@ -148,10 +148,15 @@ struct Reference {
     int densityReads = 0;
 };
 
-// Walks the family exactly as written: the density converted at every point,
-// every sine and cosine evaluated where it stands. Whole N of at least 1 only.
-Reference ReferenceFamily(TBitmap* bitmap, int cx, int cy, TColor colour, float count, const FlowState& f,
-                          const QString& densityText)
+// The 64-bit real 3.14 and the 64-bit real nearest to 1/180 by which degrees
+// become radians, each product held in 80-bit extended precision.
+constexpr double k314 = 3.14;
+constexpr double k1Over180 = 0.005555555555555556;
+
+// Walks the given members exactly as written: the density converted at every
+// point, every sine and cosine evaluated where it stands.
+Reference ReferenceMembers(TBitmap* bitmap, int cx, int cy, TColor colour, const std::vector<double>& members,
+                           const FlowState& f, const QString& densityText)
 {
     Reference ref;
     TCanvas* c = bitmap ? &bitmap->Canvas() : nullptr;
@@ -160,18 +165,17 @@ Reference ReferenceFamily(TBitmap* bitmap, int cx, int cy, TColor colour, float 
         c->Pen.Width = 1;
         c->Pen.Style = PenStyle::Dot;
     }
-    double n = count;
-    while (n != 1) {
+    for (const double n : members) {
         for (int s : {+1, -1}) {
             bool started = false;
             for (int i = 0; i <= 179; ++i) {
                 const int D = StrToInt(densityText);
                 ++ref.densityReads;
                 const double r = static_cast<double>(
-                    s * static_cast<long double>(std::sin(static_cast<double>(i * 3.14L * 0.005555555555555556))) * D *
-                    f.Radius * (static_cast<long double>(f.Accel) * f.Time + f.Speed) / n);
-                const double phi = static_cast<double>((i - static_cast<long double>(f.Heading)) * 3.14 *
-                                                       0.005555555555555556);
+                    s * static_cast<long double>(std::sin(static_cast<double>(static_cast<long double>(i) * k314 *
+                                                                              k1Over180))) *
+                    D * f.Radius * (static_cast<long double>(f.Accel) * f.Time + f.Speed) / n);
+                const double phi = static_cast<double>((i - static_cast<long double>(f.Heading)) * k314 * k1Over180);
                 const double dx = static_cast<double>(std::cos(phi) * static_cast<long double>(r) +
                                                       (static_cast<long double>(f.AccelX) * f.Time + f.SpeedX) * f.Time);
                 const double dy = static_cast<double>(std::sin(phi) * static_cast<long double>(r) -
@@ -192,9 +196,18 @@ Reference ReferenceFamily(TBitmap* bitmap, int cx, int cy, TColor colour, float 
                 }
             }
         }
-        n = n - 1;
     }
     return ref;
+}
+
+// The family of a whole N of at least 1: the members N, N - 1, ... down to 2.
+Reference ReferenceFamily(TBitmap* bitmap, int cx, int cy, TColor colour, float count, const FlowState& f,
+                          const QString& densityText)
+{
+    std::vector<double> members;
+    for (double n = count; n != 1; n = n - 1)
+        members.push_back(n);
+    return ReferenceMembers(bitmap, cx, cy, colour, members, f, densityText);
 }
 
 FlowState StillFlow()
@@ -359,13 +372,39 @@ TEST(Streamlines, AtALaterTimeTheFamilyFollowsTheDisplacedCentre)
     EXPECT_NEAR(sy / painted.size(), 360, 1.5);
 }
 
+// Stepping down by one from N while the member is above 1: a count of 1 or
+// less, or one that is not a number, draws nothing and divides by nothing; a
+// fraction draws its own members; a count too large to step down from ends.
 TEST(Streamlines, EveryCountEndsWithoutDividingByZero)
 {
-    for (float count : {0.0f, -3.0f, 0.5f, 2.5f, -0.0f, 99.0f, std::nanf(""), INFINITY}) {
-        SCOPED_TRACE(count);
-        TBitmap b;
-        Blank(b, 200, 200);
-        DrawStreamlines(b, 100, 100, clBlue, count, 1, StillFlow(), [] { return 1; });
+    struct Row {
+        float count;
+        std::vector<double> members;
+    };
+    std::vector<double> whole99;
+    for (int n = 99; n >= 2; --n)
+        whole99.push_back(n);
+    const Row rows[] = {
+        {0.0f, {}},   {-0.0f, {}}, {-3.0f, {}}, {0.5f, {}}, {1.0f, {}}, {std::nanf(""), {}}, {-INFINITY, {}},
+        {INFINITY, {}}, {1.5f, {1.5}}, {2.5f, {2.5, 1.5}}, {99.0f, whole99},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.count);
+        TBitmap drawn, expected;
+        Blank(drawn);
+        Blank(expected);
+        int reads = 0;
+        DrawStreamlines(drawn, 400, 300, clBlue, row.count, 1, StillFlow(), [&] {
+            ++reads;
+            return 1;
+        });
+        const Reference ref = ReferenceMembers(&expected, 400, 300, clBlue, row.members, StillFlow(), "1");
+        EXPECT_EQ(drawn.Image(), expected.Image());
+        EXPECT_EQ(drawn.Canvas().PenPos(), expected.Canvas().PenPos());
+        EXPECT_EQ(Painted(drawn).empty(), row.members.empty());
+        if (!(row.count > 1)) {
+            EXPECT_EQ(reads, 0) << "no member, no density";
+        }
     }
 }
 
@@ -427,6 +466,8 @@ TEST(DrawingMath, TruncatesTowardZeroAndSaturates)
 TEST(DrawingMath, HalfTurnReads180point0913)
 {
     const double halfTurn = static_cast<double>(RadiansToDegrees(std::acos(-1.0)));
+    // pi * 180 / 3.14, with the 64-bit pi and the 64-bit 1/3.14.
+    EXPECT_EQ(halfTurn, 180.09129861342763);
     SetDecimalSeparator(u'.');
     EXPECT_EQ(FloatToStr(halfTurn), "180.091298613428");
 }

@@ -169,9 +169,9 @@ const std::vector<Row> kRows{
     {"RadiusZero", E::Radius, "0", Entry::Accepted, {}, {}, kNoFamily},
     {"RadiusNegative", E::Radius, "-1", Entry::Accepted, {}, {}, kWorks},
     // Covers the whole picture, so every member lies inside it. Once held, it
-    // fails the placing test everywhere in an area of at most 999 x 999, so the
-    // cylinder can no longer be placed; the rest goes on about the old centre.
-    {"RadiusLargest", E::Radius, "999", Entry::Accepted, {}, {}, kNoFamily, Without({&O::placed, &O::family})},
+    // fails the placing test everywhere in an area of at most 999 x 999; the
+    // radius put back in the dialog is then tried instead, and places again.
+    {"RadiusLargest", E::Radius, "999", Entry::Accepted, {}, {}, kNoFamily},
     {"RadiusSmallest", E::Radius, "-99", Entry::Accepted, {}, {}, kWorks},
     {"RadiusFraction", E::Radius, "1.5", Entry::Accepted, {}, {}, Reported({NotInt("1.5")}, kNotPlaced)},
 

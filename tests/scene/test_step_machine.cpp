@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "Conversions.h"
 #include "DrawingMath.h"
@@ -78,6 +79,52 @@ TEST_F(StepMachineTest, ContainmentUsesTheRadiusHeldBeforeTheMove)
     EXPECT_EQ(state.CylinderX, 100);
 }
 
+// A held radius with which the point fails gives way to the typed one when
+// that is a number with which the point passes; a held radius that passes is
+// used as it is.
+TEST(HeldRadius, ThatLocksPlacingGivesWayToATypedOneThatFits)
+{
+    struct Row {
+        const char* name;
+        int held;           // typed before the first placing, which stores it
+        const char* typed;  // typed afterwards
+        QPoint to;
+        bool placed;
+        int radiusAfter;
+    };
+    const Row rows[] = {
+        {"999 then 30 places again", 999, "30", {100, 100}, true, 30},
+        {"999 then 999 stays locked", 999, "999", {405, 285}, false, 999},
+        {"999 then a text that is no number", 999, "x", {100, 100}, false, 999},
+        {"999 then 30 where 30 does not fit either", 999, "30", {20, 100}, false, 999},
+        {"30 then 100, 50 from the edge, tests with 30", 30, "100", {50, 300}, true, 100},
+        {"30 then 10 in the band of 30", 30, "10", {20, 300}, true, 10},
+        {"30 then x in the band of 30", 30, "x", {20, 300}, false, 30},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SceneFixture f;
+        f.controls.text[EditField::Radius] = QString::number(row.held);
+        f.Move(400, 300);
+        ASSERT_EQ(f.state.Radius, row.held);
+        f.controls.text[EditField::Radius] = row.typed;
+        const QImage before = f.Picture().Image();
+        const int cursorSets = f.window.cursorSets;
+        ASSERT_NO_THROW(f.Move(row.to.x(), row.to.y()));
+        EXPECT_EQ(f.state.Radius, row.radiusAfter);
+        if (row.placed) {
+            EXPECT_EQ(QPoint(f.state.CylinderX, f.state.CylinderY), row.to);
+            EXPECT_EQ(f.window.line1, QStringLiteral("%1 : %2").arg(row.to.x()).arg(row.to.y()));
+            EXPECT_EQ(f.window.cursorSets, cursorSets + 1);
+        } else {
+            EXPECT_EQ(QPoint(f.state.CylinderX, f.state.CylinderY), QPoint(400, 300));
+            EXPECT_EQ(f.window.line1, "400 : 300");
+            EXPECT_EQ(f.window.cursorSets, cursorSets) << "not even the cursor is set";
+            EXPECT_EQ(f.Picture().Image(), before);
+        }
+    }
+}
+
 TEST_F(StepMachineTest, ContainmentFollowsTheDrawingAreaSize)
 {
     Move(400, 300);
@@ -96,14 +143,18 @@ TEST_F(StepMachineTest, VelocityHeadingsAndLines)
         double heading;
         const char* line;
     };
-    const double half = static_cast<double>(RadiansToDegrees(std::acos(-1.0)));
-    const double quarter = static_cast<double>(RadiansToDegrees(std::acos(0.0)));
+    // Degrees as the program converts them, worked out apart from it: the arc
+    // cosine of (CylinderX - X) / L in radians, times 180 and 0.3184713375796178.
+    // A half turn reads 180.0913, a quarter 90.0456; the slanted drag has
+    // (CylinderX - X) / L = -100 / sqrt(12500), whose arc cosine is 2.6779450445889871.
+    const double half = 180.09129861342763;
+    const double quarter = 90.045649306713813;
     const Row rows[] = {
         {"right", 100, 0, half, "Скорость цилиндра равна:   5;  Vx = 5;  Vy = 0"},
         {"left", -100, 0, 0.0, "Скорость цилиндра равна:   5;  Vx = -5;  Vy = 0"},
         {"up", 0, -100, quarter, "Скорость цилиндра равна:   5;  Vx = 0;  Vy = 5"},
         {"down", 0, 100, -quarter, "Скорость цилиндра равна:   5;  Vx = 0;  Vy = -5"},
-        {"slanted", 100, -50, 0, "Скорость цилиндра равна:   5.59016994374947;  Vx = 5;  Vy = 2.5"},
+        {"slanted", 100, -50, 153.51277325669352, "Скорость цилиндра равна:   5.59016994374947;  Vx = 5;  Vy = 2.5"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -113,9 +164,7 @@ TEST_F(StepMachineTest, VelocityHeadingsAndLines)
         f.Move(400 + row.dx, 300 + row.dy);
         EXPECT_EQ(f.state.Step, 1);
         EXPECT_EQ(f.window.line1, QString::fromUtf8(row.line));
-        if (row.dx != 100 || row.dy != -50) {
-            EXPECT_EQ(f.state.Heading, row.heading);
-        }
+        EXPECT_EQ(f.state.Heading, row.heading);
         EXPECT_DOUBLE_EQ(f.state.Speed, std::hypot(row.dx, row.dy) / 20);
         EXPECT_EQ(f.state.SpeedX, row.dx / 20.0);
         EXPECT_EQ(f.state.SpeedY, row.dy / 20.0);
@@ -289,6 +338,42 @@ INSTANTIATE_TEST_SUITE_P(
         Transition{6, Event::Right, false, 6, Source::Unchanged, false, false},
         Transition{7, Event::Right, false, 7, Source::Unchanged, false, true},
         Transition{9, Event::Right, false, 9, Source::Unchanged, false, false}));
+
+// The cursor: the sizing arrow while placing, the arrow once the velocity is
+// dragged, and no other move over the drawing area touches it.
+TEST(CursorOfAMove, SetOnlyByPlacingAndByTheVelocity)
+{
+    struct Row {
+        const char* name;
+        int step;
+        bool speedUp;
+        std::optional<Cursor> set;  // nothing: left alone
+    };
+    const Row rows[] = {
+        {"placing", 0, false, Cursor::SizeAll},
+        {"velocity", 1, false, Cursor::Default},
+        {"a move at Step 2 leaves the cursor alone", 2, true, std::nullopt},
+        {"passing Step 2 without acceleration", 2, false, std::nullopt},
+        {"family", 3, false, std::nullopt},
+        {"start", 5, false, std::nullopt},
+        {"stop", 7, false, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const Cursor before : {Cursor::Default, Cursor::SizeAll}) {
+            SceneFixture f;
+            f.controls.checked[CheckBox::SpeedUp] = row.speedUp;
+            f.Move(400, 300);
+            f.Click();
+            f.state.Step = row.step;
+            f.window.cursor = before;
+            f.window.cursorSets = 0;
+            f.Move(500, 250);
+            EXPECT_EQ(f.window.cursor, row.set.value_or(before));
+            EXPECT_EQ(f.window.cursorSets, row.set ? 1 : 0);
+        }
+    }
+}
 
 TEST_F(StepMachineTest, RightButtonAtSixPausesAndResumes)
 {

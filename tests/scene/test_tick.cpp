@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <functional>
 
 #include "Conversions.h"
 #include "DrawingMath.h"
@@ -54,7 +55,8 @@ TEST_F(TickTest, FirstTickOfTheWorkedExample)
     tick.TimerTimer();
     EXPECT_EQ(state.Time, 1);
     EXPECT_EQ(FloatToStr(state.Heading).left(7), "-53.157");
-    EXPECT_EQ(state.Heading, static_cast<double>(RadiansToDegrees(std::atan(-4.0 / 3.0))));
+    // atan(-4/3) = -0.92729521800161223 radians, times 180 and 1/3.14.
+    EXPECT_EQ(state.Heading, -53.157050713468209);
     EXPECT_EQ(window.line1, "Скорость цилиндра равна:   5; Vx = 3; Vy = 4");
     // The disc about (103, 196), with the axes through the placing point over it.
     EXPECT_EQ(CylinderCentre(), QPoint(103, 196));
@@ -94,11 +96,12 @@ TEST_F(TickTest, HeadingKeptWhereTheHorizontalVelocityIsZero)
     state.AccelY = 0;
     tick.TimerTimer();  // d = -1
     const double atOne = state.Heading;
-    EXPECT_EQ(atOne, static_cast<double>(RadiansToDegrees(std::atan(-1.0))));
+    // A quarter of a half turn of 180.0913: the eighth turn reads 45.0228.
+    EXPECT_EQ(atOne, -45.022824653356906);
     tick.TimerTimer();  // d = 0
     EXPECT_EQ(state.Heading, atOne);
     tick.TimerTimer();  // d = 1
-    EXPECT_EQ(state.Heading, static_cast<double>(RadiansToDegrees(std::atan(1.0))));
+    EXPECT_EQ(state.Heading, 45.022824653356906);
 }
 
 TEST_F(TickTest, HorizontalMotionShowsZeroWithoutSign)
@@ -182,6 +185,69 @@ TEST_F(TickTest, FailingTickIsReportedOnceAndRecovers)
     tick.TimerTimer();
     SetErrorSink({});
     EXPECT_EQ(reports.size(), 2);
+}
+
+// What lies between two failing ticks decides whether the second is a new
+// report: within one run the failure is remembered until a tick succeeds.
+TEST(FailingTicks, ReportedOncePerRunOfFailures)
+{
+    struct Row {
+        const char* name;
+        std::function<void(SceneFixture&)> between;
+        int reports;
+    };
+    const Row rows[] = {
+        {"more failing ticks", [](SceneFixture& f) { f.tick.TimerTimer(); }, 1},
+        {"pause and resume", [](SceneFixture& f) {
+             f.RightPress();
+             f.RightPress();
+         }, 1},
+        {"a good tick", [](SceneFixture& f) {
+             f.controls.text[EditField::NumLines] = "80";
+             f.tick.TimerTimer();
+             f.controls.text[EditField::NumLines] = "z";
+         }, 2},
+        {"stop at seven, start at five", [](SceneFixture& f) {
+             f.Click();
+             f.Move(10, 10);
+             ASSERT_EQ(f.state.Step, 0);
+             f.Move(100, 200);
+             for (int i = 0; i < 5; ++i)
+                 f.Click();
+             f.Move(10, 10);
+             ASSERT_EQ(f.state.Step, 6);
+         }, 2},
+        {"stop at seven, click at five, right button at six", [](SceneFixture& f) {
+             f.Click();
+             f.Move(10, 10);
+             f.Move(100, 200);
+             for (int i = 0; i < 6; ++i)
+                 f.Click();
+             f.RightPress();
+             ASSERT_EQ(f.state.Step, 6);
+         }, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SceneFixture f;
+        f.state.CylinderX = 100;
+        f.state.CylinderY = 200;
+        f.state.Radius = 30;
+        f.state.SpeedX = f.state.Speed = 3;
+        f.state.Step = 6;
+        f.window.timer = true;
+        f.controls.text[EditField::NumLines] = "z";
+        QStringList reports;
+        f.tick.Report = [&](const QString& text) { reports << text; };
+        f.tick.TimerTimer();
+        f.tick.TimerTimer();
+        ASSERT_EQ(reports.size(), 1);
+        row.between(f);
+        ASSERT_TRUE(f.window.timer);
+        f.tick.TimerTimer();
+        f.tick.TimerTimer();
+        EXPECT_EQ(reports, QStringList(row.reports, "'z' is not a valid floating point value"));
+    }
 }
 
 TEST_F(TickTest, SettingsAreReadAtEveryTick)

@@ -1,0 +1,35 @@
+#include "ErrorBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "ErrorReport.h"
+#include "Exceptions.h"
+
+std::unique_ptr<QMessageBox> MakeErrorBox(const QString& text, QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical,
+                                             ApplicationTitle(QCoreApplication::applicationFilePath()), QString(),
+                                             QMessageBox::Ok, parent);
+    // Messages quote what the user typed or named ("'<b>' is not a valid
+    // integer value"), which must not be taken for markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    return box;
+}
+
+void ShowErrorBox(const QString& text)
+{
+    MakeErrorBox(text, QApplication::activeWindow())->exec();
+}
+
+void ReportStartUpFailure()
+{
+    try {
+        throw;
+    } catch (const Exception& e) {
+        ReportError(e.Message());
+    } catch (...) {
+        ReportError(QString());
+    }
+}
