@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "TimerCadence.h"
+#include "platform/TimerCadence.h"
 
 // What the program is started with. No option leaves the program as designed.
 struct StartOptions {

@@ -1,4 +1,4 @@
-#include "DrawingArea.h"
+#include "app/DrawingArea.h"
 
 #include <QMouseEvent>
 #include <QPainter>

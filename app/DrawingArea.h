@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "StepMachine.h"
-#include "TImage.h"
+#include "platform/TImage.h"
+#include "scene/PointerInput.h"
 
 // The drawing area on screen: shows the picture at its own size from the top
 // left corner and reports the pointer as the step machine expects. A click is

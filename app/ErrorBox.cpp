@@ -1,10 +1,10 @@
-#include "ErrorBox.h"
+#include "app/ErrorBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-#include "ErrorReport.h"
-#include "Exceptions.h"
+#include "platform/ErrorReport.h"
+#include "platform/Exceptions.h"
 
 std::unique_ptr<QMessageBox> MakeErrorBox(const QString& text, QWidget* parent)
 {

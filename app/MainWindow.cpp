@@ -1,4 +1,4 @@
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -7,10 +7,10 @@
 #include <QLayout>
 #include <QMouseEvent>
 
-#include "Conversions.h"
-#include "ErrorReport.h"
-#include "ImagePen.h"
-#include "PictureExport.h"
+#include "app/PictureExport.h"
+#include "platform/Conversions.h"
+#include "platform/ErrorReport.h"
+#include "render/ImageSize.h"
 
 TForm1* Form1 = nullptr;
 
@@ -215,7 +215,7 @@ void TForm1::FormActivate()
     ++activations_;
     const int w = settings_.Width();
     const int h = settings_.Height();
-    SetImageSize(image_, h, w);
+    render::SetImageSize(image_, h, w);
     Scene().Background->SetWidth(settings_.Width());
     Scene().Background->SetHeight(settings_.Height());
     image_.AssignPicture(*Scene().Background);

@@ -8,16 +8,16 @@
 #include <functional>
 #include <optional>
 
-#include "AnimationTick.h"
-#include "DrawingArea.h"
-#include "MainWindowPort.h"
-#include "SceneDrawing.h"
-#include "SceneState.h"
-#include "Setting.h"
-#include "Settings.h"
-#include "StepMachine.h"
-#include "TTimer.h"
-#include "TPanel.h"
+#include "app/DrawingArea.h"
+#include "platform/TTimer.h"
+#include "scene/AnimationTick.h"
+#include "scene/MainWindowPort.h"
+#include "scene/SceneDrawing.h"
+#include "scene/SceneState.h"
+#include "scene/SettingsReader.h"
+#include "scene/StepMachine.h"
+#include "settings/SettingsDialog.h"
+#include "widgets/TPanel.h"
 
 // The scene state of the program: one record for the whole run, made before
 // any window exists. The main window releases its bitmaps when it goes.
@@ -96,7 +96,7 @@ private:
     void Repaint();
 
     TImage image_{810, 570};
-    Settings settings_;
+    SettingsReader settings_;
     SceneDrawing drawing_;
     StepMachine steps_;
     AnimationTick tick_;

@@ -1,4 +1,4 @@
-#include "NoQtSettings.h"
+#include "app/NoQtSettings.h"
 
 #include <QSettings>
 

@@ -1,4 +1,4 @@
-#include "PictureExport.h"
+#include "app/PictureExport.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "TBitmap.h"
-#include "TImage.h"
+#include "platform/TBitmap.h"
+#include "platform/TImage.h"
 
 class QFileDialog;
 

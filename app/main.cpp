@@ -2,13 +2,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "CommandLine.h"
-#include "ErrorBox.h"
-#include "ErrorReport.h"
-#include "MainWindow.h"
-#include "NoQtSettings.h"
-#include "Setting.h"
-#include "Translations.h"
+#include "app/CommandLine.h"
+#include "app/ErrorBox.h"
+#include "app/MainWindow.h"
+#include "app/NoQtSettings.h"
+#include "app/Translations.h"
+#include "platform/ErrorReport.h"
+#include "settings/SettingsDialog.h"
 
 namespace {
 // Reads the command line before any window system is reached, so that

@@ -15,8 +15,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "ErrorReport.h"
-#include "SceneFixture.h"
+#include "platform/ErrorReport.h"
+#include "tests/support/SceneFixture.h"
 
 namespace {
 

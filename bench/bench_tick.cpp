@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "SceneFixture.h"
+#include "tests/support/SceneFixture.h"
 
 namespace {
 

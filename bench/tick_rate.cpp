@@ -20,9 +20,9 @@
 #include <memory>
 #include <vector>
 
-#include "ErrorReport.h"
-#include "MainWindow.h"
-#include "Setting.h"
+#include "app/MainWindow.h"
+#include "platform/ErrorReport.h"
+#include "settings/SettingsDialog.h"
 
 namespace {
 

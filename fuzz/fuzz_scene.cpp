@@ -18,10 +18,10 @@
 #include <optional>
 #include <string>
 
-#include "Conversions.h"
-#include "ErrorReport.h"
-#include "Exceptions.h"
-#include "SceneFixture.h"
+#include "platform/Conversions.h"
+#include "platform/ErrorReport.h"
+#include "platform/Exceptions.h"
+#include "tests/support/SceneFixture.h"
 
 // ---- counted canvas primitives --------------------------------------------------
 // The linker sends the drawing code's calls of these through the wrappers.

@@ -1,6 +1,6 @@
-#include "Conversions.h"
+#include "platform/Conversions.h"
 
-#include "Exceptions.h"
+#include "platform/Exceptions.h"
 
 #include <QLocale>
 

@@ -1,10 +1,10 @@
-#include "ErrorReport.h"
+#include "platform/ErrorReport.h"
 
 #include <QFileInfo>
 #include <cstdio>
 #include <exception>
 
-#include "Exceptions.h"
+#include "platform/Exceptions.h"
 
 namespace {
 ErrorSink& Sink()

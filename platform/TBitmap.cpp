@@ -1,4 +1,4 @@
-#include "TBitmap.h"
+#include "platform/TBitmap.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <limits>
 
-#include "Exceptions.h"
+#include "platform/Exceptions.h"
 
 namespace {
 

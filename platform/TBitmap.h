@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-#include "TCanvas.h"
+#include "platform/TCanvas.h"
 
 // A picture of RGB32 pixels with a canvas made on first use. Assigning gives
 // the receiver pixels that are shared with the source until one side is drawn

@@ -5,9 +5,9 @@
 #include <QString>
 #include <cstdint>
 
-#include "TBrush.h"
-#include "TFont.h"
-#include "TPen.h"
+#include "platform/TBrush.h"
+#include "platform/TFont.h"
+#include "platform/TPen.h"
 
 enum class FillStyle { Border };
 

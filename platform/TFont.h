@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "TColor.h"
+#include "platform/TColor.h"
 
 // The canvas font: an 8-point sans-serif face in the window-text colour.
 struct TFont {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "TBitmap.h"
+#include "platform/TBitmap.h"
 
 // The drawing area as the program sees it: a control size and the picture it
 // shows. The two sizes are independent: resizing the control never resizes the

@@ -1,4 +1,4 @@
-#include "TTimer.h"
+#include "platform/TTimer.h"
 
 #include <algorithm>
 #include <chrono>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "TimerCadence.h"
+#include "platform/TimerCadence.h"
 
 // The class library's timer: OnTimer runs every Interval milliseconds while
 // Enabled, paced by the system clock tick as TimerCadence describes. Events

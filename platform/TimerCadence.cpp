@@ -1,4 +1,4 @@
-#include "TimerCadence.h"
+#include "platform/TimerCadence.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,10 @@
-#include "ArrowHead.h"
+#include "render/ArrowHead.h"
 
 #include <cmath>
 
-#include "DrawingMath.h"
+#include "render/DrawingMath.h"
+
+namespace render {
 
 void DrawArrowHead(TBitmap& bitmap, TColor colour, float x, float y, float angle, bool draw, int width)
 {
@@ -24,3 +26,5 @@ void DrawArrowHead(TBitmap& bitmap, TColor colour, float x, float y, float angle
     canvas.MoveTo(tipX, tipY);
     canvas.LineTo(x2, y2);
 }
+
+}  // namespace render

@@ -1,4 +1,6 @@
-#include "Axes.h"
+#include "render/Axes.h"
+
+namespace render {
 
 void DrawAxes(TBitmap& bitmap, int x, int y, TColor colour, bool draw, int width, int areaWidth, int areaHeight)
 {
@@ -12,3 +14,5 @@ void DrawAxes(TBitmap& bitmap, int x, int y, TColor colour, bool draw, int width
     canvas.MoveTo(0, y);
     canvas.LineTo(areaWidth, y);
 }
+
+}  // namespace render

@@ -1,8 +1,12 @@
 #pragma once
 
-#include "TBitmap.h"
+#include "platform/TBitmap.h"
+
+namespace render {
 
 // A vertical line through x and a horizontal one through y across the whole
 // drawing area, whose control size (not the bitmap's) is given. With draw
 // false the canvas is not touched.
 void DrawAxes(TBitmap& bitmap, int x, int y, TColor colour, bool draw, int width, int areaWidth, int areaHeight);
+
+}  // namespace render

@@ -1,8 +1,10 @@
-#include "Cylinder.h"
+#include "render/Cylinder.h"
 
 #include <cstdint>
 
-#include "DrawingMath.h"
+#include "render/DrawingMath.h"
+
+namespace render {
 
 void DrawCylinder(TBitmap& bitmap, int x, int y, TColor colour, bool fill, int width, int radius)
 {
@@ -16,3 +18,5 @@ void DrawCylinder(TBitmap& bitmap, int x, int y, TColor colour, bool fill, int w
         canvas.FloodFill(x, y, colour, FillStyle::Border);
     }
 }
+
+}  // namespace render

@@ -1,8 +1,12 @@
 #pragma once
 
-#include "TBitmap.h"
+#include "platform/TBitmap.h"
+
+namespace render {
 
 // The circle of the given radius about (x, y): outlined with the pen, its
 // interior covered by the canvas's current brush, and flood-filled in the
 // colour on request (which leaves the brush in that colour).
 void DrawCylinder(TBitmap& bitmap, int x, int y, TColor colour, bool fill, int width, int radius);
+
+}  // namespace render

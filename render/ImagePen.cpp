@@ -1,4 +1,6 @@
-#include "ImagePen.h"
+#include "render/ImagePen.h"
+
+namespace render {
 
 void SetImagePen(TImage& image, int width, TColor colour)
 {
@@ -7,8 +9,4 @@ void SetImagePen(TImage& image, int width, TColor colour)
     canvas.Pen.Color = colour;
 }
 
-void SetImageSize(TImage& image, int height, int width)
-{
-    image.SetHeight(height);
-    image.SetWidth(width);
-}
+}  // namespace render

@@ -1,10 +1,12 @@
-#include "Streamlines.h"
+#include "render/Streamlines.h"
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
 
-#include "DrawingMath.h"
+#include "render/DrawingMath.h"
+
+namespace render {
 
 namespace {
 
@@ -158,3 +160,5 @@ void DrawStreamlines(TBitmap& bitmap, int cx, int cy, TColor colour, float count
         WalkCircle(canvas, walk, cx, cy, radii, -1, flow.Radius);
     }
 }
+
+}  // namespace render

@@ -2,7 +2,9 @@
 
 #include <functional>
 
-#include "TBitmap.h"
+#include "platform/TBitmap.h"
+
+namespace render {
 
 // What the streamline family depends on besides its arguments: the cylinder
 // radius and the motion the user picked, at the animation time.
@@ -21,3 +23,5 @@ struct FlowState {
 // is asked before the first point and not at all when no point is computed.
 void DrawStreamlines(TBitmap& bitmap, int cx, int cy, TColor colour, float count, int width,
                      const FlowState& flow, const std::function<int()>& density);
+
+}  // namespace render

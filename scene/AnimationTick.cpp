@@ -1,11 +1,11 @@
-#include "AnimationTick.h"
+#include "scene/AnimationTick.h"
 
 #include <cmath>
 
-#include "DrawingMath.h"
-#include "ErrorReport.h"
-#include "Exceptions.h"
-#include "InfoLines.h"
+#include "platform/ErrorReport.h"
+#include "platform/Exceptions.h"
+#include "render/DrawingMath.h"
+#include "scene/InfoLines.h"
 
 void AnimationTick::TimerTimer()
 {

@@ -3,17 +3,17 @@
 #include <QString>
 #include <functional>
 
-#include "MainWindowPort.h"
-#include "SceneDrawing.h"
-#include "SceneState.h"
-#include "Settings.h"
+#include "scene/MainWindowPort.h"
+#include "scene/SceneDrawing.h"
+#include "scene/SceneState.h"
+#include "scene/SettingsReader.h"
 
 // One timer event of the animation: advances Time and, in ideal-fluid mode,
 // redraws the moving cylinder, the axes at the placing point and the
 // streamline family on a blank picture.
 class AnimationTick {
 public:
-    AnimationTick(SceneState& state, const Settings& settings, MainWindowPort& window, SceneDrawing& drawing)
+    AnimationTick(SceneState& state, const SettingsReader& settings, MainWindowPort& window, SceneDrawing& drawing)
         : state_(state), settings_(settings), window_(window), drawing_(drawing)
     {
     }
@@ -32,7 +32,7 @@ public:
 
 private:
     SceneState& state_;
-    const Settings& settings_;
+    const SettingsReader& settings_;
     MainWindowPort& window_;
     SceneDrawing& drawing_;
     QString lastFailure_;

@@ -1,6 +1,6 @@
-#include "InfoLines.h"
+#include "scene/InfoLines.h"
 
-#include "Conversions.h"
+#include "platform/Conversions.h"
 
 QString VelocityLine(double speed, double speedX, double speedY)
 {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "TImage.h"
+#include "platform/TImage.h"
 
 enum class Cursor { Default = 0, SizeAll = -22 };
 

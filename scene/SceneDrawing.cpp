@@ -1,30 +1,30 @@
-#include "SceneDrawing.h"
+#include "scene/SceneDrawing.h"
 
-#include "ArrowHead.h"
-#include "Axes.h"
-#include "Cylinder.h"
-#include "ImagePen.h"
-#include "Streamlines.h"
+#include "render/ArrowHead.h"
+#include "render/Axes.h"
+#include "render/Cylinder.h"
+#include "render/ImagePen.h"
+#include "render/Streamlines.h"
 
 void SceneDrawing::DrawArrowHead(TBitmap& bitmap, TColor colour, float x, float y, float angle, bool draw, int width)
 {
-    ::DrawArrowHead(bitmap, colour, x, y, angle, draw, width);
+    render::DrawArrowHead(bitmap, colour, x, y, angle, draw, width);
 }
 
 void SceneDrawing::DrawAxes(TBitmap& bitmap, int x, int y, TColor colour, bool draw, int width)
 {
     const TImage& image = window_.Area();
-    ::DrawAxes(bitmap, x, y, colour, draw, width, image.Width(), image.Height());
+    render::DrawAxes(bitmap, x, y, colour, draw, width, image.Width(), image.Height());
 }
 
 void SceneDrawing::DrawCylinder(TBitmap& bitmap, int x, int y, TColor colour, bool fill, int width)
 {
-    ::DrawCylinder(bitmap, x, y, colour, fill, width, state_.Radius);
+    render::DrawCylinder(bitmap, x, y, colour, fill, width, state_.Radius);
 }
 
 void SceneDrawing::DrawStreamlines(TBitmap& bitmap, int x, int y, TColor colour, float count, int width)
 {
-    FlowState flow;
+    render::FlowState flow;
     flow.Radius = state_.Radius;
     flow.Speed = state_.Speed;
     flow.SpeedX = state_.SpeedX;
@@ -34,12 +34,12 @@ void SceneDrawing::DrawStreamlines(TBitmap& bitmap, int x, int y, TColor colour,
     flow.AccelY = state_.AccelY;
     flow.Heading = state_.Heading;
     flow.Time = state_.Time;
-    ::DrawStreamlines(bitmap, x, y, colour, count, width, flow, [this] { return settings_.Density(); });
+    render::DrawStreamlines(bitmap, x, y, colour, count, width, flow, [this] { return settings_.Density(); });
 }
 
 void SceneDrawing::SetImagePen(int width, TColor colour)
 {
-    ::SetImagePen(window_.Area(), width, colour);
+    render::SetImagePen(window_.Area(), width, colour);
 }
 
 void SceneDrawing::DrawCylinderAndAxes(int cylinderX, int cylinderY, int axesX, int axesY)

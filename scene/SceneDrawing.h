@@ -1,14 +1,14 @@
 #pragma once
 
-#include "MainWindowPort.h"
-#include "SceneState.h"
-#include "Settings.h"
+#include "scene/MainWindowPort.h"
+#include "scene/SceneState.h"
+#include "scene/SettingsReader.h"
 
 // The drawing operations with the arguments their callers give; the radius,
 // the motion and the drawing-area size come from the scene and the window.
 class SceneDrawing {
 public:
-    SceneDrawing(SceneState& state, const Settings& settings, MainWindowPort& window)
+    SceneDrawing(SceneState& state, const SettingsReader& settings, MainWindowPort& window)
         : state_(state), settings_(settings), window_(window)
     {
     }
@@ -25,6 +25,6 @@ public:
 
 private:
     SceneState& state_;
-    const Settings& settings_;
+    const SettingsReader& settings_;
     MainWindowPort& window_;
 };

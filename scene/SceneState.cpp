@@ -1,4 +1,4 @@
-#include "SceneState.h"
+#include "scene/SceneState.h"
 
 SceneState::SceneState()
     : Background(std::make_unique<TBitmap>()),

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "TBitmap.h"
+#include "platform/TBitmap.h"
 
 // The one record of the current experiment. y components count downward, as
 // on the screen; Heading is in degrees as the program converts them.

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "TColor.h"
+#include "platform/TColor.h"
 
 enum class EditField { Radius, NumLines, Divisor, Gustota, Width, Height };
 enum class CheckBox { SpeedUp, CylinderBrush, Axes, InformationPanel, Help };

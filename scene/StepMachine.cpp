@@ -1,13 +1,13 @@
-#include "StepMachine.h"
+#include "scene/StepMachine.h"
 
 #include <cmath>
 #include <cstdint>
 #include <optional>
 
-#include "Conversions.h"
-#include "DrawingMath.h"
-#include "Exceptions.h"
-#include "InfoLines.h"
+#include "platform/Conversions.h"
+#include "platform/Exceptions.h"
+#include "render/DrawingMath.h"
+#include "scene/InfoLines.h"
 
 void StepMachine::ImageMouseMove(Sender sender, int X, int Y)
 {

@@ -1,19 +1,17 @@
 #pragma once
 
-#include "MainWindowPort.h"
-#include "SceneDrawing.h"
-#include "SceneState.h"
-#include "Settings.h"
-
-enum class Sender { Image, Form, Other };
-enum class MouseButton { Left, Right, Middle };
+#include "scene/MainWindowPort.h"
+#include "scene/PointerInput.h"
+#include "scene/SceneDrawing.h"
+#include "scene/SceneState.h"
+#include "scene/SettingsReader.h"
 
 // The pointer dialogue on the drawing area: placing the cylinder, dragging out
 // its velocity and acceleration, the streamline family, and starting, pausing
 // and stopping the animation. Step holds the phase; only these handlers change it.
 class StepMachine {
 public:
-    StepMachine(SceneState& state, const Settings& settings, MainWindowPort& window, SceneDrawing& drawing)
+    StepMachine(SceneState& state, const SettingsReader& settings, MainWindowPort& window, SceneDrawing& drawing)
         : state_(state), settings_(settings), window_(window), drawing_(drawing)
     {
     }
@@ -30,7 +28,7 @@ private:
     void RestoreSnapshot();
 
     SceneState& state_;
-    const Settings& settings_;
+    const SettingsReader& settings_;
     MainWindowPort& window_;
     SceneDrawing& drawing_;
 };

@@ -2,7 +2,7 @@
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 namespace {
 const QString kHint = QStringLiteral("Try 'cylflow --help' for more information.\n");

@@ -10,9 +10,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include "ErrorBox.h"
-#include "ErrorReport.h"
-#include "Exceptions.h"
+#include "app/ErrorBox.h"
+#include "platform/ErrorReport.h"
+#include "platform/Exceptions.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QTest>
 
-#include "MainWindow.h"
-#include "Setting.h"
+#include "app/MainWindow.h"
+#include "settings/SettingsDialog.h"
 
 // The scene is one per run, so the whole life of a window pair is one test.
 

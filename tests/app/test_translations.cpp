@@ -10,10 +10,10 @@
 #include <QTimer>
 #include <functional>
 
-#include "NoQtSettings.h"
-#include "PictureExport.h"
-#include "Setting.h"
-#include "Translations.h"
+#include "app/NoQtSettings.h"
+#include "app/PictureExport.h"
+#include "app/Translations.h"
+#include "settings/SettingsDialog.h"
 
 namespace {
 

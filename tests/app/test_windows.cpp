@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestHelpers.h"
+#include "tests/support/TestHelpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,11 +16,11 @@
 #include <optional>
 #include <vector>
 
-#include "Conversions.h"
-#include "ErrorReport.h"
-#include "ImagePen.h"
-#include "MainWindow.h"
-#include "Setting.h"
+#include "app/MainWindow.h"
+#include "platform/Conversions.h"
+#include "platform/ErrorReport.h"
+#include "render/ImageSize.h"
+#include "settings/SettingsDialog.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ protected:
         Form1->SetInfoLine1("");
         Form1->SetInfoLine2("");
         Form1->SetCursor(Cursor::Default);
-        SetImageSize(Form1->Area(), 570, 810);
+        render::SetImageSize(Form1->Area(), 570, 810);
         Form1->Area().AssignPicture(*s.Background);
         Form1->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
@@ -514,7 +514,7 @@ TEST_F(Windows, DialogTextsAndDefaults)
         EXPECT_EQ((fresh.*box)->text(), text);
         EXPECT_EQ((fresh.*box)->isChecked(), checked) << text.toStdString();
     }
-    const std::vector<std::tuple<TBitBtn* TForm2::*, QString, TColor>> buttons{
+    const std::vector<std::tuple<GlyphButton* TForm2::*, QString, TColor>> buttons{
         {&TForm2::BC_Cylinder, "Цилиндр", clRed},
         {&TForm2::BC_Arrows, "Вектор", RGBColor(179, 64, 191)},
         {&TForm2::BC_CurrentStreamlets, "Линии тока", clBlue},
@@ -787,7 +787,7 @@ TEST_F(Windows, FailingAcceptStopsAtTheFailingRead)
     };
     for (const FailingAccept& row : table) {
         SCOPED_TRACE(row.name);
-        SetImageSize(Form1->Area(), 570, 810);
+        render::SetImageSize(Form1->Area(), 570, 810);
         Form1->Information->setVisible(true);
         Reports().clear();
         Choose(Form1->MProperties, [&] {
@@ -850,17 +850,17 @@ TEST_F(Windows, NoButtonOfTheDialogIsADefaultButton)
         ++picked;
         return std::nullopt;
     };
-    const std::vector<TBitBtn*> buttons{Form2->BC_Cylinder, Form2->BC_Arrows, Form2->BC_CurrentStreamlets,
+    const std::vector<GlyphButton*> buttons{Form2->BC_Cylinder, Form2->BC_Arrows, Form2->BC_CurrentStreamlets,
                                         Form2->BC_Axes, Form2->SaveSetting};
     const auto noDefault = [&](const char* where) {
-        for (TBitBtn* b : buttons)
+        for (GlyphButton* b : buttons)
             EXPECT_FALSE(b->isDefault()) << b->text().toStdString() << " is the default button " << where;
     };
     for (QAction* view : {Form1->MPerfectLiquid, Form1->MProperties}) {
         SCOPED_TRACE(view->text().toStdString());
         Choose(view, [&] {
             noDefault("when the dialog opens");
-            for (TBitBtn* b : buttons) {
+            for (GlyphButton* b : buttons) {
                 if (!b->isVisible())
                     continue;
                 b->setFocus(Qt::TabFocusReason);
@@ -899,10 +899,10 @@ TEST_F(Windows, NoButtonOfTheDialogIsADefaultButton)
 // ---- The colour picker ----
 
 struct Pick {
-    TBitBtn* TForm2::*button;
+    GlyphButton* TForm2::*button;
     std::optional<TColor> reply;
     TColor preset;
-    std::vector<std::pair<TBitBtn* TForm2::*, TColor>> colours;
+    std::vector<std::pair<GlyphButton* TForm2::*, TColor>> colours;
 };
 
 TEST_F(Windows, ColourPickerOpensOnTheLastConfirmedColour)
@@ -1236,7 +1236,7 @@ TEST_F(Windows, PictureShowsAtItsOwnSizeFromTheTopLeft)
     const std::vector<QSize> areas{{400, 300}, {815, 575}, {810, 570}};
     for (const QSize& area : areas) {
         SCOPED_TRACE(area.width());
-        SetImageSize(Form1->Area(), area.height(), area.width());
+        render::SetImageSize(Form1->Area(), area.height(), area.width());
         ASSERT_EQ(Form1->Image->size(), area);
         const QImage shown = Form1->Client->grab(Form1->Image->geometry()).toImage();
         for (const QPoint p : {QPoint(0, 0), QPoint(99, 0), QPoint(50, 79), QPoint(50, 40), QPoint(399, 299)})

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestHelpers.h"
+#include "tests/support/TestHelpers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,11 +21,11 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "ErrorReport.h"
-#include "Exceptions.h"
-#include "MainWindow.h"
-#include "PictureExport.h"
-#include "Setting.h"
+#include "app/MainWindow.h"
+#include "app/PictureExport.h"
+#include "platform/ErrorReport.h"
+#include "platform/Exceptions.h"
+#include "settings/SettingsDialog.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <csignal>
 #endif
 
-#include "Exceptions.h"
-#include "TBitmap.h"
+#include "platform/Exceptions.h"
+#include "platform/TBitmap.h"
 
 namespace {
 

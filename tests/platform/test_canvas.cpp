@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "TBitmap.h"
+#include "platform/TBitmap.h"
 
 namespace {
 

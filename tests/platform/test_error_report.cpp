@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <stdexcept>
 
-#include "ErrorReport.h"
-#include "Exceptions.h"
+#include "platform/ErrorReport.h"
+#include "platform/Exceptions.h"
 
 namespace {
 

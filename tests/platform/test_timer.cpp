@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <random>
 
-#include "TTimer.h"
-#include "TestHelpers.h"
-#include "TimerCadence.h"
+#include "platform/TTimer.h"
+#include "platform/TimerCadence.h"
+#include "tests/support/TestHelpers.h"
 
 namespace {
 constexpr std::int64_t kMs = 1'000'000;

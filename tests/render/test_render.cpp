@@ -3,14 +3,17 @@
 #include <cmath>
 #include <vector>
 
-#include "ArrowHead.h"
-#include "Axes.h"
-#include "Conversions.h"
-#include "Cylinder.h"
-#include "DrawingMath.h"
-#include "Exceptions.h"
-#include "ImagePen.h"
-#include "Streamlines.h"
+#include "platform/Conversions.h"
+#include "platform/Exceptions.h"
+#include "render/ArrowHead.h"
+#include "render/Axes.h"
+#include "render/Cylinder.h"
+#include "render/DrawingMath.h"
+#include "render/ImagePen.h"
+#include "render/ImageSize.h"
+#include "render/Streamlines.h"
+
+using namespace render;
 
 namespace {
 

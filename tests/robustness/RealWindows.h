@@ -22,11 +22,11 @@
 #include <memory>
 #include <optional>
 
-#include "Conversions.h"
-#include "ErrorReport.h"
-#include "ImagePen.h"
-#include "MainWindow.h"
-#include "Setting.h"
+#include "app/MainWindow.h"
+#include "platform/Conversions.h"
+#include "platform/ErrorReport.h"
+#include "render/ImageSize.h"
+#include "settings/SettingsDialog.h"
 
 namespace robustness {
 
@@ -122,7 +122,7 @@ inline void FreshProgram()
     Form1->MPerfectLiquid->setChecked(true);
     Form1->SetInfoLine1(QString());
     Form1->SetInfoLine2(QString());
-    SetImageSize(Form1->Area(), kHeight, kWidth);
+    render::SetImageSize(Form1->Area(), kHeight, kWidth);
     Form1->Area().AssignPicture(*s.Background);
     Reports().clear();
 }

@@ -3,7 +3,7 @@
 // windows: the row states the reports shown and what was drawn, and that the
 // next experiment works once the field is put back to its default.
 
-#include "RealWindows.h"
+#include "tests/robustness/RealWindows.h"
 
 #include <QTemporaryDir>
 #include <ostream>

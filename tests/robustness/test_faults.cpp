@@ -2,8 +2,8 @@
 // refuses, and a number of streamlines that is no number while the animation
 // runs behind the open dialog. Each gives one clear report and loses nothing.
 
-#include "RealWindows.h"
-#include "TestHelpers.h"
+#include "tests/robustness/RealWindows.h"
+#include "tests/support/TestHelpers.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

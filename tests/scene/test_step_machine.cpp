@@ -3,10 +3,10 @@
 #include <cmath>
 #include <optional>
 
-#include "Conversions.h"
-#include "DrawingMath.h"
-#include "Exceptions.h"
-#include "SceneFixture.h"
+#include "platform/Conversions.h"
+#include "platform/Exceptions.h"
+#include "render/DrawingMath.h"
+#include "tests/support/SceneFixture.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <functional>
 
-#include "Conversions.h"
-#include "DrawingMath.h"
-#include "ErrorReport.h"
-#include "Exceptions.h"
-#include "SceneFixture.h"
+#include "platform/Conversions.h"
+#include "platform/ErrorReport.h"
+#include "platform/Exceptions.h"
+#include "render/DrawingMath.h"
+#include "tests/support/SceneFixture.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <map>
 
-#include "AnimationTick.h"
-#include "MainWindowPort.h"
-#include "SceneDrawing.h"
-#include "SceneState.h"
-#include "Settings.h"
-#include "SettingsControls.h"
-#include "StepMachine.h"
+#include "scene/AnimationTick.h"
+#include "scene/MainWindowPort.h"
+#include "scene/SceneDrawing.h"
+#include "scene/SceneState.h"
+#include "scene/SettingsControls.h"
+#include "scene/SettingsReader.h"
+#include "scene/StepMachine.h"
 
 // The settings dialog's controls as plain values, holding the designed defaults.
 struct FakeControls : SettingsControls {
@@ -66,7 +66,7 @@ struct SceneFixture {
     SceneState state;
     FakeControls controls;
     FakeWindow window;
-    Settings settings{[this]() -> const SettingsControls& { return controls; }};
+    SettingsReader settings{[this]() -> const SettingsControls& { return controls; }};
     SceneDrawing drawing{state, settings, window};
     StepMachine steps{state, settings, window, drawing};
     AnimationTick tick{state, settings, window, drawing};

@@ -3,7 +3,7 @@
 #include <QFrame>
 #include <QPoint>
 
-#include "TColor.h"
+#include "platform/TColor.h"
 
 // A panel drawn the classic Windows way: with the single border style a sunken
 // client edge two pixels wide, inside it a raised bevel one pixel wide, and the

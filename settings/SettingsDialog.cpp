@@ -1,4 +1,4 @@
-#include "Setting.h"
+#include "settings/SettingsDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,8 +11,8 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "Conversions.h"
-#include "ErrorReport.h"
+#include "platform/Conversions.h"
+#include "platform/ErrorReport.h"
 
 TForm2* Form2 = nullptr;
 
@@ -135,9 +135,9 @@ QCheckBox* MakeCheck(QWidget* parent, const QString& text, bool checked, int lef
     return box;
 }
 
-TBitBtn* MakeColourButton(QWidget* parent, const QString& text, TColor colour, int left, int top, int width)
+GlyphButton* MakeColourButton(QWidget* parent, const QString& text, TColor colour, int left, int top, int width)
 {
-    auto* button = new TBitBtn(parent);
+    auto* button = new GlyphButton(parent);
     button->setText(text);
     button->setGeometry(left, top, width, 27);
     button->setFont(FontOf(kSerif, 15));
@@ -186,7 +186,7 @@ TForm2::TForm2(QWidget* owner) : QDialog(owner)
     BuildLayout();
     SetTabOrder();
     ColorDialog = [this](TColor preset) { return SystemColourDialog(this, preset); };
-    for (TBitBtn* button : {BC_Cylinder, BC_Arrows, BC_CurrentStreamlets, BC_Axes})
+    for (GlyphButton* button : {BC_Cylinder, BC_Arrows, BC_CurrentStreamlets, BC_Axes})
         connect(button, &QPushButton::clicked, this, [this, button] { Guarded([&] { BC_CylinderClick(button); }); });
     connect(SaveSetting, &QPushButton::clicked, this, [this] { Guarded([&] { HideSettingClick(SaveSetting); }); });
 }
@@ -217,7 +217,7 @@ void TForm2::BuildLayout()
 
     AcceptSettings = new TPanel(this, TPanel::Border::Single, clBackground);
     AcceptSettings->setGeometry(290, 160, 42, 41);
-    SaveSetting = new TBitBtn(AcceptSettings);
+    SaveSetting = new GlyphButton(AcceptSettings);
     AcceptSettings->Place(SaveSetting, 6, 6, 27, 27);
     QIcon glyph;
     glyph.addPixmap(CheckMark(QColor(0, 128, 0)), QIcon::Normal);

@@ -9,10 +9,10 @@
 #include <functional>
 #include <optional>
 
-#include "SettingsControls.h"
-#include "TBitBtn.h"
-#include "TImage.h"
-#include "TPanel.h"
+#include "platform/TImage.h"
+#include "scene/SettingsControls.h"
+#include "widgets/GlyphButton.h"
+#include "widgets/TPanel.h"
 
 // What the dialog's accept applies to the main window.
 class SettingsTarget {
@@ -32,12 +32,12 @@ public:
     QLabel* Title;
     QGroupBox* ColorSettings;
     TPanel* AcceptSettings;
-    TBitBtn* BC_Cylinder;
-    TBitBtn* BC_Arrows;
-    TBitBtn* BC_CurrentStreamlets;
+    GlyphButton* BC_Cylinder;
+    GlyphButton* BC_Arrows;
+    GlyphButton* BC_CurrentStreamlets;
     QCheckBox* Ch_CylinderBrush;
-    TBitBtn* SaveSetting;
-    TBitBtn* BC_Axes;
+    GlyphButton* SaveSetting;
+    GlyphButton* BC_Axes;
     QGroupBox* OtherSettings;
     QLabel* OS_L1;
     QLineEdit* Edit_Radius;

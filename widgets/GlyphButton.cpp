@@ -1,10 +1,10 @@
-#include "TBitBtn.h"
+#include "widgets/GlyphButton.h"
 
 #include <QColor>
 #include <QKeyEvent>
 #include <QPalette>
 
-TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent)
+GlyphButton::GlyphButton(QWidget* parent) : QPushButton(parent)
 {
     // A dialog makes its first auto-default button the default one, framed
     // as such; none of these is.
@@ -12,7 +12,7 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent)
     SetFontColor(clBlack);
 }
 
-void TBitBtn::keyPressEvent(QKeyEvent* event)
+void GlyphButton::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         click();
@@ -22,7 +22,7 @@ void TBitBtn::keyPressEvent(QKeyEvent* event)
     QPushButton::keyPressEvent(event);
 }
 
-void TBitBtn::SetFontColor(TColor colour)
+void GlyphButton::SetFontColor(TColor colour)
 {
     fontColor_ = colour;
     QPalette p = palette();

@@ -2,15 +2,15 @@
 
 #include <QPushButton>
 
-#include "TColor.h"
+#include "platform/TColor.h"
 
 // A push button whose caption colour is a stored setting: the colour buttons
 // of the settings dialog keep their colour as their font colour. It is never
 // a dialog's default button; Enter clicks it only while it has the focus.
-class TBitBtn : public QPushButton {
+class GlyphButton : public QPushButton {
     Q_OBJECT
 public:
-    explicit TBitBtn(QWidget* parent = nullptr);
+    explicit GlyphButton(QWidget* parent = nullptr);
 
     TColor FontColor() const { return fontColor_; }
     void SetFontColor(TColor colour);

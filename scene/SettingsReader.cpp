@@ -1,14 +1,14 @@
-#include "Settings.h"
+#include "scene/SettingsReader.h"
 
-#include "Conversions.h"
-#include "Exceptions.h"
+#include "platform/Conversions.h"
+#include "platform/Exceptions.h"
 
-int Settings::Radius() const
+int SettingsReader::Radius() const
 {
     return StrToInt(controls_().Text(EditField::Radius));
 }
 
-std::optional<int> Settings::RadiusIfNumber() const
+std::optional<int> SettingsReader::RadiusIfNumber() const
 {
     try {
         return Radius();
@@ -17,27 +17,27 @@ std::optional<int> Settings::RadiusIfNumber() const
     }
 }
 
-float Settings::NumLines() const
+float SettingsReader::NumLines() const
 {
     return static_cast<float>(StrToFloat(controls_().Text(EditField::NumLines)));
 }
 
-int Settings::Divisor() const
+int SettingsReader::Divisor() const
 {
     return StrToInt(controls_().Text(EditField::Divisor));
 }
 
-int Settings::Density() const
+int SettingsReader::Density() const
 {
     return StrToInt(controls_().Text(EditField::Gustota));
 }
 
-int Settings::Width() const
+int SettingsReader::Width() const
 {
     return StrToInt(controls_().Text(EditField::Width));
 }
 
-int Settings::Height() const
+int SettingsReader::Height() const
 {
     return StrToInt(controls_().Text(EditField::Height));
 }

@@ -3,17 +3,17 @@
 #include <functional>
 #include <optional>
 
-#include "SettingsControls.h"
+#include "scene/SettingsControls.h"
 
 // Reads each setting from its control at the moment of use, converting the
 // text anew every time; nothing is cached. A text that is not a number raises
 // the conversion error.
-class Settings {
+class SettingsReader {
 public:
     // The controls are looked up at each read, so the dialog may be created
     // after its readers.
     using Source = std::function<const SettingsControls&()>;
-    explicit Settings(Source controls) : controls_(std::move(controls)) {}
+    explicit SettingsReader(Source controls) : controls_(std::move(controls)) {}
 
     int Radius() const;
     // The radius when its text is a number, nothing otherwise; never raises.

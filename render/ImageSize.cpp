@@ -1,0 +1,11 @@
+#include "render/ImageSize.h"
+
+namespace render {
+
+void SetImageSize(TImage& image, int height, int width)
+{
+    image.SetHeight(height);
+    image.SetWidth(width);
+}
+
+}  // namespace render

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/TImage.h"
+
+namespace render {
+
+// Sets the drawing area's control height, then its width.
+void SetImageSize(TImage& image, int height, int width);
+
+}  // namespace render
