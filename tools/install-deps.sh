@@ -10,7 +10,7 @@ packages=(
   fonts-liberation
   xvfb xdotool x11-utils xauth imagemagick
   clang libclang-rt-14-dev
-  dpkg-dev desktop-file-utils file
+  dpkg-dev desktop-file-utils file lintian appstream man-db
   python3
 )
 
