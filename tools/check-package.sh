@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Debian package from a configured build folder and checks it as a
-# user meets it: file name and version, dependencies, launcher and icons; then
-# installs it, starts the installed program in a private X server, closes it
-# and removes the package again.
+# user and a distribution's reviewer meet it: file name and version,
+# dependencies, launcher and icons, the software-centre metadata, the manual
+# page against the program's --help, the copyright and changelog, and lintian;
+# then installs it, starts the installed program in a private X server, closes
+# it and removes the package again.
 #
 #   tools/check-package.sh [BUILD_DIR]     (default: the repository's build/)
 #
@@ -15,6 +17,8 @@ set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$repo/build}"
 main_title="Движение цилиндра в идеальной жидкости"
+# The launcher, the icon and the software-centre metadata are named by it.
+app_id=io.github.cylflow.Cylflow
 window_width=819
 client_height=630
 # Left by a run that was killed before it could remove what it installed; it
@@ -79,7 +83,8 @@ trap 'exit 143' TERM
 trap 'exit 129' HUP
 
 # ---- what the check needs -------------------------------------------------
-for tool in cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate identify file Xvfb xdotool; do
+for tool in cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate identify file Xvfb xdotool \
+            appstreamcli lintian man gzip python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh installs it)"
 done
 if [ ${#sudo_cmd[@]} -gt 0 ]; then
@@ -101,14 +106,17 @@ arch="$(dpkg --print-architecture)"
 debs=("$tmp"/out/*.deb)
 { [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ]; } || fail "cpack made ${#debs[@]} .deb files, expected one: $(ls "$tmp/out")"
 deb="${debs[0]}"
-expected="cylflow_${version}_${arch}.deb"
+field() { dpkg-deb -f "$deb" "$1"; }
+# The project's version with the Debian revision of the changelog's top entry.
+package_version="$(field Version)"
+revision="${package_version#"$version"-}"
+[[ "$package_version" = "$version-$revision" && "$revision" =~ ^[0-9]+$ ]] || fail "Version is '$package_version', not the project's $version with a Debian revision"
+expected="cylflow_${package_version}_${arch}.deb"
 [ "$(basename "$deb")" = "$expected" ] || fail "the package is $(basename "$deb"), expected $expected"
 say "made $expected"
 
 # ---- the control file -----------------------------------------------------
-field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = cylflow ] || fail "Package is '$(field Package)'"
-[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', the project's is $version"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
 [ "$(field Section)" = education ] || fail "Section is '$(field Section)'"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
@@ -127,14 +135,14 @@ binary="$root/usr/bin/cylflow"
 [ -x "$binary" ] || fail "usr/bin/cylflow is missing or not executable"
 file -b "$binary" | grep -q '^ELF .*executable' || fail "usr/bin/cylflow is no executable: $(file -b "$binary")"
 
-launcher="$root/usr/share/applications/cylflow.desktop"
-[ -f "$launcher" ] || fail "usr/share/applications/cylflow.desktop is missing"
+launcher="$root/usr/share/applications/$app_id.desktop"
+[ -f "$launcher" ] || fail "usr/share/applications/$app_id.desktop is missing"
 desktop-file-validate "$launcher" >"$tmp/validate.log" 2>&1 || { cat "$tmp/validate.log"; fail "desktop-file-validate rejects the launcher"; }
 if grep -q 'error:' "$tmp/validate.log"; then
   cat "$tmp/validate.log"
   fail "desktop-file-validate reports errors"
 fi
-for line in 'Exec=cylflow' 'Icon=cylflow' 'Terminal=false' 'Type=Application'; do
+for line in 'Exec=cylflow' "Icon=$app_id" 'Terminal=false' 'Type=Application'; do
   grep -qx "$line" "$launcher" || fail "the launcher lacks the line $line"
 done
 grep -qE '^Categories=(.*;)?Education;' "$launcher" || fail "the launcher is not in the Education category"
@@ -144,14 +152,75 @@ LC_ALL=C grep -qE "^Name\[ru\]=.*$cyrillic" "$launcher" || fail "the launcher ha
 LC_ALL=C grep -qE "^Comment\[ru\]=.*$cyrillic" "$launcher" || fail "the launcher has no Russian comment"
 
 icons="$root/usr/share/icons/hicolor"
-grep -q '<svg' "$icons/scalable/apps/cylflow.svg" 2>/dev/null || fail "the scalable icon is missing or no SVG"
+grep -q '<svg' "$icons/scalable/apps/$app_id.svg" 2>/dev/null || fail "the scalable icon $app_id.svg is missing or no SVG"
 for size in 48 256; do
-  png="$icons/${size}x${size}/apps/cylflow.png"
+  png="$icons/${size}x${size}/apps/$app_id.png"
   [ -f "$png" ] || fail "the ${size}x${size} icon is missing"
   got="$(identify -format '%m %wx%h' "$png")"
   [ "$got" = "PNG ${size}x${size}" ] || fail "the ${size}x${size} icon is $got"
 done
 say "launcher and icons are in place"
+
+# ---- the software-centre metadata ----------------------------------------
+metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
+[ -f "$metainfo" ] || fail "usr/share/metainfo/$app_id.metainfo.xml is missing"
+# --strict fails on anything above the pedantic hints; validate-tree also
+# matches the metadata with the launcher and the icons of the tree.
+appstreamcli validate --no-net --strict --pedantic "$metainfo" >"$tmp/appstream.log" 2>&1 \
+  || { cat "$tmp/appstream.log"; fail "appstreamcli validate rejects the metadata"; }
+appstreamcli validate-tree --no-net --strict "$root" >>"$tmp/appstream.log" 2>&1 \
+  || { cat "$tmp/appstream.log"; fail "appstreamcli validate-tree rejects the installed tree"; }
+for element in "<id>$app_id</id>" "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" \
+               '<binary>cylflow</binary>' '<project_license>MIT</project_license>' \
+               '<content_rating type="oars-1.1"' "<release version=\"$version\""; do
+  grep -qF "$element" "$metainfo" || fail "the metadata lacks $element"
+done
+for element in name summary; do
+  LC_ALL=C grep -qE "<$element xml:lang=\"ru\">.*$cyrillic" "$metainfo" || fail "the metadata has no Russian $element"
+done
+say "the metadata passes appstreamcli validate and validate-tree$(grep -q '^P:' "$tmp/appstream.log" && echo ", with pedantic hints: $(grep -o '^P: [^ ]* [^ ]*' "$tmp/appstream.log" | cut -d' ' -f3 | sort -u | tr '\n' ' ')")"
+
+# ---- the manual page --------------------------------------------------------
+page="$root/usr/share/man/man1/cylflow.1.gz"
+[ -f "$page" ] || fail "usr/share/man/man1/cylflow.1.gz is missing"
+gzip -t "$page" || fail "the manual page is no sound gzip file"
+python3 "$repo/tools/check-manpage.py" --program "$binary" "$page" >"$tmp/manpage.log" 2>&1 \
+  || { cat "$tmp/manpage.log"; fail "the manual page and --help of the packaged program name different options"; }
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES 'EXIT STATUS'; do
+  zgrep -qE "^\.SH \"?$section\"?\$" "$page" || fail "the manual page has no $section section"
+done
+# man reports what groff could not lay out on standard error.
+LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" >"$tmp/man.txt" 2>"$tmp/man.log" \
+  || { cat "$tmp/man.log"; fail "man cannot show the manual page"; }
+[ ! -s "$tmp/man.log" ] || { cat "$tmp/man.log"; fail "man warns about the manual page"; }
+say "$(cat "$tmp/manpage.log")"
+
+# ---- copyright and changelog ---------------------------------------------
+docs="$root/usr/share/doc/cylflow"
+copyright="$docs/copyright"
+[ -f "$copyright" ] || fail "usr/share/doc/cylflow/copyright is missing"
+[ "$(head -n 1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] \
+  || fail "the copyright file is not in the machine-readable format"
+# The licence paragraph carries the text of LICENSE, from its grant on.
+diff <(sed -n '/^License: Expat$/,$p' "$copyright" | tail -n +2 | sed 's/^ //; s/^\.$//') \
+     <(sed -n '/^Permission/,$p' "$repo/LICENSE") >"$tmp/licence.diff" \
+  || { cat "$tmp/licence.diff"; fail "the copyright file's Expat text differs from LICENSE"; }
+changelog="$docs/changelog.Debian.gz"
+[ -f "$changelog" ] || fail "usr/share/doc/cylflow/changelog.Debian.gz is missing"
+gzip -t "$changelog" || fail "changelog.Debian.gz is no sound gzip file"
+top="$(zcat "$changelog" | head -n 1)"
+[[ "$top" == "cylflow ($package_version) "* ]] || fail "the changelog's top entry is '$top', the package is $package_version"
+say "copyright and changelog.Debian are in place"
+
+# ---- lintian ----------------------------------------------------------------
+# Errors and warnings fail; the overrides the package carries give the reason
+# for each one let pass, and an override that no longer matches fails too.
+lintian_status=0
+lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>"$tmp/lintian.err" || lintian_status=$?
+grep -E '^[EWIX]: ' "$tmp/lintian.log" | sed 's/^/  /' || true
+[ "$lintian_status" -eq 0 ] || { cat "$tmp/lintian.err"; fail "lintian reports errors or warnings (exit status $lintian_status)"; }
+! grep -qE '^[A-Z]: cylflow: (unused|mismatched)-override' "$tmp/lintian.log" || fail "the lintian overrides no longer match"
+say "lintian passes, with $(grep -c '^I: ' "$tmp/lintian.log" || true) remarks of information level"
 
 # ---- installing -----------------------------------------------------------
 installed_state() { dpkg-query -W -f='${db:Status-Abbrev}' cylflow 2>/dev/null || true; }
@@ -183,7 +252,7 @@ mapfile -t added < <(LC_ALL=C comm -13 "$tmp/before" "$tmp/after" | grep -vx 'cy
 installed=(cylflow "${added[@]}")
 printf '%s\n' "${installed[@]}" | "${sudo_cmd[@]}" tee "$marker" >/dev/null
 [ "$(installed_state)" = "ii " ] || { cat "$tmp/dpkg.log"; fail "cylflow is not installed after dpkg -i (state '$(installed_state)')"; }
-[ "$(dpkg-query -W -f='${Version}' cylflow)" = "$version" ] || fail "the installed version is not $version"
+[ "$(dpkg-query -W -f='${Version}' cylflow)" = "$package_version" ] || fail "the installed version is not $package_version"
 say "installed${added[*]:+, with ${added[*]}}"
 [ -x /usr/bin/cylflow ] || fail "/usr/bin/cylflow is missing after the installation"
 missing_libs="$(ldd /usr/bin/cylflow | grep 'not found' || true)"

@@ -10,7 +10,7 @@ packages=(
   fonts-liberation qt6-translations-l10n
   xvfb xdotool x11-utils xauth imagemagick
   clang libclang-rt-14-dev
-  dpkg-dev desktop-file-utils file
+  dpkg-dev desktop-file-utils file lintian appstream man-db
   python3
 )
 
