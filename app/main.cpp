@@ -37,6 +37,8 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
+    // Matches the window to its launcher where the window system asks (Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.cylflow.Cylflow"));
     InstallQtTranslation(application);
     KeepNoQtSettings();
     SetErrorSink(ShowErrorBox);
