@@ -12,18 +12,7 @@
 #include "platform/ErrorReport.h"
 #include "render/ImageSize.h"
 
-TForm1* Form1 = nullptr;
-
-SceneState& Scene()
-{
-    static SceneState state;
-    return state;
-}
-
 namespace {
-// The scene bitmaps exist before any window does.
-[[maybe_unused]] const SceneState& sceneAtStart = Scene();
-
 constexpr TColor kPanelColour = RGBColor(95, 160, 160);
 constexpr TColor kInfoText = RGBColor(205, 179, 169);
 const QString kIdealCaption = QStringLiteral("Движение цилиндра в идеальной жидкости");
@@ -51,12 +40,13 @@ QLabel* MakeInfoLabel(TPanel* panel, int top)
 }
 }  // namespace
 
-TForm1::TForm1(QWidget* owner)
+TForm1::TForm1(SceneState& scene, QWidget* owner)
     : QMainWindow(owner),
-      settings_([]() -> const SettingsControls& { return *Form2; }),
-      drawing_(Scene(), settings_, *this),
-      steps_(Scene(), settings_, *this, drawing_),
-      tick_(Scene(), settings_, *this, drawing_)
+      scene_(scene),
+      settings_([this]() -> const SettingsControls& { return *dialog_; }),
+      drawing_(scene_, settings_, *this),
+      steps_(scene_, settings_, *this, drawing_),
+      tick_(scene_, settings_, *this, drawing_)
 {
     BuildLayout();
     BuildMenu();
@@ -216,9 +206,9 @@ void TForm1::FormActivate()
     const int w = settings_.Width();
     const int h = settings_.Height();
     render::SetImageSize(image_, h, w);
-    Scene().Background->SetWidth(settings_.Width());
-    Scene().Background->SetHeight(settings_.Height());
-    image_.AssignPicture(*Scene().Background);
+    scene_.Background->SetWidth(settings_.Width());
+    scene_.Background->SetHeight(settings_.Height());
+    image_.AssignPicture(*scene_.Background);
     Repaint();
 }
 
@@ -228,7 +218,7 @@ void TForm1::FormDestroy()
         return;
     destroyed_ = true;
     Timer->SetEnabled(false);
-    Scene().ReleaseBitmaps();
+    scene_.ReleaseBitmaps();
 }
 
 // The close button ends the program as the menu's exit does.
@@ -258,11 +248,8 @@ void TForm1::ImageClick(QObject* sender)
     if (sender == MSave)
         ExportPicture();
     if (sender == MProperties) {
-        Form2->Title->setText(QStringLiteral("Параметры"));
-        Form2->ColorSettings->setVisible(false);
-        Form2->OtherSettings->setVisible(false);
-        Form2->Properties->setVisible(true);
-        Form2->ShowModal();
+        dialog_->ChooseView(DialogView::Properties);
+        dialog_->ShowModal();
     }
     if (sender == MViscousFluid)
         ChooseFluid(false);
@@ -271,13 +258,10 @@ void TForm1::ImageClick(QObject* sender)
 // Only the check marks and the caption change: the scene and the timer go on.
 void TForm1::ChooseFluid(bool ideal)
 {
-    Form2->Title->setText(ideal ? QStringLiteral("Идеальная жидкость") : QStringLiteral("Вязкая жидкость"));
     setWindowTitle(ideal ? kIdealCaption : kViscousCaption);
     (ideal ? MPerfectLiquid : MViscousFluid)->setChecked(true);
-    Form2->ColorSettings->setVisible(true);
-    Form2->OtherSettings->setVisible(true);
-    Form2->Properties->setVisible(false);
-    Form2->ShowModal();
+    dialog_->ChooseView(ideal ? DialogView::IdealFluid : DialogView::ViscousFluid);
+    dialog_->ShowModal();
 }
 
 void TForm1::ExportPicture()
@@ -285,7 +269,7 @@ void TForm1::ExportPicture()
     const std::optional<QString> path = SavePicture();
     if (!path)
         return;
-    ExportPictureTo(*Scene().ExportBuffer, image_, I_L1->text(), I_L2->text(), *path);
+    ExportPictureTo(*scene_.ExportBuffer, image_, I_L1->text(), I_L2->text(), *path);
 }
 
 void TForm1::ImageMouseMove(QObject* sender, int X, int Y)

@@ -19,18 +19,17 @@
 #include "settings/SettingsDialog.h"
 #include "widgets/TPanel.h"
 
-// The scene state of the program: one record for the whole run, made before
-// any window exists. The main window releases its bitmaps when it goes.
-SceneState& Scene();
-
 // The main window: the menu, the information panel with its two lines, the
 // drawing area and the animation timer. It hosts the pointer handlers, the
-// tick, the menu commands and the picture export. It reads its settings from
-// the dialog Form2, which must exist before the window is first shown.
+// tick, the menu commands and the picture export. It works on the scene state
+// it is given, which outlives it, and releases the state's bitmaps when it
+// goes. It reads its settings from the dialog handed to UseSettingsDialog,
+// which must happen before the window is first shown.
 class TForm1 : public QMainWindow, public MainWindowPort, public SettingsTarget {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* owner = nullptr);
+    explicit TForm1(SceneState& scene, QWidget* owner = nullptr);
+    void UseSettingsDialog(TForm2& dialog) { dialog_ = &dialog; }
     ~TForm1() override;
 
     // The client area under the menu bar; the positions of the controls count from it.
@@ -95,6 +94,8 @@ private:
     void MoveUncaptured(const QPoint& globalPosition);
     void Repaint();
 
+    SceneState& scene_;
+    TForm2* dialog_ = nullptr;
     TImage image_{810, 570};
     SettingsReader settings_;
     SceneDrawing drawing_;
@@ -104,5 +105,3 @@ private:
     int activations_ = 0;
     bool destroyed_ = false;
 };
-
-extern TForm1* Form1;

@@ -4,11 +4,11 @@
 
 #include "app/CommandLine.h"
 #include "app/ErrorBox.h"
-#include "app/MainWindow.h"
 #include "app/NoQtSettings.h"
+#include "app/ProgramWindows.h"
 #include "app/Translations.h"
 #include "platform/ErrorReport.h"
-#include "settings/SettingsDialog.h"
+#include "scene/SceneState.h"
 
 namespace {
 // Reads the command line before any window system is reached, so that
@@ -32,6 +32,8 @@ int main(int argc, char** argv)
         std::fputs(commandLine.err.toLocal8Bit().constData(), stderr);
         return commandLine.exitCode;
     }
+    // The scene state with its three bitmaps comes first; it outlives the windows.
+    SceneState scene;
     // Qt is given the program's name only: it takes none of its own options
     // from the command line.
     int qtArgc = 1;
@@ -42,25 +44,17 @@ int main(int argc, char** argv)
     InstallQtTranslation(application);
     KeepNoQtSettings();
     SetErrorSink(ShowErrorBox);
-    std::unique_ptr<TForm1> mainWindow;
-    std::unique_ptr<TForm2> settingsDialog;
+    std::unique_ptr<ProgramWindows> windows;
     try {
-        mainWindow = std::make_unique<TForm1>();
-        Form1 = mainWindow.get();
-        Form1->Timer->SetClockTick(commandLine.options.tickMs);
-        settingsDialog = std::make_unique<TForm2>();
-        Form2 = settingsDialog.get();
-        Form2->Target = Form1;
+        windows = std::make_unique<ProgramWindows>(scene);
+        windows->Form1().Timer->SetClockTick(commandLine.options.tickMs);
     } catch (...) {
         ReportStartUpFailure();
         return 1;
     }
     // The running message loop shows the main window.
-    QMetaObject::invokeMethod(mainWindow.get(), &QWidget::show, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&windows->Form1(), &QWidget::show, Qt::QueuedConnection);
     application.exec();
-    mainWindow.reset();
-    Form1 = nullptr;
-    settingsDialog.reset();
-    Form2 = nullptr;
+    windows.reset();
     return 0;
 }

@@ -17,16 +17,26 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <memory>
 #include <vector>
 
 #include "app/MainWindow.h"
+#include "app/ProgramWindows.h"
 #include "platform/ErrorReport.h"
 #include "settings/SettingsDialog.h"
 
 namespace {
 
 constexpr int kMeasureMs = 5000;
+
+// The program under measurement, made in main as the program makes it.
+TForm1* Form1 = nullptr;
+TForm2* Form2 = nullptr;
+SceneState* CurrentScene = nullptr;
+
+SceneState& Scene()
+{
+    return *CurrentScene;
+}
 
 double CpuSeconds()
 {
@@ -216,17 +226,12 @@ int main(int argc, char** argv)
     SetErrorSink([](const QString& text) { std::fprintf(stderr, "reported: %s\n", qPrintable(text)); });
 
     // Made in the order, and wired the way, the program itself does it.
-    auto mainWindow = std::make_unique<TForm1>();
-    Form1 = mainWindow.get();
-    auto settingsDialog = std::make_unique<TForm2>();
-    Form2 = settingsDialog.get();
-    Form2->Target = Form1;
+    SceneState scene;
+    ProgramWindows windows(scene);
+    Form1 = &windows.Form1();
+    Form2 = &windows.Form2();
+    CurrentScene = &scene;
 
     const int result = Measure();
-
-    mainWindow.reset();
-    Form1 = nullptr;
-    settingsDialog.reset();
-    Form2 = nullptr;
     return result;
 }

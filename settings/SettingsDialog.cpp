@@ -13,8 +13,7 @@
 
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
-
-TForm2* Form2 = nullptr;
+#include "scene/SettingsDefaults.h"
 
 namespace {
 
@@ -181,7 +180,7 @@ std::optional<TColor> SystemColourDialog(QWidget* parent, TColor preset)
 
 }  // namespace
 
-TForm2::TForm2(QWidget* owner) : QDialog(owner)
+TForm2::TForm2(SettingsTarget* target, QWidget* owner) : QDialog(owner), target_(target)
 {
     BuildLayout();
     SetTabOrder();
@@ -209,11 +208,11 @@ void TForm2::BuildLayout()
     Paint(Title, QPalette::WindowText, kTitleText);
 
     ColorSettings = MakeGroup(this, QStringLiteral("Настройки цвета"), 5, 48, 329, 81);
-    BC_Cylinder = MakeColourButton(ColorSettings, QStringLiteral("Цилиндр"), clRed, 8, 24, 65);
-    BC_Arrows = MakeColourButton(ColorSettings, QStringLiteral("Вектор"), RGBColor(179, 64, 191), 80, 24, 65);
-    BC_CurrentStreamlets = MakeColourButton(ColorSettings, QStringLiteral("Линии тока"), clBlue, 152, 24, 81);
-    Ch_CylinderBrush = MakeCheck(ColorSettings, QStringLiteral("Закраска цилиндра"), true, 8, 56, 145);
-    BC_Axes = MakeColourButton(ColorSettings, QStringLiteral("Оси"), clMaroon, 240, 24, 81);
+    BC_Cylinder = MakeColourButton(ColorSettings, QStringLiteral("Цилиндр"), defaults::Colour(ColourButton::Cylinder), 8, 24, 65);
+    BC_Arrows = MakeColourButton(ColorSettings, QStringLiteral("Вектор"), defaults::Colour(ColourButton::Arrows), 80, 24, 65);
+    BC_CurrentStreamlets = MakeColourButton(ColorSettings, QStringLiteral("Линии тока"), defaults::Colour(ColourButton::CurrentStreamlets), 152, 24, 81);
+    Ch_CylinderBrush = MakeCheck(ColorSettings, QStringLiteral("Закраска цилиндра"), defaults::Checked(CheckBox::CylinderBrush), 8, 56, 145);
+    BC_Axes = MakeColourButton(ColorSettings, QStringLiteral("Оси"), defaults::Colour(ColourButton::Axes), 240, 24, 81);
 
     AcceptSettings = new TPanel(this, TPanel::Border::Single, clBackground);
     AcceptSettings->setGeometry(290, 160, 42, 41);
@@ -227,23 +226,23 @@ void TForm2::BuildLayout()
 
     OtherSettings = MakeGroup(this, QStringLiteral("Остальные настройки"), 5, 136, 276, 81);
     OS_L3 = MakeLabel(OtherSettings, QStringLiteral("Делитель скорости и ускорения:"), 7, 19, 218, 19);
-    Edit_Divisor = MakeEdit(OtherSettings, QStringLiteral("20"), 3, 232, 20);
+    Edit_Divisor = MakeEdit(OtherSettings, defaults::Text(EditField::Divisor), 3, 232, 20);
     OS_L2 = MakeLabel(OtherSettings, QStringLiteral("Число линий тока:"), 8, 38, 126, 19);
-    Edit_NumLines = MakeEdit(OtherSettings, QStringLiteral("80"), 2, 140, 39);
+    Edit_NumLines = MakeEdit(OtherSettings, defaults::Text(EditField::NumLines), 2, 140, 39);
     OS_L1 = MakeLabel(OtherSettings, QStringLiteral("Радиус:"), 176, 38, 50, 19);
-    Edit_Radius = MakeEdit(OtherSettings, QStringLiteral("30"), 3, 232, 39);
-    Ch_SpeedUp = MakeCheck(OtherSettings, QStringLiteral("Движение с ускорением"), false, 8, 59, 177);
-    Edit_Gustota = MakeEdit(OtherSettings, QStringLiteral("1"), 3, 232, 56);
+    Edit_Radius = MakeEdit(OtherSettings, defaults::Text(EditField::Radius), 3, 232, 39);
+    Ch_SpeedUp = MakeCheck(OtherSettings, QStringLiteral("Движение с ускорением"), defaults::Checked(CheckBox::SpeedUp), 8, 59, 177);
+    Edit_Gustota = MakeEdit(OtherSettings, defaults::Text(EditField::Gustota), 3, 232, 56);
 
     Properties = new TPanel(this, TPanel::Border::None, kDialogColour);
     Properties->setGeometry(5, 56, 276, 161);
-    Ch_InformationPanel = MakeCheck(Properties, QStringLiteral("Информационная панель"), true, 8, 16, 193);
-    Ch_Axes = MakeCheck(Properties, QStringLiteral("Координатные оси"), true, 8, 35, 193);
-    Ch_Help = MakeCheck(Properties, QStringLiteral("Подсказки"), false, 8, 54, 193);
+    Ch_InformationPanel = MakeCheck(Properties, QStringLiteral("Информационная панель"), defaults::Checked(CheckBox::InformationPanel), 8, 16, 193);
+    Ch_Axes = MakeCheck(Properties, QStringLiteral("Координатные оси"), defaults::Checked(CheckBox::Axes), 8, 35, 193);
+    Ch_Help = MakeCheck(Properties, QStringLiteral("Подсказки"), defaults::Checked(CheckBox::Help), 8, 54, 193);
     P_L1 = MakeLabel(Properties, QStringLiteral("Ширина окна:"), 8, 74, 95, 19);
-    Edit_Width = MakeEdit(Properties, QStringLiteral("810"), 3, 112, 74);
+    Edit_Width = MakeEdit(Properties, defaults::Text(EditField::Width), 3, 112, 74);
     P_L2 = MakeLabel(Properties, QStringLiteral("Высота окна:"), 8, 98, 88, 19);
-    Edit_Height = MakeEdit(Properties, QStringLiteral("570"), 3, 104, 98);
+    Edit_Height = MakeEdit(Properties, defaults::Text(EditField::Height), 3, 104, 98);
 
     for (QWidget* w : std::initializer_list<QWidget*>{Title, ColorSettings, OtherSettings, Properties})
         w->setFocusPolicy(Qt::NoFocus);
@@ -271,6 +270,19 @@ void TForm2::ShowModal()
     exec();
 }
 
+void TForm2::ChooseView(DialogView view)
+{
+    switch (view) {
+    case DialogView::Properties: Title->setText(QStringLiteral("Параметры")); break;
+    case DialogView::IdealFluid: Title->setText(QStringLiteral("Идеальная жидкость")); break;
+    case DialogView::ViscousFluid: Title->setText(QStringLiteral("Вязкая жидкость")); break;
+    }
+    const bool properties = view == DialogView::Properties;
+    ColorSettings->setVisible(!properties);
+    OtherSettings->setVisible(!properties);
+    Properties->setVisible(properties);
+}
+
 void TForm2::BC_CylinderClick(QObject* sender)
 {
     const std::optional<TColor> chosen = ColorDialog(ColorDialogColor);
@@ -289,14 +301,14 @@ void TForm2::BC_CylinderClick(QObject* sender)
 
 void TForm2::HideSettingClick(QObject*)
 {
-    if (Target)
-        Target->SetInformationVisible(Ch_InformationPanel->isChecked());
+    if (target_)
+        target_->SetInformationVisible(Ch_InformationPanel->isChecked());
     const int height = StrToInt(Edit_Height->text());
-    if (Target)
-        Target->Area().SetHeight(height);
+    if (target_)
+        target_->Area().SetHeight(height);
     const int width = StrToInt(Edit_Width->text());
-    if (Target)
-        Target->Area().SetWidth(width);
+    if (target_)
+        target_->Area().SetWidth(width);
     if (StrToInt(Edit_Divisor->text()) < 5)
         Edit_Divisor->setText(QStringLiteral("5"));
     closing_ = true;

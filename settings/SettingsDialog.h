@@ -22,12 +22,18 @@ public:
     virtual TImage& Area() = 0;
 };
 
+// The dialog's two views: the properties, or the colours and other settings
+// under the name of a fluid.
+enum class DialogView { Properties, IdealFluid, ViscousFluid };
+
 // The settings dialog. Its controls are the only store of the settings, read
 // by the rest of the program at the moment of use.
 class TForm2 : public QDialog, public SettingsControls {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* owner = nullptr);
+    // The accept button applies the panel and the area size to the target,
+    // when there is one.
+    explicit TForm2(SettingsTarget* target = nullptr, QWidget* owner = nullptr);
 
     QLabel* Title;
     QGroupBox* ColorSettings;
@@ -62,11 +68,11 @@ public:
     // The colour the picker opens on: black at first, then the last confirmed one.
     TColor ColorDialogColor = clBlack;
 
-    SettingsTarget* Target = nullptr;
-
     // Shows the dialog modally at its own place on the screen; returns when
     // the accept button closed it.
     void ShowModal();
+    // Sets the title and shows the panels of the view.
+    void ChooseView(DialogView view);
 
     void BC_CylinderClick(QObject* sender);
     void HideSettingClick(QObject* sender);
@@ -83,7 +89,6 @@ protected:
 private:
     void BuildLayout();
     void SetTabOrder();
+    SettingsTarget* target_;
     bool closing_ = false;
 };
-
-extern TForm2* Form2;

@@ -5,7 +5,7 @@
 #include "app/MainWindow.h"
 #include "settings/SettingsDialog.h"
 
-// The scene is one per run, so the whole life of a window pair is one test.
+// The whole life of a window pair on its scene, made as the program makes them.
 
 namespace {
 
@@ -20,26 +20,24 @@ bool AllWhite(const QImage& image)
 
 TEST(StartUp, WindowsInOrderOneActivationAndTheBitmapsReleasedOnce)
 {
-    SceneState& scene = Scene();
+    // The scene's bitmaps exist before any window.
+    SceneState scene;
     ASSERT_TRUE(scene.Background && scene.Snapshot && scene.ExportBuffer);
     EXPECT_EQ(scene.Background->Width(), 0);
 
     // The main window comes first: it reads no setting until it is shown.
-    ASSERT_EQ(Form2, nullptr);
-    auto* form1 = new TForm1;
-    Form1 = form1;
+    auto* form1 = new TForm1(scene);
     EXPECT_EQ(form1->ActivationCount(), 0);
     EXPECT_FALSE(form1->Timer->Enabled());
     EXPECT_EQ(form1->Timer->Interval(), 1u);
 
-    auto* form2 = new TForm2;
-    Form2 = form2;
-    Form2->Target = Form1;
-    EXPECT_FALSE(Form2->isVisible());
+    auto* form2 = new TForm2(form1);
+    form1->UseSettingsDialog(*form2);
+    EXPECT_FALSE(form2->isVisible());
 
     // The activation takes the sizes from the dialog as it stands.
-    Form2->Edit_Width->setText("640");
-    Form2->Edit_Height->setText("480");
+    form2->Edit_Width->setText("640");
+    form2->Edit_Height->setText("480");
     form1->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form1));
     EXPECT_EQ(form1->ActivationCount(), 1);
@@ -56,7 +54,7 @@ TEST(StartUp, WindowsInOrderOneActivationAndTheBitmapsReleasedOnce)
     EXPECT_EQ(form1->I_L2->text(), "");
 
     // Showing again, or after a minimised spell, activates nothing.
-    Form2->Edit_Width->setText("100");
+    form2->Edit_Width->setText("100");
     form1->hide();
     form1->show();
     form1->showMinimized();
@@ -71,9 +69,7 @@ TEST(StartUp, WindowsInOrderOneActivationAndTheBitmapsReleasedOnce)
     EXPECT_EQ(scene.ExportBuffer, nullptr);
     // The destructor's own call finds nothing left to release.
     delete form1;
-    Form1 = nullptr;
     delete form2;
-    Form2 = nullptr;
 }
 
 }  // namespace

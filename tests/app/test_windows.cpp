@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/MainWindow.h"
+#include "tests/support/ProgramUnderTest.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
 #include "render/ImageSize.h"
@@ -64,50 +65,16 @@ public:
     {
         SetErrorSink([](const QString& text) { Reports().append(text); });
         qApp->setQuitOnLastWindowClosed(false);
-        Form1 = new TForm1;
-        Form2 = new TForm2;
-        Form2->Target = Form1;
-        Form1->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
     }
 
-    static void TearDownTestSuite()
-    {
-        delete Form1;
-        Form1 = nullptr;
-        delete Form2;
-        Form2 = nullptr;
-        SetErrorSink({});
-    }
+    static void TearDownTestSuite() { SetErrorSink({}); }
 
 protected:
     void SetUp() override
     {
         SetDecimalSeparator(u'.');
         Reports().clear();
-        Form1->Timer->SetEnabled(false);
-        SceneState& s = Scene();
-        s.Step = 0;
-        s.Time = 0;
-        s.Radius = 0;
-        s.CylinderX = s.CylinderY = 0;
-        s.Speed = s.SpeedX = s.SpeedY = s.Accel = s.AccelX = s.AccelY = s.Heading = 0;
-
-        Form2->Edit_Radius->setText("30");
-        Form2->Edit_NumLines->setText("80");
-        Form2->Edit_Divisor->setText("20");
-        Form2->Edit_Gustota->setText("1");
-        Form2->Edit_Width->setText("810");
-        Form2->Edit_Height->setText("570");
-        Form2->Ch_SpeedUp->setChecked(false);
-        Form2->Ch_CylinderBrush->setChecked(true);
-        Form2->Ch_Axes->setChecked(true);
-        Form2->Ch_InformationPanel->setChecked(true);
-        Form2->Ch_Help->setChecked(false);
-        Form2->BC_Cylinder->SetFontColor(clRed);
-        Form2->BC_Arrows->SetFontColor(12533939);
-        Form2->BC_CurrentStreamlets->SetFontColor(clBlue);
-        Form2->BC_Axes->SetFontColor(clMaroon);
+        program_ = std::make_unique<ProgramUnderTest>();
         Form2->ColorDialog = [](TColor) -> std::optional<TColor> {
             ADD_FAILURE() << "the colour picker ran";
             return std::nullopt;
@@ -116,24 +83,16 @@ protected:
             ADD_FAILURE() << "the save dialog ran";
             return std::nullopt;
         };
-
-        Form1->MPerfectLiquid->setChecked(true);
-        Form1->setWindowTitle("Движение цилиндра в идеальной жидкости");
-        Form1->Information->setVisible(true);
-        Form1->SetInfoLine1("");
-        Form1->SetInfoLine2("");
-        Form1->SetCursor(Cursor::Default);
-        render::SetImageSize(Form1->Area(), 570, 810);
-        Form1->Area().AssignPicture(*s.Background);
-        Form1->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+        ASSERT_TRUE(program_->Show());
     }
 
     void TearDown() override
     {
-        Form1->Timer->SetEnabled(false);
         EXPECT_FALSE(Form2->isVisible());
+        program_.reset();
     }
+
+    std::unique_ptr<ProgramUnderTest> program_;
 
     QWindow* Window() { return Form1->windowHandle(); }
     // A point of the drawing area, or of the client area, in window coordinates.
@@ -709,9 +668,8 @@ TEST_F(Windows, DivisorBelowFiveBecomesFive)
         {"5", "5"},   {"20", "20"}, {"05", "05"},  {"+6", "+6"}, {" 7", " 7"},
     };
     for (const auto& [typed, kept] : table) {
-        TForm2 dialog;
         FakeTarget target;
-        dialog.Target = &target;
+        TForm2 dialog(&target);
         dialog.Edit_Divisor->setText(typed);
         dialog.HideSettingClick(dialog.SaveSetting);
         EXPECT_EQ(dialog.Edit_Divisor->text(), kept) << typed.toStdString();

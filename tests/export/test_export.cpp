@@ -26,6 +26,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/ProgramUnderTest.h"
 
 namespace {
 
@@ -454,51 +455,23 @@ TEST(SaveDialog, ConfirmedPathIsProposedAgainAndCancelChangesNothing)
 
 // ---- the menu command -------------------------------------------------------------
 
-// The two windows as the program makes them, once for the whole test program:
-// the scene they share is released with the main window.
-class Windows : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        main_ = std::make_unique<TForm1>();
-        Form1 = main_.get();
-        settings_ = std::make_unique<TForm2>();
-        Form2 = settings_.get();
-        Form2->Target = Form1;
-        Form1->FormActivate();
-    }
-    void TearDown() override
-    {
-        main_.reset();
-        Form1 = nullptr;
-        settings_.reset();
-        Form2 = nullptr;
-    }
-
-private:
-    std::unique_ptr<TForm1> main_;
-    std::unique_ptr<TForm2> settings_;
-};
-
-[[maybe_unused]] const auto* const windows = ::testing::AddGlobalTestEnvironment(new Windows);
-
 class SaveCommand : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        Form1->FormActivate();
         Paint(Form1->Area().Picture());
         Form1->SetInfoLine1(QStringLiteral("400 : 300"));
         Form1->SetInfoLine2(QString());
         SetErrorSink([this](const QString& text) { reports.push_back(text); });
     }
-    void TearDown() override
-    {
-        SetErrorSink(nullptr);
-        Form1->SavePicture = [] { return ChooseSavePath(Form1); };
-    }
+    void TearDown() override { SetErrorSink(nullptr); }
 
     TBitmap& Buffer() { return *Scene().ExportBuffer; }
+
+    // The windows of this test, as the program makes them.
+    ProgramUnderTest program;
 
     QTemporaryDir dir;
     std::vector<QString> reports;

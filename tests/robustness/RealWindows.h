@@ -1,8 +1,8 @@
 #pragma once
 
-// The two windows as app/main.cpp makes and wires them, shown on the
-// offscreen platform once for the whole test program; a recorder in place of
-// the message box; the settings dialog opened modally through the menu; and
+// The two windows as app/main.cpp makes and wires them, made afresh for each
+// test and shown on the offscreen platform; a recorder in place of the
+// message box; the settings dialog opened modally through the menu; and
 // the pointer dialogue driven through the main window's own handlers.
 
 #include <gtest/gtest.h>
@@ -26,13 +26,15 @@
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
 #include "render/ImageSize.h"
+#include "scene/SettingsDefaults.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/ProgramUnderTest.h"
 
 namespace robustness {
 
 constexpr int kWidth = 810;
 constexpr int kHeight = 570;
-constexpr TColor kVectorColour = 12533939;
+constexpr TColor kVectorColour = defaults::kVectorColour;
 
 inline QStringList& Reports()
 {
@@ -40,33 +42,26 @@ inline QStringList& Reports()
     return reports;
 }
 
-// Made once: the scene they share is released with the main window.
+inline std::unique_ptr<ProgramUnderTest>& CurrentProgram()
+{
+    static std::unique_ptr<ProgramUnderTest> program;
+    return program;
+}
+
+// A recorder in place of the message box for the whole test program; the
+// last program made goes with it.
 class RealWindows : public ::testing::Environment {
 public:
     void SetUp() override
     {
         SetErrorSink([](const QString& text) { Reports().append(text); });
         qApp->setQuitOnLastWindowClosed(false);
-        main_ = std::make_unique<TForm1>();
-        Form1 = main_.get();
-        settings_ = std::make_unique<TForm2>();
-        Form2 = settings_.get();
-        Form2->Target = Form1;
-        Form1->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
     }
     void TearDown() override
     {
-        main_.reset();
-        Form1 = nullptr;
-        settings_.reset();
-        Form2 = nullptr;
+        CurrentProgram().reset();
         SetErrorSink(nullptr);
     }
-
-private:
-    std::unique_ptr<TForm1> main_;
-    std::unique_ptr<TForm2> settings_;
 };
 
 inline QLineEdit* Edit(EditField field)
@@ -82,49 +77,21 @@ inline QLineEdit* Edit(EditField field)
     return nullptr;
 }
 
-inline QString DefaultText(EditField field)
-{
-    static const std::map<EditField, QString> defaults{
-        {EditField::Radius, "30"}, {EditField::NumLines, "80"}, {EditField::Divisor, "20"},
-        {EditField::Gustota, "1"}, {EditField::Width, "810"},   {EditField::Height, "570"}};
-    return defaults.at(field);
-}
-
 // The menu item whose view of the dialog shows the field.
 inline QAction* ItemShowing(EditField field)
 {
     return field == EditField::Width || field == EditField::Height ? Form1->MProperties : Form1->MPerfectLiquid;
 }
 
-// The program as it starts: the scene zeroed, the dialog at its defaults,
-// the drawing area blank at its designed size, no report pending.
+// A program of its own for each test, as it starts: the dialog at its
+// defaults, the drawing area blank, no report pending.
 inline void FreshProgram()
 {
     SetDecimalSeparator(u'.');
-    Form1->Timer->SetEnabled(false);
-    SceneState& s = Scene();
-    s.Step = 0;
-    s.Time = 0;
-    s.Radius = 0;
-    s.CylinderX = s.CylinderY = 0;
-    s.Speed = s.SpeedX = s.SpeedY = s.Accel = s.AccelX = s.AccelY = s.Heading = 0;
-    for (EditField f : {EditField::Radius, EditField::NumLines, EditField::Divisor, EditField::Gustota,
-                        EditField::Width, EditField::Height})
-        Edit(f)->setText(DefaultText(f));
-    Form2->Ch_SpeedUp->setChecked(false);
-    Form2->Ch_CylinderBrush->setChecked(true);
-    Form2->Ch_Axes->setChecked(true);
-    Form2->Ch_InformationPanel->setChecked(true);
-    Form2->BC_Cylinder->SetFontColor(clRed);
-    Form2->BC_Arrows->SetFontColor(kVectorColour);
-    Form2->BC_CurrentStreamlets->SetFontColor(clBlue);
-    Form2->BC_Axes->SetFontColor(clMaroon);
-    Form1->MPerfectLiquid->setChecked(true);
-    Form1->SetInfoLine1(QString());
-    Form1->SetInfoLine2(QString());
-    render::SetImageSize(Form1->Area(), kHeight, kWidth);
-    Form1->Area().AssignPicture(*s.Background);
+    CurrentProgram().reset();
+    CurrentProgram() = std::make_unique<ProgramUnderTest>();
     Reports().clear();
+    ASSERT_TRUE(CurrentProgram()->Show());
 }
 
 // Opens the dialog modally through the menu item, as a user does, and runs
@@ -143,7 +110,7 @@ inline void WithDialog(QAction* item, const std::function<void()>& whileOpen)
         if (Form2->isVisible()) {
             ADD_FAILURE() << "the dialog is still open";
             for (EditField f : {EditField::Width, EditField::Height, EditField::Divisor})
-                Edit(f)->setText(DefaultText(f));
+                Edit(f)->setText(defaults::Text(f));
             Form2->SaveSetting->click();
         }
     });

@@ -267,7 +267,7 @@ TEST_P(BadInput, ReportsOrDrawsThenWorksOnceMended)
             } else {
                 EXPECT_EQ(Reports(), QStringList{row.acceptReport});
                 ASSERT_TRUE(Form2->isVisible()) << "a failing accept closed the dialog";
-                edit->setText(DefaultText(row.field));
+                edit->setText(defaults::Text(row.field));
                 PressAccept();
             }
         });
@@ -290,7 +290,7 @@ TEST_P(BadInput, ReportsOrDrawsThenWorksOnceMended)
     if (outcome.timer)
         RightPress();
     WithDialog(ItemShowing(row.field), [&] {
-        edit->setText(DefaultText(row.field));
+        edit->setText(defaults::Text(row.field));
         PressAccept();
     });
     Reports().clear();

@@ -7,24 +7,26 @@
 #include "scene/SceneDrawing.h"
 #include "scene/SceneState.h"
 #include "scene/SettingsControls.h"
+#include "scene/SettingsDefaults.h"
 #include "scene/SettingsReader.h"
 #include "scene/StepMachine.h"
 
 // The settings dialog's controls as plain values, holding the designed defaults.
 struct FakeControls : SettingsControls {
-    std::map<EditField, QString> text{{EditField::Radius, "30"},  {EditField::NumLines, "80"},
-                                      {EditField::Divisor, "20"}, {EditField::Gustota, "1"},
-                                      {EditField::Width, "810"},  {EditField::Height, "570"}};
-    std::map<CheckBox, bool> checked{{CheckBox::SpeedUp, false},
-                                     {CheckBox::CylinderBrush, true},
-                                     {CheckBox::Axes, true},
-                                     {CheckBox::InformationPanel, true},
-                                     {CheckBox::Help, false}};
-    std::map<ColourButton, TColor> colour{{ColourButton::Cylinder, clRed},
-                                          {ColourButton::Arrows, 12533939},
-                                          {ColourButton::CurrentStreamlets, clBlue},
-                                          {ColourButton::Axes, clMaroon}};
+    std::map<EditField, QString> text;
+    std::map<CheckBox, bool> checked;
+    std::map<ColourButton, TColor> colour;
     mutable int reads = 0;
+
+    FakeControls()
+    {
+        for (EditField f : defaults::kEditFields)
+            text[f] = defaults::Text(f);
+        for (CheckBox b : defaults::kCheckBoxes)
+            checked[b] = defaults::Checked(b);
+        for (ColourButton b : defaults::kColourButtons)
+            colour[b] = defaults::Colour(b);
+    }
 
     QString Text(EditField f) const override
     {
