@@ -10,6 +10,8 @@
 #include "app/PictureExport.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
+#include "platform/QtColor.h"
+#include "platform/TFont.h"
 #include "render/ImageSize.h"
 
 namespace {
@@ -18,18 +20,13 @@ constexpr TColor kInfoText = RGBColor(205, 179, 169);
 const QString kIdealCaption = QStringLiteral("Движение цилиндра в идеальной жидкости");
 const QString kViscousCaption = QStringLiteral("Движение цилиндра в вязкой жидкости");
 
-QColor ToQColor(TColor c)
-{
-    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
-}
-
 // A line of the information panel: it takes the width of its text.
 QLabel* MakeInfoLabel(TPanel* panel, int top)
 {
     auto* label = new QLabel(panel);
     panel->Place(label, 8, top, 0, 17);
     label->setFixedHeight(17);
-    QFont font(QStringLiteral("Liberation Serif"));
+    QFont font(kSerifFamily);
     font.setPixelSize(15);
     label->setFont(font);
     QPalette p = label->palette();
@@ -74,7 +71,7 @@ void TForm1::BuildLayout()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     move(159, 57);
-    QFont font(QStringLiteral("Liberation Sans"));
+    QFont font(kSansFamily);
     font.setPixelSize(11);
     setFont(font);
 

@@ -65,8 +65,6 @@ public:
 
     // MainWindowPort
     TImage& Area() override { return image_; }
-    QString InfoLine1() const override { return I_L1->text(); }
-    QString InfoLine2() const override { return I_L2->text(); }
     void SetInfoLine1(const QString& text) override;
     void SetInfoLine2(const QString& text) override;
     void SetCursor(Cursor cursor) override;

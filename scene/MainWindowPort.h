@@ -13,8 +13,6 @@ class MainWindowPort {
 public:
     virtual ~MainWindowPort() = default;
     virtual TImage& Area() = 0;
-    virtual QString InfoLine1() const = 0;
-    virtual QString InfoLine2() const = 0;
     virtual void SetInfoLine1(const QString& text) = 0;
     virtual void SetInfoLine2(const QString& text) = 0;
     virtual void SetCursor(Cursor cursor) = 0;

@@ -5,7 +5,7 @@
 #include "platform/TColor.h"
 
 enum class EditField { Radius, NumLines, Divisor, Gustota, Width, Height };
-enum class CheckBox { SpeedUp, CylinderBrush, Axes, InformationPanel, Help };
+enum class CheckBox { SpeedUp, CylinderBrush, Axes, InformationPanel };
 enum class ColourButton { Cylinder, Arrows, CurrentStreamlets, Axes };
 
 // The controls of the settings dialog, which are the only store of the

@@ -29,10 +29,12 @@ constexpr bool Checked(CheckBox box)
     case CheckBox::CylinderBrush: return true;
     case CheckBox::Axes: return true;
     case CheckBox::InformationPanel: return true;
-    case CheckBox::Help: return false;
     }
     return false;
 }
+
+// "Подсказки" is shown unchecked; nothing reads it.
+constexpr bool kHelpChecked = false;
 
 // 12533939 as the dialog's colour value.
 constexpr TColor kVectorColour = RGBColor(179, 64, 191);
@@ -51,7 +53,7 @@ constexpr TColor Colour(ColourButton button)
 constexpr EditField kEditFields[] = {EditField::Radius, EditField::NumLines, EditField::Divisor,
                                      EditField::Gustota, EditField::Width,    EditField::Height};
 constexpr CheckBox kCheckBoxes[] = {CheckBox::SpeedUp, CheckBox::CylinderBrush, CheckBox::Axes,
-                                    CheckBox::InformationPanel, CheckBox::Help};
+                                    CheckBox::InformationPanel};
 constexpr ColourButton kColourButtons[] = {ColourButton::Cylinder, ColourButton::Arrows,
                                            ColourButton::CurrentStreamlets, ColourButton::Axes};
 

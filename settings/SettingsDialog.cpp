@@ -13,7 +13,10 @@
 
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
+#include "platform/QtColor.h"
+#include "platform/TFont.h"
 #include "scene/SettingsDefaults.h"
+#include "widgets/ClassicColours.h"
 
 namespace {
 
@@ -21,11 +24,6 @@ constexpr TColor kDialogColour = RGBColor(136, 240, 235);
 constexpr TColor kEditText = RGBColor(0, 128, 192);
 constexpr TColor kLabelText = RGBColor(230, 134, 182);
 constexpr TColor kTitleText = RGBColor(187, 81, 206);
-const QString kSerif = QStringLiteral("Liberation Serif");
-const QString kSans = QStringLiteral("Liberation Sans");
-// The classic scheme's 3D colours.
-const QColor kHighlight(255, 255, 255);
-const QColor kShadow(128, 128, 128);
 
 // Static text with a flat raised bevel: one line of the shadow colour around
 // the text, which is centred in what lies inside it.
@@ -38,7 +36,7 @@ protected:
     {
         QLabel::paintEvent(event);
         QPainter painter(this);
-        painter.setPen(kShadow);
+        painter.setPen(classic::kShadow);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 };
@@ -59,9 +57,9 @@ protected:
     {
         QPainter painter(this);
         const int top = FrameTop();
-        painter.setPen(kHighlight);
+        painter.setPen(classic::kHighlight);
         painter.drawRect(QRect(QPoint(1, top + 1), QPoint(width() - 1, height() - 1)));
-        painter.setPen(kShadow);
+        painter.setPen(classic::kShadow);
         painter.drawRect(QRect(QPoint(0, top), QPoint(width() - 2, height() - 2)));
         if (title().isEmpty())
             return;
@@ -72,11 +70,6 @@ protected:
         painter.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title());
     }
 };
-
-QColor ToQColor(TColor c)
-{
-    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
-}
 
 QFont FontOf(const QString& face, int pixelHeight)
 {
@@ -101,7 +94,7 @@ void Fill(QWidget* w, TColor colour)
 QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int width, int height)
 {
     auto* label = new QLabel(text, parent);
-    label->setFont(FontOf(kSerif, 16));
+    label->setFont(FontOf(kSerifFamily, 16));
     // The labels size themselves to their text; the widths here are those of
     // their design, which this font may overrun by a pixel or two.
     label->setGeometry(left, top, std::max(width, label->sizeHint().width()), height);
@@ -118,7 +111,7 @@ QLineEdit* MakeEdit(QWidget* parent, const QString& text, int maxLength, int lef
     // A borderless edit shows its text from its left edge; the line edit's own
     // margin of two pixels would scroll "810" out of 25 pixels.
     edit->setTextMargins(-2, 0, -2, 0);
-    edit->setFont(FontOf(kSerif, 16));
+    edit->setFont(FontOf(kSerifFamily, 16));
     Paint(edit, QPalette::Base, kDialogColour);
     Paint(edit, QPalette::Text, kEditText);
     return edit;
@@ -129,7 +122,7 @@ QCheckBox* MakeCheck(QWidget* parent, const QString& text, bool checked, int lef
     auto* box = new QCheckBox(text, parent);
     box->setGeometry(left, top, width, 17);
     box->setChecked(checked);
-    box->setFont(FontOf(kSerif, 15));
+    box->setFont(FontOf(kSerifFamily, 15));
     Paint(box, QPalette::WindowText, kEditText);
     return box;
 }
@@ -139,7 +132,7 @@ GlyphButton* MakeColourButton(QWidget* parent, const QString& text, TColor colou
     auto* button = new GlyphButton(parent);
     button->setText(text);
     button->setGeometry(left, top, width, 27);
-    button->setFont(FontOf(kSerif, 15));
+    button->setFont(FontOf(kSerifFamily, 15));
     button->SetFontColor(colour);
     return button;
 }
@@ -148,7 +141,7 @@ QGroupBox* MakeGroup(QWidget* parent, const QString& caption, int left, int top,
 {
     auto* group = new ClassicGroupBox(caption, parent);
     group->setGeometry(left, top, width, height);
-    group->setFont(FontOf(kSerif, 19));
+    group->setFont(FontOf(kSerifFamily, 19));
     Paint(group, QPalette::WindowText, kEditText);
     return group;
 }
@@ -175,7 +168,7 @@ std::optional<TColor> SystemColourDialog(QWidget* parent, TColor preset)
     const QColor chosen = QColorDialog::getColor(ToQColor(preset), parent);
     if (!chosen.isValid())
         return std::nullopt;
-    return RGBColor(chosen.red(), chosen.green(), chosen.blue());
+    return FromQColor(chosen);
 }
 
 }  // namespace
@@ -198,13 +191,13 @@ void TForm2::BuildLayout()
     // A place of its own on the screen rather than centred on the main window.
     move(482, 276);
     setFixedSize(338, 224);
-    setFont(FontOf(kSans, 11));
+    setFont(FontOf(kSansFamily, 11));
     Fill(this, kDialogColour);
 
     Title = new StaticText(QStringLiteral("Title"), this);
     Title->setGeometry(5, 4, 329, 37);
     Title->setAlignment(Qt::AlignCenter);
-    Title->setFont(FontOf(kSerif, 27));
+    Title->setFont(FontOf(kSerifFamily, 27));
     Paint(Title, QPalette::WindowText, kTitleText);
 
     ColorSettings = MakeGroup(this, QStringLiteral("Настройки цвета"), 5, 48, 329, 81);
@@ -238,7 +231,7 @@ void TForm2::BuildLayout()
     Properties->setGeometry(5, 56, 276, 161);
     Ch_InformationPanel = MakeCheck(Properties, QStringLiteral("Информационная панель"), defaults::Checked(CheckBox::InformationPanel), 8, 16, 193);
     Ch_Axes = MakeCheck(Properties, QStringLiteral("Координатные оси"), defaults::Checked(CheckBox::Axes), 8, 35, 193);
-    Ch_Help = MakeCheck(Properties, QStringLiteral("Подсказки"), defaults::Checked(CheckBox::Help), 8, 54, 193);
+    Ch_Help = MakeCheck(Properties, QStringLiteral("Подсказки"), defaults::kHelpChecked, 8, 54, 193);
     P_L1 = MakeLabel(Properties, QStringLiteral("Ширина окна:"), 8, 74, 95, 19);
     Edit_Width = MakeEdit(Properties, defaults::Text(EditField::Width), 3, 112, 74);
     P_L2 = MakeLabel(Properties, QStringLiteral("Высота окна:"), 8, 98, 88, 19);
@@ -364,7 +357,6 @@ bool TForm2::Checked(CheckBox box) const
     case CheckBox::CylinderBrush: return Ch_CylinderBrush->isChecked();
     case CheckBox::Axes: return Ch_Axes->isChecked();
     case CheckBox::InformationPanel: return Ch_InformationPanel->isChecked();
-    case CheckBox::Help: return Ch_Help->isChecked();
     }
     return false;
 }

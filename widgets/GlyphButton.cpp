@@ -1,8 +1,9 @@
 #include "widgets/GlyphButton.h"
 
-#include <QColor>
 #include <QKeyEvent>
 #include <QPalette>
+
+#include "platform/QtColor.h"
 
 GlyphButton::GlyphButton(QWidget* parent) : QPushButton(parent)
 {
@@ -26,6 +27,6 @@ void GlyphButton::SetFontColor(TColor colour)
 {
     fontColor_ = colour;
     QPalette p = palette();
-    p.setColor(QPalette::ButtonText, QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
+    p.setColor(QPalette::ButtonText, ToQColor(colour));
     setPalette(p);
 }

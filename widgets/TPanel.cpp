@@ -1,13 +1,15 @@
 #include "widgets/TPanel.h"
 
+#include "platform/QtColor.h"
+#include "widgets/ClassicColours.h"
+
 #include <QPainter>
 
 namespace {
-// The classic scheme's 3D colours.
-const QColor kHighlight(255, 255, 255);
-const QColor kLight(212, 208, 200);
-const QColor kShadow(128, 128, 128);
-const QColor kDarkShadow(64, 64, 64);
+using classic::kDarkShadow;
+using classic::kHighlight;
+using classic::kLight;
+using classic::kShadow;
 
 // One ring of a 3D frame: top and left lines in one colour, bottom and right
 // in the other, on the outermost pixels of the rectangle.
@@ -27,7 +29,7 @@ TPanel::TPanel(QWidget* parent, Border border, TColor colour)
 {
     setFrameStyle(QFrame::NoFrame);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
+    p.setColor(QPalette::Window, ToQColor(colour));
     setPalette(p);
     const int edge = ClientOrigin().x();
     setContentsMargins(edge, edge, edge, edge);

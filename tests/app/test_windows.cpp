@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "app/MainWindow.h"
-#include "tests/support/ProgramUnderTest.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
 #include "render/ImageSize.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/ProgramUnderTest.h"
 
 namespace {
 
@@ -1043,7 +1043,7 @@ TEST_F(Windows, DrawingAreaClickRules)
 TEST_F(Windows, MovesWithoutAButtonAreReported)
 {
     QTest::mouseMove(Window(), InImage(200, 150));
-    EXPECT_EQ(Form1->InfoLine1(), "200 : 150");
+    EXPECT_EQ(Form1->I_L1->text(), "200 : 150");
     EXPECT_EQ(Form1->CurrentCursor(), Cursor::SizeAll);
     EXPECT_EQ(Scene().CylinderX, 200);
 }
@@ -1108,7 +1108,7 @@ TEST_F(Windows, OtherButtonsPressedOutsideTheAreaCaptureNothing)
         EXPECT_EQ(s.SpeedX, 2.5) << "the move did not reach the drawing area";
         EXPECT_EQ(s.SpeedY, -2);
         EXPECT_EQ(Form1->CurrentCursor(), Cursor::Default);
-        EXPECT_EQ(Form1->InfoLine1(), "Скорость цилиндра равна:   3.20156211871642;  Vx = 2.5;  Vy = 2");
+        EXPECT_EQ(Form1->I_L1->text(), "Скорость цилиндра равна:   3.20156211871642;  Vx = 2.5;  Vy = 2");
         // Back over the margin the move is the window's, and over the panel nobody's.
         Form1->SetCursor(Cursor::SizeAll);
         QTest::mouseMove(Window(), InClient(2, 300));

@@ -38,7 +38,7 @@ void StartAnimation()
     ASSERT_EQ(Scene().Step, 6);
     ASSERT_TRUE(Form1->Timer->Enabled());
     ASSERT_EQ(DeliverTicks(4), 4);
-    ASSERT_FALSE(Form1->InfoLine1().isEmpty());
+    ASSERT_FALSE(Form1->I_L1->text().isEmpty());
 }
 
 // The superuser writes anywhere; these take that away from the calling

@@ -48,8 +48,6 @@ struct FakeWindow : MainWindowPort {
     bool ideal = true;
 
     TImage& Area() override { return image; }
-    QString InfoLine1() const override { return line1; }
-    QString InfoLine2() const override { return line2; }
     void SetInfoLine1(const QString& t) override { line1 = t; }
     void SetInfoLine2(const QString& t) override { line2 = t; }
     void SetCursor(Cursor c) override
