@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QTest>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -10,13 +9,7 @@
 // did. The deadline only keeps a broken program from hanging the test.
 inline bool Until(const std::function<bool()>& condition)
 {
-    const QDeadlineTimer deadline(20000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return QTest::qWaitFor(condition, 20000);
 }
 
 // Files may grow only to the given size while it lives; writing beyond fails
