@@ -1,26 +1,21 @@
 #include "widgets/TPanel.h"
 
+#include <QPainter>
+#include <qdrawutil.h>
+
 #include "platform/QtColor.h"
 #include "widgets/ClassicColours.h"
 
-#include <QPainter>
-
 namespace {
-using classic::kDarkShadow;
-using classic::kHighlight;
-using classic::kLight;
-using classic::kShadow;
-
-// One ring of a 3D frame: top and left lines in one colour, bottom and right
-// in the other, on the outermost pixels of the rectangle.
-void Ring(QPainter& painter, const QRect& r, const QColor& topLeft, const QColor& bottomRight)
+// The classic scheme's 3-D colours in the roles Qt's Windows-style frames use.
+QPalette ClassicFrames()
 {
-    painter.setPen(topLeft);
-    painter.drawLine(r.left(), r.top(), r.right() - 1, r.top());
-    painter.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
-    painter.setPen(bottomRight);
-    painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-    painter.drawLine(r.right(), r.top(), r.right(), r.bottom());
+    QPalette p;
+    p.setColor(QPalette::Dark, classic::kShadow);
+    p.setColor(QPalette::Light, classic::kHighlight);
+    p.setColor(QPalette::Shadow, classic::kDarkShadow);
+    p.setColor(QPalette::Midlight, classic::kLight);
+    return p;
 }
 }  // namespace
 
@@ -48,16 +43,14 @@ void TPanel::Place(QWidget* child, int left, int top, int width, int height) con
 void TPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    const QPalette frames = ClassicFrames();
     QRect r = rect();
     if (border_ == Border::Single) {
-        Ring(painter, r, kShadow, kHighlight);
-        r.adjust(1, 1, -1, -1);
-        Ring(painter, r, kDarkShadow, kLight);
-        r.adjust(1, 1, -1, -1);
+        qDrawWinPanel(&painter, r, frames, true);
+        r.adjust(2, 2, -2, -2);
     }
     if (r.isEmpty())
         return;
-    Ring(painter, r, kHighlight, kShadow);
-    r.adjust(1, 1, -1, -1);
-    painter.fillRect(r, palette().color(QPalette::Window));
+    const QBrush fill(palette().color(QPalette::Window));
+    qDrawShadePanel(&painter, r, frames, false, 1, &fill);
 }

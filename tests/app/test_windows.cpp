@@ -633,6 +633,36 @@ TEST_F(Windows, SingleBorderPanelsKeepTheirChildrenInsideTheEdge)
     }
 }
 
+// The classic sunken edge (shadow and highlight outside, dark shadow and
+// light inside) and the raised bevel (highlight, shadow) of a single-border
+// panel, pixel by pixel along the middle row and column and at the corners.
+TEST_F(Windows, PanelEdgesInTheClassicColours)
+{
+    const TColor shadow = RGBColor(128, 128, 128), highlight = RGBColor(255, 255, 255);
+    const TColor dark = RGBColor(64, 64, 64), light = RGBColor(212, 208, 200);
+    for (TPanel* panel : {Form1->Information, Form2->AcceptSettings}) {
+        const QImage shot = panel->grab().toImage();
+        const int w = shot.width(), h = shot.height(), mx = w / 2, my = h / 2;
+        const auto at = [&](int x, int y) { return FromPixel(shot.pixel(x, y)); };
+        const std::vector<TColor> fromTopLeft{shadow, dark, highlight, panel->Color()};
+        const std::vector<TColor> fromBottomRight{highlight, light, shadow, panel->Color()};
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(at(i, my), fromTopLeft[i]);
+            EXPECT_EQ(at(mx, i), fromTopLeft[i]);
+            EXPECT_EQ(at(w - 1 - i, my), fromBottomRight[i]);
+            EXPECT_EQ(at(mx, h - 1 - i), fromBottomRight[i]);
+        }
+        EXPECT_EQ(at(0, 0), shadow);
+        EXPECT_EQ(at(w - 1, 0), highlight);
+        EXPECT_EQ(at(0, h - 1), highlight);
+        EXPECT_EQ(at(w - 1, h - 1), highlight);
+        EXPECT_EQ(at(2, 2), highlight);
+        EXPECT_EQ(at(w - 3, 2), shadow);
+        EXPECT_EQ(at(2, h - 3), shadow);
+    }
+}
+
 TEST_F(Windows, TabOrder)
 {
     TForm2* d = Form2;
