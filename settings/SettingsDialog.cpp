@@ -229,6 +229,7 @@ void TForm2::BuildLayout()
 
     Properties = new TPanel(this, TPanel::Border::None, kDialogColour);
     Properties->setGeometry(5, 56, 276, 161);
+    // 193 px wide, not the designed 177: with Qt's check indicator "Информационная панель" needs more than 177.
     Ch_InformationPanel = MakeCheck(Properties, QStringLiteral("Информационная панель"), defaults::Checked(CheckBox::InformationPanel), 8, 16, 193);
     Ch_Axes = MakeCheck(Properties, QStringLiteral("Координатные оси"), defaults::Checked(CheckBox::Axes), 8, 35, 193);
     Ch_Help = MakeCheck(Properties, QStringLiteral("Подсказки"), defaults::kHelpChecked, 8, 54, 193);
