@@ -4,6 +4,7 @@
 
 #include "platform/TColor.h"
 
+// The dialog looks its controls up by these values in this order.
 enum class EditField { Radius, NumLines, Divisor, Gustota, Width, Height };
 enum class CheckBox { SpeedUp, CylinderBrush, Axes, InformationPanel };
 enum class ColourButton { Cylinder, Arrows, CurrentStreamlets, Axes };

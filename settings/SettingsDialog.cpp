@@ -338,37 +338,36 @@ void TForm2::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
+// The controls in the order of their enumerations.
+QLineEdit* TForm2::Edit(EditField field) const
+{
+    QLineEdit* const edits[] = {Edit_Radius, Edit_NumLines, Edit_Divisor, Edit_Gustota, Edit_Width, Edit_Height};
+    return edits[static_cast<int>(field)];
+}
+
+QCheckBox* TForm2::Check(CheckBox box) const
+{
+    QCheckBox* const boxes[] = {Ch_SpeedUp, Ch_CylinderBrush, Ch_Axes, Ch_InformationPanel};
+    return boxes[static_cast<int>(box)];
+}
+
+GlyphButton* TForm2::Button(ColourButton button) const
+{
+    GlyphButton* const buttons[] = {BC_Cylinder, BC_Arrows, BC_CurrentStreamlets, BC_Axes};
+    return buttons[static_cast<int>(button)];
+}
+
 QString TForm2::Text(EditField field) const
 {
-    switch (field) {
-    case EditField::Radius: return Edit_Radius->text();
-    case EditField::NumLines: return Edit_NumLines->text();
-    case EditField::Divisor: return Edit_Divisor->text();
-    case EditField::Gustota: return Edit_Gustota->text();
-    case EditField::Width: return Edit_Width->text();
-    case EditField::Height: return Edit_Height->text();
-    }
-    return {};
+    return Edit(field)->text();
 }
 
 bool TForm2::Checked(CheckBox box) const
 {
-    switch (box) {
-    case CheckBox::SpeedUp: return Ch_SpeedUp->isChecked();
-    case CheckBox::CylinderBrush: return Ch_CylinderBrush->isChecked();
-    case CheckBox::Axes: return Ch_Axes->isChecked();
-    case CheckBox::InformationPanel: return Ch_InformationPanel->isChecked();
-    }
-    return false;
+    return Check(box)->isChecked();
 }
 
 TColor TForm2::Colour(ColourButton button) const
 {
-    switch (button) {
-    case ColourButton::Cylinder: return BC_Cylinder->FontColor();
-    case ColourButton::Arrows: return BC_Arrows->FontColor();
-    case ColourButton::CurrentStreamlets: return BC_CurrentStreamlets->FontColor();
-    case ColourButton::Axes: return BC_Axes->FontColor();
-    }
-    return clBlack;
+    return Button(button)->FontColor();
 }

@@ -77,6 +77,10 @@ public:
     void BC_CylinderClick(QObject* sender);
     void HideSettingClick(QObject* sender);
 
+    QLineEdit* Edit(EditField field) const;
+    QCheckBox* Check(CheckBox box) const;
+    GlyphButton* Button(ColourButton button) const;
+
     QString Text(EditField field) const override;
     bool Checked(CheckBox box) const override;
     TColor Colour(ColourButton button) const override;

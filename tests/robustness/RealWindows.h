@@ -66,15 +66,7 @@ public:
 
 inline QLineEdit* Edit(EditField field)
 {
-    switch (field) {
-    case EditField::Radius: return Form2->Edit_Radius;
-    case EditField::NumLines: return Form2->Edit_NumLines;
-    case EditField::Divisor: return Form2->Edit_Divisor;
-    case EditField::Gustota: return Form2->Edit_Gustota;
-    case EditField::Width: return Form2->Edit_Width;
-    case EditField::Height: return Form2->Edit_Height;
-    }
-    return nullptr;
+    return Form2->Edit(field);
 }
 
 // The menu item whose view of the dialog shows the field.
