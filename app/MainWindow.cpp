@@ -26,8 +26,6 @@ namespace {
 
 constexpr TColor kPanelColour = RGBColor(95, 160, 160);
 constexpr TColor kInfoText = RGBColor(205, 179, 169);
-const QString kIdealCaption = QStringLiteral("Движение цилиндра в идеальной жидкости");
-const QString kViscousCaption = QStringLiteral("Движение цилиндра в вязкой жидкости");
 
 QColor ToQColor(TColor c)
 {
@@ -77,9 +75,26 @@ TForm1::~TForm1()
     FormDestroy();
 }
 
+// The texts are looked up when they are shown, in the language installed then.
+QString TForm1::FluidCaption(bool ideal)
+{
+    return ideal ? tr("Движение цилиндра в идеальной жидкости") : tr("Движение цилиндра в вязкой жидкости");
+}
+
+// A menu item, and the title of the settings dialog it opens.
+QString TForm1::FluidName(bool ideal)
+{
+    return ideal ? tr("Идеальная жидкость") : tr("Вязкая жидкость");
+}
+
+QString TForm1::ParametersName()
+{
+    return tr("Параметры");
+}
+
 void TForm1::BuildLayout()
 {
-    setWindowTitle(kIdealCaption);
+    setWindowTitle(FluidCaption(true));
     // Minimise and close buttons, no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -122,14 +137,14 @@ void TForm1::BuildMenu()
     // No shortcuts and no access keys.
     MainMenu = menuBar();
     MainMenu->setCursor(Qt::ArrowCursor);
-    MFile = MainMenu->addMenu(QStringLiteral("Файл"));
-    MSave = MFile->addAction(QStringLiteral("Сохранить"));
+    MFile = MainMenu->addMenu(tr("Файл"));
+    MSave = MFile->addAction(tr("Сохранить"));
     MLine1 = MFile->addSeparator();
-    MExit = MFile->addAction(QStringLiteral("Выход"));
+    MExit = MFile->addAction(tr("Выход"));
 
-    MSetting = MainMenu->addMenu(QStringLiteral("Настройки"));
-    MPerfectLiquid = MSetting->addAction(QStringLiteral("Идеальная жидкость"));
-    MViscousFluid = MSetting->addAction(QStringLiteral("Вязкая жидкость"));
+    MSetting = MainMenu->addMenu(tr("Настройки"));
+    MPerfectLiquid = MSetting->addAction(FluidName(true));
+    MViscousFluid = MSetting->addAction(FluidName(false));
     // One radio group: exactly one item checked, and choosing the checked one keeps it.
     auto* group = new QActionGroup(this);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
@@ -139,7 +154,7 @@ void TForm1::BuildMenu()
     }
     MPerfectLiquid->setChecked(true);
     MLine2 = MSetting->addSeparator();
-    MProperties = MSetting->addAction(QStringLiteral("Параметры"));
+    MProperties = MSetting->addAction(ParametersName());
 }
 
 void TForm1::BindHandlers()
@@ -235,7 +250,7 @@ void TForm1::ImageClick(QObject* sender)
     if (sender == MSave)
         ExportPicture();
     if (sender == MProperties) {
-        Form2->Title->setText(QStringLiteral("Параметры"));
+        Form2->Title->setText(ParametersName());
         Form2->ColorSettings->setVisible(false);
         Form2->OtherSettings->setVisible(false);
         Form2->Properties->setVisible(true);
@@ -248,8 +263,8 @@ void TForm1::ImageClick(QObject* sender)
 // Only the check marks and the caption change: the scene and the timer go on.
 void TForm1::ChooseFluid(bool ideal)
 {
-    Form2->Title->setText(ideal ? QStringLiteral("Идеальная жидкость") : QStringLiteral("Вязкая жидкость"));
-    setWindowTitle(ideal ? kIdealCaption : kViscousCaption);
+    Form2->Title->setText(FluidName(ideal));
+    setWindowTitle(FluidCaption(ideal));
     (ideal ? MPerfectLiquid : MViscousFluid)->setChecked(true);
     Form2->ColorSettings->setVisible(true);
     Form2->OtherSettings->setVisible(true);
