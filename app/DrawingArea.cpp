@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 DrawingArea::DrawingArea(TImage& image, QWidget* parent) : QWidget(parent), image_(image)
 {
@@ -20,11 +21,21 @@ void DrawingArea::FollowSize()
     setVisible(width > 0 && height > 0);
 }
 
+QPoint DrawingArea::PicturePixel(const QPointF& position, qreal devicePixelRatio)
+{
+    // A device pixel's corner lies at a multiple of 1/ratio; its centre half a
+    // device pixel further.
+    const qreal half = 0.5 / devicePixelRatio;
+    return QPoint(static_cast<int>(std::floor(position.x() + half)), static_cast<int>(std::floor(position.y() + half)));
+}
+
 void DrawingArea::paintEvent(QPaintEvent*)
 {
     // Where the picture does not reach, the window's colour shows.
     const QImage& picture = image_.Picture().Image();
     QPainter painter(this);
+    // Enlarged on a scaled screen, each picture pixel stays a block of one colour.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRegion beyond = QRegion(rect()) - QRegion(picture.rect());
     for (const QRect& r : beyond)
         painter.fillRect(r, parentWidget() ? parentWidget()->palette().color(QPalette::Window) : Qt::white);
@@ -34,7 +45,7 @@ void DrawingArea::paintEvent(QPaintEvent*)
 
 void DrawingArea::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = PicturePixel(event->position(), devicePixelRatioF());
     const Qt::MouseButtons held = event->buttons();
     if (held != Qt::NoButton && !(held & Qt::LeftButton) && !rect().contains(p)) {
         emit UncapturedMove(event->globalPosition().toPoint());
@@ -72,7 +83,7 @@ void DrawingArea::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const bool click = leftPressed_ && rect().contains(event->position().toPoint());
+    const bool click = leftPressed_ && rect().contains(PicturePixel(event->position(), devicePixelRatioF()));
     leftPressed_ = false;
     if (click)
         emit Clicked();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "CommandLine.h"
+#include "Translations.h"
 
 #include "ErrorReport.h"
 #include "MainWindow.h"
@@ -25,6 +26,16 @@ CommandLine ReadArguments(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(CYLFLOW_VERSION));
     return ReadCommandLine(QCoreApplication::arguments());
 }
+
+// Qt's own high-DPI scaling enlarges the whole program. The factor asked for
+// is the whole factor: the desktop's own scale is not applied on top of it.
+// Qt reads these before the application object is made.
+void SetScale(double factor)
+{
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(factor, 'g', 17));
+}
 }  // namespace
 
 // A normal end, by the menu or by the main window's close button, returns 0;
@@ -38,12 +49,17 @@ int main(int argc, char** argv)
         std::fputs(commandLine.err.toLocal8Bit().constData(), stderr);
         return commandLine.exitCode;
     }
+    if (commandLine.options.scale)
+        SetScale(*commandLine.options.scale);
     // Qt is given the program's name only: it takes none of its own options
     // from the command line.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
     SetErrorSink(ShowErrorBox);
+    // Before any window: each takes its texts when it is built.
+    if (!InstallTranslations(commandLine.options.language))
+        std::fputs("cylflow: the translation of the interface could not be loaded\n", stderr);
     std::unique_ptr<TForm1> mainWindow;
     std::unique_ptr<TForm2> settingsDialog;
     try {
