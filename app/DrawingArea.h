@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 #include "StepMachine.h"
 #include "TImage.h"
 
@@ -22,8 +24,8 @@ public:
 
     // The picture pixel under a pointer position given in the area's own
     // coordinates, on a screen of the given device pixel ratio: the pixel that
-    // holds the centre of the device pixel the pointer is on. At a ratio of 1
-    // this is the position itself.
+    // holds the centre of the device pixel the pointer is on, which is the one
+    // the area shows there. At a ratio of 1 this is the position itself.
     static QPoint PicturePixel(const QPointF& position, qreal devicePixelRatio);
 
     // Follows the control size of the image model; a side of 0 or below
@@ -45,6 +47,8 @@ protected:
 
 private:
     void ReportPress(Qt::MouseButton button);
+    QPoint PointerPixel(const QMouseEvent* event) const;
+    void PaintEnlarged(QPainter& painter, const QImage& picture, const QColor& window);
 
     TImage& image_;
     bool leftPressed_ = false;

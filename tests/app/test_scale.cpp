@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QPalette>
+#include <cmath>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -48,6 +50,60 @@ TEST(PicturePixel, IsThePixelUnderTheDevicePixelsCentre)
             << row.position.x() << "," << row.position.y() << " at " << row.ratio;
 }
 
+// Whatever the ratio and wherever the area sits on the device, each device
+// pixel shows the picture pixel that a pointer there selects; the window's
+// colour shows beyond the picture.
+TEST(PicturePixel, IsWhatTheAreaShowsAtEveryRatio)
+{
+    QWidget window;
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor(166, 202, 240));
+    window.setPalette(palette);
+    // A picture of 40 x 30 pixels of colours of their own, in an area of 44 x 34.
+    TImage image(44, 34);
+    TBitmap& picture = image.Picture();
+    picture.SetWidth(40);
+    picture.SetHeight(30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            picture.Canvas().Pen.Color = RGBColor(x * 6, y * 8, 100);
+            picture.Canvas().MoveTo(x, y);
+            picture.Canvas().LineTo(x + 1, y);
+        }
+    DrawingArea area(image, &window);
+    ASSERT_EQ(area.size(), QSize(44, 34));
+
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 3.7, 4.0}) {
+        for (const QPoint offset : {QPoint(0, 0), QPoint(3, 1), QPoint(7, 5)}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << " at " << offset.x() << "," << offset.y());
+            QImage device(static_cast<int>(std::ceil(60 * ratio)), static_cast<int>(std::ceil(45 * ratio)),
+                          QImage::Format_RGB32);
+            device.setDevicePixelRatio(ratio);
+            device.fill(Qt::black);
+            area.render(&device, offset);
+            int wrong = 0, checked = 0;
+            for (int j = 0; j < device.height(); ++j)
+                for (int i = 0; i < device.width(); ++i) {
+                    // Device pixels whose centre lies inside the area; one on its edge is the neighbour's.
+                    const QPointF centre((i + 0.5) / ratio - offset.x(), (j + 0.5) / ratio - offset.y());
+                    if (centre.x() <= 0 || centre.y() <= 0 || centre.x() >= 44 || centre.y() >= 34)
+                        continue;
+                    const QPoint p = DrawingArea::PicturePixel(QPointF(i / ratio - offset.x(), j / ratio - offset.y()),
+                                                               ratio);
+                    const QRgb expected = p.x() >= 0 && p.y() >= 0 && p.x() < 40 && p.y() < 30
+                                              ? qRgb(p.x() * 6, p.y() * 8, 100)
+                                              : qRgb(166, 202, 240);
+                    ++checked;
+                    if ((device.pixel(i, j) & 0xFFFFFFu) != (expected & 0xFFFFFFu) && wrong++ == 0)
+                        ADD_FAILURE() << "device pixel " << i << "," << j << " does not show picture pixel " << p.x()
+                                      << "," << p.y();
+                }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_GE(checked, static_cast<int>(44 * 34 * ratio * ratio) - 2 * static_cast<int>((44 + 34) * ratio) - 4);
+        }
+    }
+}
+
 class Scaled : public ::testing::Test {
 public:
     static void SetUpTestSuite()
@@ -78,11 +134,15 @@ protected:
         Scene().Step = 0;
     }
 
-    // A pointer move over the drawing area, at a position in its own
-    // coordinates as Qt reports it on the scaled screen.
+    // A pointer move over the drawing area to a position in its own
+    // coordinates, as Qt's widget window delivers it on the scaled screen:
+    // the position in the window exact, the widget's own rounded to whole
+    // logical pixels.
     static void MoveTo(QPointF position)
     {
-        QMouseEvent move(QEvent::MouseMove, position, Form1->Image->mapToGlobal(position), Qt::NoButton,
+        const QPointF inWindow = Form1->Image->mapTo(Form1, position);
+        const QPoint rounded = Form1->Image->mapFrom(Form1, inWindow.toPoint());
+        QMouseEvent move(QEvent::MouseMove, rounded, inWindow, Form1->mapToGlobal(inWindow), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(Form1->Image, &move);
     }
