@@ -23,13 +23,20 @@ void DrawingArea::FollowSize()
     setVisible(width > 0 && height > 0);
 }
 
+namespace {
+// The picture column (or row) that holds the centre of the device pixel whose
+// corner lies at the logical coordinate at. That centre lies half a device
+// pixel further; the margin keeps a centre that falls on a boundary on the
+// same side whichever way the division before rounded.
+int PictureIndex(qreal at, qreal devicePixelRatio)
+{
+    return static_cast<int>(std::floor(at + 0.5 / devicePixelRatio + 1e-9));
+}
+}  // namespace
+
 QPoint DrawingArea::PicturePixel(const QPointF& position, qreal devicePixelRatio)
 {
-    // A device pixel's corner lies at a multiple of 1/ratio, its centre half a
-    // device pixel further. The margin keeps a centre that falls on a boundary
-    // on the same side whichever way the division rounded.
-    const qreal half = 0.5 / devicePixelRatio + 1e-9;
-    return QPoint(static_cast<int>(std::floor(position.x() + half)), static_cast<int>(std::floor(position.y() + half)));
+    return QPoint(PictureIndex(position.x(), devicePixelRatio), PictureIndex(position.y(), devicePixelRatio));
 }
 
 void DrawingArea::paintEvent(QPaintEvent*)
@@ -50,8 +57,9 @@ void DrawingArea::paintEvent(QPaintEvent*)
 }
 
 // On a scaled screen the picture is enlarged here rather than by Qt: each
-// device pixel shows the picture pixel that PicturePixel gives for it, the
-// rule the pointer follows too, and the result is put down one to one.
+// device pixel shows the picture pixel that holds its centre, by the rule the
+// pointer follows too, and the result is put down one to one. Qt's own
+// unsmoothed scaling picks other pixels at fractional factors.
 void DrawingArea::PaintEnlarged(QPainter& painter, const QImage& picture, const QColor& window)
 {
     const QTransform toDevice = painter.deviceTransform();
@@ -66,18 +74,17 @@ void DrawingArea::PaintEnlarged(QPainter& painter, const QImage& picture, const 
         return;
 
     // The picture column of each device column, the row of each device row; -1 beyond the picture.
-    const auto sources = [ratio](int from, int to, qreal origin, int size, bool horizontal) {
+    const auto sources = [ratio](int from, int to, qreal origin, int size) {
         std::vector<int> index(static_cast<std::size_t>(to - from));
         for (int i = from; i < to; ++i) {
-            const QPoint p = PicturePixel(QPointF((i - origin) / ratio, (i - origin) / ratio), ratio);
-            const int at = horizontal ? p.x() : p.y();
+            const int at = PictureIndex((i - origin) / ratio, ratio);
             index[static_cast<std::size_t>(i - from)] = at >= 0 && at < size ? at : -1;
         }
         return index;
     };
     const QImage source = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
-    const std::vector<int> columns = sources(left, right, originX, source.width(), true);
-    const std::vector<int> rows = sources(top, bottom, originY, source.height(), false);
+    const std::vector<int> columns = sources(left, right, originX, source.width());
+    const std::vector<int> rows = sources(top, bottom, originY, source.height());
 
     QImage shown(right - left, bottom - top, QImage::Format_RGB32);
     const QRgb background = window.rgb();
