@@ -7,6 +7,18 @@
 namespace {
 constexpr double kTickMin = 1.0;
 constexpr double kTickMax = 1000.0;
+constexpr double kScaleMin = 1.0;
+constexpr double kScaleMax = 4.0;
+
+// A real number within [low, high], written with a full stop; nothing otherwise.
+std::optional<double> NumberWithin(const QString& text, double low, double high)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
 
 CommandLine UsageError(const QString& program, const QString& problem)
 {
@@ -39,6 +51,16 @@ CommandLine ReadCommandLine(const QStringList& arguments)
                                                  "(a real number from 1 to 1000; default 15.625, 64 ticks a second)."),
                                   QStringLiteral("MS"));
     parser.addOption(tick);
+    const QCommandLineOption lang(QStringLiteral("lang"),
+                                  QStringLiteral("The language of the interface: ru (the default) or en."),
+                                  QStringLiteral("LANG"));
+    parser.addOption(lang);
+    const QCommandLineOption scale(QStringLiteral("scale"),
+                                   QStringLiteral("Show the whole program F times as large, for a projector: "
+                                                  "windows, texts and the picture, drawn pixel for pixel "
+                                                  "(a real number from 1 to 4; by default the desktop's own scale)."),
+                                   QStringLiteral("F"));
+    parser.addOption(scale);
 
     if (!parser.parse(arguments))
         return UsageError(program, parser.errorText());
@@ -55,11 +77,23 @@ CommandLine ReadCommandLine(const QStringList& arguments)
     }
     if (parser.isSet(tick)) {
         const QString text = parser.value(tick);
-        bool ok = false;
-        const double ms = text.toDouble(&ok);
-        if (!ok || !std::isfinite(ms) || ms < kTickMin || ms > kTickMax)
+        const std::optional<double> ms = NumberWithin(text, kTickMin, kTickMax);
+        if (!ms)
             return UsageError(program, QStringLiteral("--tick-ms: '%1' is not a number from 1 to 1000").arg(text));
-        result.options.tickMs = ms;
+        result.options.tickMs = *ms;
+    }
+    if (parser.isSet(lang)) {
+        const QString text = parser.value(lang);
+        const std::optional<Language> language = LanguageNamed(text);
+        if (!language)
+            return UsageError(program, QStringLiteral("--lang: '%1' is neither en nor ru").arg(text));
+        result.options.language = *language;
+    }
+    if (parser.isSet(scale)) {
+        const QString text = parser.value(scale);
+        result.options.scale = NumberWithin(text, kScaleMin, kScaleMax);
+        if (!result.options.scale)
+            return UsageError(program, QStringLiteral("--scale: '%1' is not a number from 1 to 4").arg(text));
     }
     return result;
 }

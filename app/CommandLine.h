@@ -2,13 +2,21 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "platform/TimerCadence.h"
+
+#include "app/Translations.h"
 
 // What the program is started with. No option leaves the program as designed.
 struct StartOptions {
     // The system clock tick the animation timer follows, in milliseconds.
     double tickMs = TimerCadence::kDefaultClockTickMs;
+    // The language of the interface.
+    Language language = Language::Russian;
+    // How many times as large the whole program is shown; nothing leaves the
+    // scale to the desktop.
+    std::optional<double> scale;
 };
 
 // The outcome of reading the command line: run with the options, or end at

@@ -5,6 +5,9 @@
 #include "platform/TImage.h"
 #include "scene/PointerInput.h"
 
+class QPainter;
+
+
 // The drawing area on screen: shows the picture at its own size from the top
 // left corner and reports the pointer as the step machine expects. A click is
 // a left press and release inside the area; the second press of a double click
@@ -12,10 +15,19 @@
 // button captures the pointer: with another button held, a move outside the
 // area is reported apart, in screen coordinates, for the window to place.
 // The area has no cursor of its own.
+//
+// On a scaled screen the picture is enlarged pixel for pixel, never smoothed,
+// and the pointer is reported at the picture pixel it lies on.
 class DrawingArea : public QWidget {
     Q_OBJECT
 public:
     DrawingArea(TImage& image, QWidget* parent);
+
+    // The picture pixel under a pointer position given in the area's own
+    // coordinates, on a screen of the given device pixel ratio: the pixel that
+    // holds the centre of the device pixel the pointer is on, which is the one
+    // the area shows there. At a ratio of 1 this is the position itself.
+    static QPoint PicturePixel(const QPointF& position, qreal devicePixelRatio);
 
     // Follows the control size of the image model; a side of 0 or below
     // leaves an empty area.
@@ -36,6 +48,8 @@ protected:
 
 private:
     void ReportPress(Qt::MouseButton button);
+    QPoint PointerPixel(const QMouseEvent* event) const;
+    void PaintEnlarged(QPainter& painter, const QImage& picture, const QColor& window);
 
     TImage& image_;
     bool leftPressed_ = false;

@@ -17,8 +17,6 @@
 namespace {
 constexpr TColor kPanelColour = RGBColor(95, 160, 160);
 constexpr TColor kInfoText = RGBColor(205, 179, 169);
-const QString kIdealCaption = QStringLiteral("Движение цилиндра в идеальной жидкости");
-const QString kViscousCaption = QStringLiteral("Движение цилиндра в вязкой жидкости");
 
 // A line of the information panel: it takes the width of its text.
 QLabel* MakeInfoLabel(TPanel* panel, int top)
@@ -64,9 +62,26 @@ TForm1::~TForm1()
     FormDestroy();
 }
 
+// The texts are looked up when they are shown, in the language installed then.
+QString TForm1::FluidCaption(bool ideal)
+{
+    return ideal ? tr("Движение цилиндра в идеальной жидкости") : tr("Движение цилиндра в вязкой жидкости");
+}
+
+// A menu item, and the title of the settings dialog it opens.
+QString TForm1::FluidName(bool ideal)
+{
+    return ideal ? tr("Идеальная жидкость") : tr("Вязкая жидкость");
+}
+
+QString TForm1::ParametersName()
+{
+    return tr("Параметры");
+}
+
 void TForm1::BuildLayout()
 {
-    setWindowTitle(kIdealCaption);
+    setWindowTitle(FluidCaption(true));
     // Minimise and close buttons, no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -110,14 +125,14 @@ void TForm1::BuildMenu()
     // No shortcuts and no access keys.
     MainMenu = menuBar();
     MainMenu->setCursor(Qt::ArrowCursor);
-    MFile = MainMenu->addMenu(QStringLiteral("Файл"));
-    MSave = MFile->addAction(QStringLiteral("Сохранить"));
+    MFile = MainMenu->addMenu(tr("Файл"));
+    MSave = MFile->addAction(tr("Сохранить"));
     MLine1 = MFile->addSeparator();
-    MExit = MFile->addAction(QStringLiteral("Выход"));
+    MExit = MFile->addAction(tr("Выход"));
 
-    MSetting = MainMenu->addMenu(QStringLiteral("Настройки"));
-    MPerfectLiquid = MSetting->addAction(QStringLiteral("Идеальная жидкость"));
-    MViscousFluid = MSetting->addAction(QStringLiteral("Вязкая жидкость"));
+    MSetting = MainMenu->addMenu(tr("Настройки"));
+    MPerfectLiquid = MSetting->addAction(FluidName(true));
+    MViscousFluid = MSetting->addAction(FluidName(false));
     // One radio group: exactly one item checked, and choosing the checked one keeps it.
     auto* group = new QActionGroup(this);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
@@ -127,7 +142,7 @@ void TForm1::BuildMenu()
     }
     MPerfectLiquid->setChecked(true);
     MLine2 = MSetting->addSeparator();
-    MProperties = MSetting->addAction(QStringLiteral("Параметры"));
+    MProperties = MSetting->addAction(ParametersName());
 }
 
 void TForm1::BindHandlers()
@@ -245,7 +260,7 @@ void TForm1::ImageClick(QObject* sender)
     if (sender == MSave)
         ExportPicture();
     if (sender == MProperties) {
-        dialog_->ChooseView(DialogView::Properties);
+        dialog_->ChooseView(DialogView::Properties, ParametersName());
         dialog_->ShowModal();
     }
     if (sender == MViscousFluid)
@@ -255,9 +270,9 @@ void TForm1::ImageClick(QObject* sender)
 // Only the check marks and the caption change: the scene and the timer go on.
 void TForm1::ChooseFluid(bool ideal)
 {
-    setWindowTitle(ideal ? kIdealCaption : kViscousCaption);
+    setWindowTitle(FluidCaption(ideal));
     (ideal ? MPerfectLiquid : MViscousFluid)->setChecked(true);
-    dialog_->ChooseView(ideal ? DialogView::IdealFluid : DialogView::ViscousFluid);
+    dialog_->ChooseView(DialogView::Fluid, FluidName(ideal));
     dialog_->ShowModal();
 }
 

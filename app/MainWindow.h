@@ -84,6 +84,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static QString FluidCaption(bool ideal);
+    static QString FluidName(bool ideal);
+    static QString ParametersName();
     void BuildLayout();
     void BuildMenu();
     void BindHandlers();

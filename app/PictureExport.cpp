@@ -18,8 +18,16 @@ std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& prop
     dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilter(QStringLiteral("Bitmap (*.bmp)"));
+    const QString bitmap = QStringLiteral("Bitmap (*.bmp)");
+    const QString png = QStringLiteral("PNG (*.png)");
+    dialog->setNameFilters({bitmap, png});
+    dialog->selectNameFilter(bitmap);
     dialog->setDefaultSuffix(QStringLiteral("bmp"));
+    // A name typed without an extension is meant in the format chosen.
+    QFileDialog* d = dialog.get();
+    QObject::connect(d, &QFileDialog::filterSelected, d, [d, png](const QString& filter) {
+        d->setDefaultSuffix(filter == png ? QStringLiteral("png") : QStringLiteral("bmp"));
+    });
     const QFileInfo where(proposed);
     dialog->setDirectory(where.absolutePath());
     dialog->selectFile(where.fileName());
@@ -40,6 +48,11 @@ std::optional<QString> ChooseSavePath(QWidget* parent)
     return LastSavePath();
 }
 
+bool IsPngPath(const QString& path)
+{
+    return path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+}
+
 void ExportPictureTo(TBitmap& exportBuffer, const TImage& image, const QString& line1, const QString& line2,
                      const QString& path)
 {
@@ -51,5 +64,8 @@ void ExportPictureTo(TBitmap& exportBuffer, const TImage& image, const QString& 
         exportBuffer.Canvas().TextOut(15, 15, line1);
     if (!line2.isEmpty())
         exportBuffer.Canvas().TextOut(15, 30, line2);
-    exportBuffer.SaveToFile(path);
+    if (IsPngPath(path))
+        exportBuffer.SaveToPngFile(path);
+    else
+        exportBuffer.SaveToFile(path);
 }

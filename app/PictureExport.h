@@ -11,9 +11,11 @@
 class QFileDialog;
 
 // The save dialog for pictures, set up but not shown: Qt's own dialog (not the
-// desktop's), the single filter "Bitmap (*.bmp)", ".bmp" added to a name
-// without extension, no question before an existing file is replaced. It
-// opens in the folder of the proposed path with its file name filled in.
+// desktop's), the filters "Bitmap (*.bmp)", chosen at first, and
+// "PNG (*.png)"; the extension of the chosen filter added to a name without
+// one, so ".bmp" unless PNG was chosen; no question before an existing file is
+// replaced. It opens in the folder of the proposed path with its file name
+// filled in.
 std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& proposed);
 
 // What the next save dialog proposes: "Noname" in the root folder until a
@@ -24,8 +26,12 @@ QString ProposedSavePath();
 // dialog proposes; gives nothing when cancelled, and then nothing changes.
 std::optional<QString> ChooseSavePath(QWidget* parent);
 
+// Whether a path names a PNG file: its name ends in ".png", in any case.
+bool IsPngPath(const QString& path);
+
 // Composes the picture with the two information lines in the export buffer
-// and writes it as a BMP file. The buffer takes the picture's own size, which
+// and writes it as a PNG file when the path names one, and as a BMP file
+// otherwise. The buffer takes the picture's own size, which
 // may differ from the drawing area's; each non-empty line is written with the
 // buffer's fresh canvas, line1 at (15, 15) and line2 at (15, 30). The picture
 // itself is never changed. A failure to write is thrown (EFCreateError,

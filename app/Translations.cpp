@@ -3,13 +3,54 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <memory>
+#include <vector>
 
-bool InstallQtTranslation(QCoreApplication& application)
+namespace {
+// The catalogue of the English texts, compiled from translations/cylflow_en.ts.
+const QString kEnglishCatalogue = QStringLiteral(":/i18n/cylflow_en.qm");
+
+std::vector<std::unique_ptr<QTranslator>>& Installed()
 {
-    auto* translator = new QTranslator(&application);
-    if (!translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
+    static std::vector<std::unique_ptr<QTranslator>> translators;
+    return translators;
+}
+
+bool Install(const QString& catalogue, const QString& folder = {})
+{
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(catalogue, folder) || !QCoreApplication::installTranslator(translator.get()))
         return false;
+    Installed().push_back(std::move(translator));
+    return true;
+}
+}  // namespace
+
+std::optional<Language> LanguageNamed(const QString& name)
+{
+    if (name == QLatin1String("ru"))
+        return Language::Russian;
+    if (name == QLatin1String("en"))
+        return Language::English;
+    return std::nullopt;
+}
+
+bool InstallTranslations(Language language)
+{
+    for (const std::unique_ptr<QTranslator>& translator : Installed())
+        QCoreApplication::removeTranslator(translator.get());
+    Installed().clear();
+
+    switch (language) {
+    case Language::Russian:
+        // The program's texts are the Russian sources themselves; Qt's own
+        // dialogs (save, colour, message box) get Qt's Russian translation
+        // whatever the user's locale. Without it they stay English.
+        return Install(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    case Language::English:
+        // Qt's own dialogs and buttons keep the English they are written in:
+        // no Qt translation is installed.
+        return Install(kEnglishCatalogue);
     }
-    return QCoreApplication::installTranslator(translator);
+    return false;
 }

@@ -19,6 +19,16 @@ CommandLine ReadArguments(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(CYLFLOW_VERSION));
     return ReadCommandLine(QCoreApplication::arguments());
 }
+
+// Qt's own high-DPI scaling enlarges the whole program. The factor asked for
+// is the whole factor: the desktop's own scale is not applied on top of it.
+// Qt reads these before the application object is made.
+void SetScale(double factor)
+{
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(factor, 'g', 17));
+}
 }  // namespace
 
 // A normal end, by the menu or by the main window's close button, returns 0;
@@ -32,6 +42,8 @@ int main(int argc, char** argv)
         std::fputs(commandLine.err.toLocal8Bit().constData(), stderr);
         return commandLine.exitCode;
     }
+    if (commandLine.options.scale)
+        SetScale(*commandLine.options.scale);
     // The scene state with its three bitmaps comes first; it outlives the windows.
     SceneState scene;
     // Qt is given the program's name only: it takes none of its own options
@@ -41,9 +53,11 @@ int main(int argc, char** argv)
     QApplication application(qtArgc, qtArgv);
     // Matches the window to its launcher where the window system asks (Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.cylflow.Cylflow"));
-    InstallQtTranslation(application);
     KeepNoQtSettings();
     SetErrorSink(ShowErrorBox);
+    // Before any window: each takes its texts when it is built.
+    if (!InstallTranslations(commandLine.options.language))
+        std::fputs("cylflow: the translation of the interface could not be loaded\n", stderr);
     std::unique_ptr<ProgramWindows> windows;
     try {
         windows = std::make_unique<ProgramWindows>(scene);

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QImageWriter>
 #include <QSaveFile>
 #include <algorithm>
 #include <cstdint>
@@ -98,7 +100,6 @@ TCanvas& TBitmap::Canvas()
     return *canvas_;
 }
 
-// 24-bit BGR rows, bottom row first, each padded to a multiple of 4 bytes.
 namespace {
 bool NameFitsFolder(const QString& path)
 {
@@ -108,8 +109,29 @@ bool NameFitsFolder(const QString& path)
     const long limit = pathconf(folder.constData(), _PC_NAME_MAX);
     return limit <= 0 || name.size() <= limit;
 }
+
+// The whole file is made in memory and written in one go.
+void WriteWhole(const QString& path, const QByteArray& bytes)
+{
+    // The new file is written beside the old one and put in its place at the
+    // end, so a name the file system refuses shows only then; ask first.
+    if (!NameFitsFolder(path))
+        throw EFCreateError(path);
+    QSaveFile file(path);
+    // Unbuffered, so that a write cut short shows here: a buffered one that
+    // the final flush cuts short still commits, leaving a truncated file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw EFCreateError(path);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        throw EWriteError();
+    }
+    if (!file.commit())
+        throw EWriteError();
+}
 }  // namespace
 
+// 24-bit BGR rows, bottom row first, each padded to a multiple of 4 bytes.
 void TBitmap::SaveToFile(const QString& path) const
 {
     const std::int64_t rowBytes = (static_cast<std::int64_t>(width_) * 3 + 3) / 4 * 4;
@@ -150,18 +172,23 @@ void TBitmap::SaveToFile(const QString& path) const
             out = rowStart + rowBytes;
         }
     }
+    WriteWhole(path, bytes);
+}
 
-    // The new file is written beside the old one and put in its place at the
-    // end, so a name the file system refuses shows only then; ask first.
-    if (!NameFitsFolder(path))
-        throw EFCreateError(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(path);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+void TBitmap::SaveToPngFile(const QString& path) const
+{
+    if (image_.isNull())
         throw EWriteError();
-    }
-    if (!file.commit())
+    // Three bytes a pixel and no alpha channel: the PNG holds what the BMP holds.
+    QImage pixels = image_.convertToFormat(QImage::Format_RGB888);
+    pixels.setDotsPerMeterX(kPixelsPerMetre);
+    pixels.setDotsPerMeterY(kPixelsPerMetre);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(pixels))
         throw EWriteError();
+    buffer.close();
+    WriteWhole(path, bytes);
 }

@@ -28,6 +28,10 @@ public:
     // created and EWriteError when writing fails part way; an existing file is
     // replaced only once the whole new file has been written.
     void SaveToFile(const QString& path) const;
+    // Writes the same pixels as a PNG file: lossless, 8 bits for each of red,
+    // green and blue. Fails as SaveToFile does; a bitmap without pixels, which
+    // PNG cannot hold, fails with EWriteError and writes nothing.
+    void SaveToPngFile(const QString& path) const;
 
     const QImage& Image() const { return image_; }
 

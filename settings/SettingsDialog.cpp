@@ -185,7 +185,7 @@ TForm2::TForm2(SettingsTarget* target, QWidget* owner) : QDialog(owner), target_
 
 void TForm2::BuildLayout()
 {
-    setWindowTitle(QString(34, u' ') + QStringLiteral("Настройки"));
+    setWindowTitle(QString(34, u' ') + tr("Настройки"));
     // A title bar without buttons or system menu.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // A place of its own on the screen rather than centred on the main window.
@@ -200,12 +200,12 @@ void TForm2::BuildLayout()
     Title->setFont(FontOf(kSerifFamily, 27));
     Paint(Title, QPalette::WindowText, kTitleText);
 
-    ColorSettings = MakeGroup(this, QStringLiteral("Настройки цвета"), 5, 48, 329, 81);
-    BC_Cylinder = MakeColourButton(ColorSettings, QStringLiteral("Цилиндр"), defaults::Colour(ColourButton::Cylinder), 8, 24, 65);
-    BC_Arrows = MakeColourButton(ColorSettings, QStringLiteral("Вектор"), defaults::Colour(ColourButton::Arrows), 80, 24, 65);
-    BC_CurrentStreamlets = MakeColourButton(ColorSettings, QStringLiteral("Линии тока"), defaults::Colour(ColourButton::CurrentStreamlets), 152, 24, 81);
-    Ch_CylinderBrush = MakeCheck(ColorSettings, QStringLiteral("Закраска цилиндра"), defaults::Checked(CheckBox::CylinderBrush), 8, 56, 145);
-    BC_Axes = MakeColourButton(ColorSettings, QStringLiteral("Оси"), defaults::Colour(ColourButton::Axes), 240, 24, 81);
+    ColorSettings = MakeGroup(this, tr("Настройки цвета"), 5, 48, 329, 81);
+    BC_Cylinder = MakeColourButton(ColorSettings, tr("Цилиндр"), defaults::Colour(ColourButton::Cylinder), 8, 24, 65);
+    BC_Arrows = MakeColourButton(ColorSettings, tr("Вектор"), defaults::Colour(ColourButton::Arrows), 80, 24, 65);
+    BC_CurrentStreamlets = MakeColourButton(ColorSettings, tr("Линии тока"), defaults::Colour(ColourButton::CurrentStreamlets), 152, 24, 81);
+    Ch_CylinderBrush = MakeCheck(ColorSettings, tr("Закраска цилиндра"), defaults::Checked(CheckBox::CylinderBrush), 8, 56, 145);
+    BC_Axes = MakeColourButton(ColorSettings, tr("Оси"), defaults::Colour(ColourButton::Axes), 240, 24, 81);
 
     AcceptSettings = new TPanel(this, TPanel::Border::Single, clBackground);
     AcceptSettings->setGeometry(290, 160, 42, 41);
@@ -217,25 +217,25 @@ void TForm2::BuildLayout()
     SaveSetting->setIcon(glyph);
     SaveSetting->setIconSize(QSize(18, 19));
 
-    OtherSettings = MakeGroup(this, QStringLiteral("Остальные настройки"), 5, 136, 276, 81);
-    OS_L3 = MakeLabel(OtherSettings, QStringLiteral("Делитель скорости и ускорения:"), 7, 19, 218, 19);
+    OtherSettings = MakeGroup(this, tr("Остальные настройки"), 5, 136, 276, 81);
+    OS_L3 = MakeLabel(OtherSettings, tr("Делитель скорости и ускорения:"), 7, 19, 218, 19);
     Edit_Divisor = MakeEdit(OtherSettings, defaults::Text(EditField::Divisor), 3, 232, 20);
-    OS_L2 = MakeLabel(OtherSettings, QStringLiteral("Число линий тока:"), 8, 38, 126, 19);
+    OS_L2 = MakeLabel(OtherSettings, tr("Число линий тока:"), 8, 38, 126, 19);
     Edit_NumLines = MakeEdit(OtherSettings, defaults::Text(EditField::NumLines), 2, 140, 39);
-    OS_L1 = MakeLabel(OtherSettings, QStringLiteral("Радиус:"), 176, 38, 50, 19);
+    OS_L1 = MakeLabel(OtherSettings, tr("Радиус:"), 176, 38, 50, 19);
     Edit_Radius = MakeEdit(OtherSettings, defaults::Text(EditField::Radius), 3, 232, 39);
-    Ch_SpeedUp = MakeCheck(OtherSettings, QStringLiteral("Движение с ускорением"), defaults::Checked(CheckBox::SpeedUp), 8, 59, 177);
+    Ch_SpeedUp = MakeCheck(OtherSettings, tr("Движение с ускорением"), defaults::Checked(CheckBox::SpeedUp), 8, 59, 177);
     Edit_Gustota = MakeEdit(OtherSettings, defaults::Text(EditField::Gustota), 3, 232, 56);
 
     Properties = new TPanel(this, TPanel::Border::None, kDialogColour);
     Properties->setGeometry(5, 56, 276, 161);
     // 193 px wide, not the designed 177: with Qt's check indicator "Информационная панель" needs more than 177.
-    Ch_InformationPanel = MakeCheck(Properties, QStringLiteral("Информационная панель"), defaults::Checked(CheckBox::InformationPanel), 8, 16, 193);
-    Ch_Axes = MakeCheck(Properties, QStringLiteral("Координатные оси"), defaults::Checked(CheckBox::Axes), 8, 35, 193);
-    Ch_Help = MakeCheck(Properties, QStringLiteral("Подсказки"), defaults::kHelpChecked, 8, 54, 193);
-    P_L1 = MakeLabel(Properties, QStringLiteral("Ширина окна:"), 8, 74, 95, 19);
+    Ch_InformationPanel = MakeCheck(Properties, tr("Информационная панель"), defaults::Checked(CheckBox::InformationPanel), 8, 16, 193);
+    Ch_Axes = MakeCheck(Properties, tr("Координатные оси"), defaults::Checked(CheckBox::Axes), 8, 35, 193);
+    Ch_Help = MakeCheck(Properties, tr("Подсказки"), defaults::kHelpChecked, 8, 54, 193);
+    P_L1 = MakeLabel(Properties, tr("Ширина окна:"), 8, 74, 95, 19);
     Edit_Width = MakeEdit(Properties, defaults::Text(EditField::Width), 3, 112, 74);
-    P_L2 = MakeLabel(Properties, QStringLiteral("Высота окна:"), 8, 98, 88, 19);
+    P_L2 = MakeLabel(Properties, tr("Высота окна:"), 8, 98, 88, 19);
     Edit_Height = MakeEdit(Properties, defaults::Text(EditField::Height), 3, 104, 98);
 
     for (QWidget* w : std::initializer_list<QWidget*>{Title, ColorSettings, OtherSettings, Properties})
@@ -264,13 +264,9 @@ void TForm2::ShowModal()
     exec();
 }
 
-void TForm2::ChooseView(DialogView view)
+void TForm2::ChooseView(DialogView view, const QString& title)
 {
-    switch (view) {
-    case DialogView::Properties: Title->setText(QStringLiteral("Параметры")); break;
-    case DialogView::IdealFluid: Title->setText(QStringLiteral("Идеальная жидкость")); break;
-    case DialogView::ViscousFluid: Title->setText(QStringLiteral("Вязкая жидкость")); break;
-    }
+    Title->setText(title);
     const bool properties = view == DialogView::Properties;
     ColorSettings->setVisible(!properties);
     OtherSettings->setVisible(!properties);

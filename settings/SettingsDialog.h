@@ -23,8 +23,8 @@ public:
 };
 
 // The dialog's two views: the properties, or the colours and other settings
-// under the name of a fluid.
-enum class DialogView { Properties, IdealFluid, ViscousFluid };
+// (under the name of a fluid).
+enum class DialogView { Properties, Fluid };
 
 // The settings dialog. Its controls are the only store of the settings, read
 // by the rest of the program at the moment of use.
@@ -71,8 +71,8 @@ public:
     // Shows the dialog modally at its own place on the screen; returns when
     // the accept button closed it.
     void ShowModal();
-    // Sets the title and shows the panels of the view.
-    void ChooseView(DialogView view);
+    // Shows the panels of the view under the title.
+    void ChooseView(DialogView view, const QString& title);
 
     void BC_CylinderClick(QObject* sender);
     void HideSettingClick(QObject* sender);

@@ -50,7 +50,7 @@ TEST(QtTranslation, QtsOwnDialogsSpeakRussian)
 {
     KeepNoQtSettings();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    ASSERT_TRUE(InstallQtTranslation(*qApp)) << "qtbase_ru is not installed";
+    ASSERT_TRUE(InstallTranslations(Language::Russian)) << "qtbase_ru is not installed";
 
     const Seen save = ReadModal([] { EXPECT_EQ(ChooseSavePath(nullptr), std::nullopt); });
     EXPECT_EQ(save.title, "Сохранить как");

@@ -7,8 +7,10 @@ bar, the dialogs' geometry and the marks inside them.
 
 import math
 import time
+from array import array
 
 from session import NotYet, check, require, wait_until
+from xscreen import Frame
 
 
 def rgb(r, g, b):
@@ -73,14 +75,41 @@ class Dialog:
         self.rect = window.geometry()
 
 
+def shrink(frame, scale):
+    """A frame of whole blocks of scale x scale screen pixels as one pixel each, placed at the
+    frame's own corner; every block must be of one colour (a picture enlarged pixel for pixel)."""
+    if scale == 1:
+        return frame
+    width, height = frame.width // scale, frame.height // scale
+    values = array("I")
+    for y in range(height):
+        rows = [frame.row(frame.top + y * scale + k, frame.left, frame.left + width * scale) for k in range(scale)]
+        line = rows[0][::scale]
+        for k in range(scale):
+            for j in range(scale):
+                require(rows[k][j::scale] == line,
+                        f"the blocks of picture row {y} are not of one colour: the picture is not enlarged pixel "
+                        f"for pixel")
+        values.extend(line)
+    return Frame(frame.left, frame.top, width, height, values)
+
+
 class Program:
-    def __init__(self, session):
+    """The running program; scale is the factor its windows are enlarged by on the screen.
+
+    Pictures of the drawing area (grab_area) come at the picture's own size,
+    one value per picture pixel, whatever the scale; area coordinates are
+    picture pixels."""
+
+    def __init__(self, session, scale=1, settings_title=SETTINGS_TITLE):
         self.s = session
+        self.scale = scale
+        self.settings_title = settings_title
         self.main = session.main
         self.rect = self.main.geometry()
         frame = wait_until("the blank drawing area", self._find_area, timeout=20)
         self.titles = self._find_menu_titles(frame)
-        check(len(self.titles) == 2, f"expected the menu titles Файл and Настройки, found {len(self.titles)} words")
+        check(len(self.titles) == 2, f"expected the two menu titles, found {len(self.titles)} words")
 
     # ---- layout read off the screen ---------------------------------------
 
@@ -88,7 +117,7 @@ class Program:
         """Finds the white rectangle of the drawing area's size in the main window."""
         frame = self.s.grab(self.rect)
         x0, y0, w, h = self.rect
-        width, height = AREA_SIZE
+        width, height = self.screen_area_size()
         column = x0 + w // 2
         for y in range(y0 + 1, y0 + h - height + 1):
             if frame.at(column, y) != WHITE or frame.at(column, y - 1) == WHITE:
@@ -106,7 +135,7 @@ class Program:
                 continue
             self.area = (left, y)
             return frame
-        raise NotYet("no blank white rectangle of 810 x 570 in the main window")
+        raise NotYet(f"no blank white rectangle of {width} x {height} in the main window")
 
     def _find_menu_titles(self, frame):
         x0, y0, w, h = self.rect
@@ -118,29 +147,37 @@ class Program:
         self.menu_bar = (x0, y0, w, bottom - y0)
         columns = [x for x in range(x0, x0 + w)
                    if any(dark(frame.at(x, y)) for y in range(y0, bottom))]
-        return [((a + b) // 2, (y0 + bottom) // 2) for a, b in clusters(columns, gap=5)]
+        return [((a + b) // 2, (y0 + bottom) // 2) for a, b in clusters(columns, gap=5 * self.scale)]
 
     # ---- pointer on the drawing area ------------------------------------
 
-    def at_area(self, x, y):
-        return self.area[0] + x, self.area[1] + y
+    def screen_area_size(self):
+        return AREA_SIZE[0] * self.scale, AREA_SIZE[1] * self.scale
+
+    def at_area(self, x, y, within=(0, 0)):
+        """The screen point of the area's point (x, y): the device pixel within the picture pixel's block."""
+        return self.area[0] + x * self.scale + within[0], self.area[1] + y * self.scale + within[1]
 
     def area_rect(self):
+        """The area in the frames grab_area gives."""
         return (*self.area, *AREA_SIZE)
 
-    def move(self, x, y):
+    def screen_area_rect(self):
+        return (*self.area, *self.screen_area_size())
+
+    def move(self, x, y, within=(0, 0)):
         """Moves the pointer to the drawing area's point (x, y)."""
-        self.s.move(*self.at_area(x, y))
+        self.s.move(*self.at_area(x, y, within))
 
     def click_and_move(self, x, y):
         """A left click where the pointer is, then a move to the area's point (x, y), at once."""
         self.s.click_then_move(*self.at_area(x, y))
 
     def grab_area(self):
-        return self.s.grab(self.area_rect())
+        return shrink(self.s.grab(self.screen_area_rect()), self.scale)
 
     def pixel(self, frame, x, y):
-        return frame.at(*self.at_area(x, y))
+        return frame.at(self.area[0] + x, self.area[1] + y)
 
     # ---- menus -----------------------------------------------------------
 
@@ -178,7 +215,7 @@ class Program:
     # ---- the settings dialog ----------------------------------------------
 
     def settings_dialog(self):
-        return Dialog(self.s.find_window(SETTINGS_TITLE))
+        return Dialog(self.s.find_window(self.settings_title))
 
     def accept_settings(self, dialog):
         """Clicks the green check mark of the settings dialog and waits for it to close."""
@@ -189,7 +226,7 @@ class Program:
         ys = [p[1] for p in marks]
         self.s.move((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
         self.s.click(1)
-        self.s.wait_window_gone(SETTINGS_TITLE)
+        self.s.wait_window_gone(self.settings_title)
 
     # ---- pictures --------------------------------------------------------
 

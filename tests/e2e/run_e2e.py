@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """End-to-end runs of cylflow: the real program in its own Xvfb, driven with xdotool.
 
-    run_e2e.py --program build/cylflow [--artifacts DIR] SCENARIO
+    run_e2e.py --program build/cylflow [--artifacts DIR] [--shots DIR] SCENARIO
     run_e2e.py --program build/cylflow --screenshot docs/screenshot.png
 
 Each scenario starts its own X server and program and ends both, whatever
-happens. Exit status: 0 passed, 1 failed, 77 the tools are missing.
+happens. Scenarios that show windows for a person to look at write them as
+PNG files into the --shots folder. Exit status: 0 passed, 1 failed, 77 the
+tools are missing.
 """
 
 import argparse
@@ -27,6 +29,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from program import (AREA_SIZE, BLUE, COLOUR_DIALOG_TITLE, MAROON, RADIUS, RED, SAVE_DIALOG_TITLE,  # noqa: E402
                      TITLE_TEXT, VECTOR, WHITE, Program, channels, rect_minus, rgb, ring, same_in, settle)
 from session import Failure, NotYet, Session, check, require, wait_until, watch, write_png  # noqa: E402
+from xscreen import Frame  # noqa: E402
 
 # Menus as (title index, number of entries) and their entries by index.
 FILE_MENU, SETTINGS_MENU = (0, 2), (1, 3)
@@ -34,6 +37,20 @@ SAVE_ITEM, EXIT_ITEM = 0, 1
 IDEAL_ITEM, VISCOUS_ITEM, PROPERTIES_ITEM = 0, 1, 2
 IDEAL_TITLE = "Движение цилиндра в идеальной жидкости"
 VISCOUS_TITLE = "Движение цилиндра в вязкой жидкости"
+ENGLISH_IDEAL_TITLE = "Cylinder moving in an ideal fluid"
+ENGLISH_VISCOUS_TITLE = "Cylinder moving in a viscous fluid"
+ENGLISH_SETTINGS_TITLE = "Settings$"
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+# Where scenarios put the windows they show for a person to look at; None: nowhere.
+SHOTS = None
+
+
+def shoot(name, frame):
+    if SHOTS:
+        os.makedirs(SHOTS, exist_ok=True)
+        write_png(os.path.join(SHOTS, name + ".png"), frame)
+        log(f"shot {name}.png")
 
 
 def log(text):
@@ -412,6 +429,172 @@ def read_bmp(path):
     return width, height, [array("I", r) for r in rows]
 
 
+def save_as(p, path, keys=(), title=SAVE_DIALOG_TITLE):
+    """Saves the picture through the menu and the save dialog, typing path and then pressing keys."""
+    s = p.s
+    p.choose(FILE_MENU, SAVE_ITEM)
+    s.find_window(title)
+    s.key("ctrl+a")
+    s.type(path)
+    for key in keys:
+        s.key(key)
+    s.key("Return")
+    s.wait_window_gone(title)
+
+
+def wait_for_file(path):
+    wait_until(f"the file {path}", lambda: require(os.path.exists(path), f"{path} does not exist"))
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def identify(path):
+    described = subprocess.run(["identify", "-format", "%m %w %h %z", path], capture_output=True, text=True,
+                               timeout=30)
+    check(described.returncode == 0, f"identify cannot read {path}: {described.stderr}")
+    return described.stdout.split()
+
+
+def read_png(path):
+    """A PNG file's pixels as rows of 0xRRGGBB values, decoded by ImageMagick."""
+    width, height = (int(v) for v in identify(path)[1:3])
+    raw = subprocess.run(["convert", f"png:{path}", "-depth", "8", "rgb:-"], capture_output=True, timeout=60)
+    check(raw.returncode == 0 and len(raw.stdout) == width * height * 3, f"convert cannot decode {path}")
+    data = raw.stdout
+    rows = []
+    for y in range(height):
+        line = data[y * width * 3:(y + 1) * width * 3]
+        rows.append(array("I", (line[i] << 16 | line[i + 1] << 8 | line[i + 2] for i in range(0, width * 3, 3))))
+    return width, height, rows
+
+
+def expect_png_file(path):
+    """A 24-bit PNG of the picture's size: 8 bits a channel, colour type 2 (RGB without alpha)."""
+    data = wait_for_file(path)
+    check(data[:8] == PNG_SIGNATURE, f"{path} is no PNG file")
+    width, height = struct.unpack(">II", data[16:24])
+    check((width, height, data[24], data[25]) == (*AREA_SIZE, 8, 2),
+          f"{path}: {width} x {height}, {data[24]} bits, colour type {data[25]}")
+    check(identify(path) == ["PNG", "810", "570", "8"], f"identify reports {identify(path)} for {path}")
+
+
+def scenario_png(s):
+    """The same scene saved as .bmp and as .png: the same pixels; the bitmap as it always was."""
+    p = Program(s)
+    cx, cy = 300, 330
+    place(p, cx, cy)
+    pick_velocity(p, cx, cy, 70, -45)
+    show_family(p, cx, cy, (70, -45), cx + 80, cy - 30)
+    folder = tempfile.mkdtemp(prefix="png-", dir=s.tmp)
+
+    # The bitmap first: the filter chosen at first, ".bmp" added to a bare name.
+    save_as(p, os.path.join(folder, "picture"))
+    bmp = os.path.join(folder, "picture.bmp")
+    check(wait_for_file(bmp)[:2] == b"BM", "picture.bmp is no bitmap")
+    check(identify(bmp) == ["BMP3", "810", "570", "8"], f"identify reports {identify(bmp)} for the bitmap")
+    _, _, bitmap = read_bmp(bmp)
+
+    named = os.path.join(folder, "picture.png")
+    save_as(p, named)
+    expect_png_file(named)
+    upper = os.path.join(folder, "LOUD.PNG")
+    save_as(p, upper)
+    expect_png_file(upper)
+    # The PNG filter chosen in the dialog: a bare name becomes a .png.
+    save_as(p, os.path.join(folder, "filtered"), keys=("Tab", "Down"))
+    filtered = os.path.join(folder, "filtered.png")
+    expect_png_file(filtered)
+    check(not os.path.exists(os.path.join(folder, "filtered.bmp")), "the PNG filter made a bitmap as well")
+
+    for path in (named, upper, filtered):
+        _, _, pixels = read_png(path)
+        differing = sum(1 for a, b in zip(pixels, bitmap) for u, v in zip(a, b) if u != v)
+        check(differing == 0, f"{os.path.basename(path)} differs from picture.bmp in {differing} pixels")
+    check(any(v == 0 for y in range(15, 30) for v in bitmap[y][15:400]), "no black text in the first box")
+    log(f"picture.bmp {os.path.getsize(bmp)} bytes, picture.png {os.path.getsize(named)} bytes, the same pixels")
+    check(sorted(os.listdir(folder)) == ["LOUD.PNG", "filtered.png", "picture.bmp", "picture.png"],
+          f"the folder holds {sorted(os.listdir(folder))}")
+
+
+# Without Qt's Russian translation its save dialog keeps its English title.
+ENGLISH_SAVE_DIALOG_TITLE = "^Save As$"
+
+
+def scenario_english(s):
+    """The English interface: captions, menus, the settings dialog's views, Qt's own save dialog."""
+    p = Program(s, settings_title=ENGLISH_SETTINGS_TITLE)
+    check(p.main.name() == ENGLISH_IDEAL_TITLE, f"the main window is called {p.main.name()!r}")
+    cx, cy = 300, 330
+    place(p, cx, cy)
+    pick_velocity(p, cx, cy, 70, -45)
+    show_family(p, cx, cy, (70, -45), cx + 80, cy - 30)
+    shoot("english-main", s.grab(p.rect))
+
+    views = {}
+    for name, item in (("ideal", IDEAL_ITEM), ("parameters", PROPERTIES_ITEM), ("viscous", VISCOUS_ITEM)):
+        p.choose(SETTINGS_MENU, item)
+        dialog = p.settings_dialog()
+        caption = dialog.window.name()
+        check(caption == " " * 34 + "Settings", f"the settings dialog is called {caption!r}")
+        views[name] = read_view(s, dialog)
+        log(f"{name}: {describe(views[name])}")
+        shoot(f"english-{name}", s.grab(dialog.rect))
+        p.accept_settings(dialog)
+    expect_colour_view(views["ideal"])
+    expect_colour_view(views["viscous"])
+    check(views["parameters"]["buttons"] < 1500, f"the parameters view shows colour buttons: "
+                                                  f"{describe(views['parameters'])}")
+    check(len({views[v]["title"] for v in views}) == 3, "two views show the same title")
+    check(p.main.name() == ENGLISH_VISCOUS_TITLE, f"the main window is called {p.main.name()!r}")
+
+    # Qt's own save dialog speaks English too; the picture is saved with the English lines.
+    p.choose(FILE_MENU, SAVE_ITEM)
+    s.find_window(ENGLISH_SAVE_DIALOG_TITLE)
+    shoot("english-save", settle("the save dialog to be drawn", s.grab, [(0, 0, *s.screen_size)]))
+    s.key("Escape")
+    s.wait_window_gone(ENGLISH_SAVE_DIALOG_TITLE)
+    target = os.path.join(tempfile.mkdtemp(prefix="english-", dir=s.tmp), "english.png")
+    save_as(p, target, title=ENGLISH_SAVE_DIALOG_TITLE)
+    expect_png_file(target)
+    _, _, pixels = read_png(target)
+    shoot("english-saved", Frame(0, 0, AREA_SIZE[0], AREA_SIZE[1], array("I", [v for row in pixels for v in row])))
+
+
+def scenario_scale(s):
+    """At --scale=2 everything is twice as large, the picture pixel for pixel, and a move to a screen point
+    places the cylinder at the picture pixel under it."""
+    p = Program(s, scale=2)
+    x, y, w, h = p.rect
+    ax, ay = p.area
+    # The client area runs from the drawing area's corner less (4, 54) twice over to the window's lower
+    # right corner, and shows the window's colour below the drawing area.
+    client = (x + w - (ax - 8), y + h - (ay - 108))
+    check(client == (1638, 1260), f"the client area is {client[0]} x {client[1]}, not 1638 x 1260")
+    check(ax - 8 == x, f"the drawing area starts {ax - x} pixels into the window, not 8")
+    below = s.grab((ax, ay + 1140, 1620, 12))
+    check(below.count(rgb(166, 202, 240), (ax, ay + 1140, 1620, 12)) == 1620 * 12,
+          "the 12 rows below the drawing area are not the window's colour")
+    expect_blank(p, p.grab_area())
+    log(f"main window {w} x {h}, its menu bar {h - client[1]} high, the drawing area at {p.area}")
+    # Each of the four screen pixels of a picture pixel counts for that pixel.
+    for (cx, cy), within in (((200, 150), (0, 0)), ((201, 151), (1, 1)), ((405, 285), (1, 0)),
+                             ((406, 286), (0, 1)), ((577, 399), (1, 1))):
+        p.move(cx, cy, within)
+        wait_until(f"the cylinder at ({cx}, {cy}) from the screen point {p.at_area(cx, cy, within)}",
+                   lambda: expect_only_cylinder(p, p.grab_area(), cx, cy))
+    shoot("scale-main", s.grab(p.rect))
+
+    # The saved picture keeps its own size and shows what the screen shows.
+    target = os.path.join(tempfile.mkdtemp(prefix="scale-", dir=s.tmp), "scaled")
+    save_as(p, target)
+    width, height, pixels = read_bmp(target + ".bmp")
+    check((width, height) == AREA_SIZE, f"the file holds {width} x {height} pixels")
+    shown = p.grab_area()
+    outside = sum(1 for yy in range(height) for xx in range(width)
+                  if pixels[yy][xx] != shown.at(ax + xx, ay + yy) and not (15 <= xx and 15 <= yy < 30))
+    check(outside == 0, f"{outside} pixels of the file differ from the screen outside the text box")
+
+
 def scenario_exit(s):
     p = Program(s)
     watch(None)
@@ -481,6 +664,15 @@ SCENARIOS = {
     "save_animating": scenario_save_animating,
     "exit": scenario_exit,
     "no_settings": scenario_no_settings,
+    "png": scenario_png,
+    "english": scenario_english,
+    "scale": scenario_scale,
+}
+
+# How a scenario's program is started, where it is not as designed.
+SESSIONS = {
+    "english": dict(args=["--lang=en"], main_title="^Cylinder moving"),
+    "scale": dict(args=["--scale=2"], screen=(2048, 1536)),
 }
 
 
@@ -493,6 +685,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--artifacts")
     parser.add_argument("--screenshot")
+    parser.add_argument("--shots")
     parser.add_argument("--time-limit", type=int, default=150)
     parser.add_argument("scenario", nargs="?", choices=sorted(SCENARIOS))
     args = parser.parse_args()
@@ -512,9 +705,12 @@ def main():
     signal.signal(signal.SIGALRM, stop)
     signal.alarm(args.time_limit)
     name = args.scenario or "screenshot"
+    global SHOTS
+    SHOTS = args.shots
     started = time.monotonic()
     try:
-        with Session(os.path.abspath(args.program), artifacts=args.artifacts, name=name) as s:
+        with Session(os.path.abspath(args.program), artifacts=args.artifacts, name=name,
+                     **SESSIONS.get(args.scenario, {})) as s:
             if args.screenshot:
                 take_screenshot(s, args.screenshot)
             else:

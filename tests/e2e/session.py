@@ -118,8 +118,11 @@ class Window:
 
 
 class Session:
-    def __init__(self, program, artifacts=None, name="e2e"):
+    def __init__(self, program, artifacts=None, name="e2e", args=(), screen=SCREEN_SIZE, main_title=MAIN_TITLE):
         self.program = program
+        self.args = list(args)
+        self.screen_size = screen
+        self.main_title = main_title
         self.artifacts = artifacts
         self.name = name
         self.tmp = None
@@ -163,7 +166,7 @@ class Session:
             ready_read, ready_write = os.pipe()
             try:
                 process = subprocess.Popen(
-                    ["Xvfb", f":{number}", "-screen", "0", f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24", "-nolisten",
+                    ["Xvfb", f":{number}", "-screen", "0", "{}x{}x24".format(*self.screen_size), "-nolisten",
                      "tcp", "-displayfd", str(ready_write)],
                     stdin=subprocess.DEVNULL, stdout=log, stderr=log, pass_fds=(ready_write,),
                     preexec_fn=_die_with_parent)
@@ -202,10 +205,11 @@ class Session:
                    XDG_CONFIG_HOME=self.config)
         self.app_log = os.path.join(self.tmp, "program.log")
         with open(self.app_log, "ab") as log:
-            self.app = subprocess.Popen([self.program], env=env, cwd=self.tmp, stdin=subprocess.DEVNULL, stdout=log,
-                                        stderr=log, preexec_fn=_die_with_parent)
+            self.app = subprocess.Popen([self.program, *self.args], env=env, cwd=self.tmp,
+                                        stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                        preexec_fn=_die_with_parent)
         watch(self.app)
-        self.main = self.find_window(MAIN_TITLE)
+        self.main = self.find_window(self.main_title)
         return self.main
 
     def _clean_up(self, failed):

@@ -3,6 +3,7 @@
 #include "tests/support/TestHelpers.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,7 +13,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -258,6 +261,106 @@ TEST_F(ExportTest, SavedFileOpensAsA24BitBitmap)
     EXPECT_EQ(QString::fromLatin1(process.readAllStandardOutput()).trimmed(), QStringLiteral("810 570 8"));
 }
 
+// ---- the format follows the name ---------------------------------------------------
+
+QByteArray Head(const QString& path, int bytes)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.read(bytes);
+}
+
+const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+struct FormatCase {
+    const char* name;
+    bool png;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os)
+{
+    *os << '"' << c.name << '"' << (c.png ? " as PNG" : " as BMP");
+}
+
+class ExportFormatTest : public ExportTest, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(ExportFormatTest, NameEndingInPngMakesAPngFileAndEveryOtherABitmap)
+{
+    const QString path = Path(QString::fromUtf8(GetParam().name));
+    EXPECT_EQ(IsPngPath(path), GetParam().png);
+    ExportPictureTo(buffer, image, QStringLiteral("400 : 300"), QStringLiteral("Ускорение цилиндра равно: 1"), path);
+    if (GetParam().png)
+        EXPECT_EQ(Head(path, 8), kPngSignature);
+    else
+        EXPECT_EQ(Head(path, 2), QByteArray("BM"));
+    // Either way the file holds the composed picture.
+    EXPECT_EQ(Load(path), Rgb32(buffer.Image()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ExportFormatTest,
+                         ::testing::Values(FormatCase{"a.png", true}, FormatCase{"a.PNG", true},
+                                           FormatCase{"a.Png", true}, FormatCase{"a.bmp.png", true},
+                                           FormatCase{".png", true}, FormatCase{"a.bmp", false},
+                                           FormatCase{"a.BMP", false}, FormatCase{"a.png.bmp", false},
+                                           FormatCase{"a.pngx", false}, FormatCase{"a_png", false},
+                                           FormatCase{"a.txt", false}, FormatCase{"png", false}));
+
+TEST_F(ExportTest, PngHoldsTheSamePixelsAsTheBitmapIn24Bits)
+{
+    const QString bmp = Path(QStringLiteral("same.bmp"));
+    const QString png = Path(QStringLiteral("same.png"));
+    const QString line1 = QStringLiteral("Скорость цилиндра равна:   2.5;  Vx = 2;  Vy = 1.5");
+    const QString line2 = QStringLiteral("Ускорение цилиндра равно: 1");
+    ExportPictureTo(buffer, image, line1, line2, bmp);
+    ExportPictureTo(buffer, image, line1, line2, png);
+
+    const QImage fromBmp = Load(bmp);
+    const QImage fromPng = Load(png);
+    ASSERT_EQ(fromPng.size(), QSize(kWidth, kHeight));
+    EXPECT_TRUE(Differences(fromPng, fromBmp).empty()) << "the PNG differs from the bitmap";
+    EXPECT_FALSE(InRows(Differences(fromPng, before), 15, 45).empty()) << "the PNG carries no text";
+
+    // The header chunk: width 810, height 570, 8 bits a channel, colour type 2
+    // (red, green and blue, no alpha), no interlacing.
+    const QByteArray head = Head(png, 29);
+    ASSERT_EQ(head.size(), 29);
+    EXPECT_EQ(head.left(8), kPngSignature);
+    EXPECT_EQ(head.mid(12, 4), QByteArray("IHDR"));
+    const auto byte = [&](int i) { return static_cast<unsigned char>(head[i]); };
+    EXPECT_EQ((byte(16) << 24) | (byte(17) << 16) | (byte(18) << 8) | byte(19), 810);
+    EXPECT_EQ((byte(20) << 24) | (byte(21) << 16) | (byte(22) << 8) | byte(23), 570);
+    EXPECT_EQ(byte(24), 8) << "bit depth";
+    EXPECT_EQ(byte(25), 2) << "colour type";
+    EXPECT_EQ(byte(28), 0) << "interlace";
+    // Far smaller than the bitmap: 54 bytes of headers and 570 rows of
+    // 810 * 3 bytes, each padded to 2432.
+    EXPECT_EQ(QFileInfo(bmp).size(), 1386294);
+    EXPECT_LT(QFileInfo(png).size(), 100000);
+
+    const QString identify = QStandardPaths::findExecutable(QStringLiteral("identify"));
+    if (identify.isEmpty())
+        GTEST_SKIP() << "ImageMagick's identify is not installed";
+    QProcess process;
+    process.start(identify, {QStringLiteral("-format"), QStringLiteral("%m %w %h %z"), png});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromLatin1(process.readAllStandardOutput()).trimmed(), QStringLiteral("PNG 810 570 8"));
+}
+
+TEST_F(ExportTest, PngOfABitmapWithoutPixelsIsAWriteErrorAndWritesNothing)
+{
+    image.SetWidth(0);
+    image.Picture().SetWidth(0);
+    const QString path = Path(QStringLiteral("empty.png"));
+    try {
+        ExportPictureTo(buffer, image, QString(), QString(), path);
+        FAIL() << "an empty PNG was written";
+    } catch (const EWriteError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Stream write error"));
+    }
+    EXPECT_TRUE(Files().isEmpty());
+}
+
 // ---- failures -------------------------------------------------------------------
 
 struct RefusedCase {
@@ -301,14 +404,30 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NameTooLong",
                     [](const QTemporaryDir& d) { return d.filePath(QString(300, u'n') + QStringLiteral(".bmp")); }},
         // Even the superuser cannot make files there.
-        RefusedCase{"FolderTakesNoFiles", [](const QTemporaryDir&) { return QStringLiteral("/proc/cylflow.bmp"); }}),
+        RefusedCase{"FolderTakesNoFiles", [](const QTemporaryDir&) { return QStringLiteral("/proc/cylflow.bmp"); }},
+        RefusedCase{"PngMissingFolder", [](const QTemporaryDir& d) { return d.filePath(QStringLiteral("none/a.png")); }},
+        RefusedCase{"PngNameTooLong",
+                    [](const QTemporaryDir& d) { return d.filePath(QString(300, u'n') + QStringLiteral(".png")); }},
+        RefusedCase{"PngFolderTakesNoFiles", [](const QTemporaryDir&) { return QStringLiteral("/proc/cylflow.PNG"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 
-TEST_F(ExportTest, WriteFailingPartWayKeepsTheOldFile)
+struct PartWayCase {
+    const char* name;
+    rlim_t limit;  // bytes a file may grow to: less than the new file needs
+};
+
+void PrintTo(const PartWayCase& c, std::ostream* os)
 {
-    const QString path = Path(QStringLiteral("kept.bmp"));
-    const QByteArray old(3000, 'o');
+    *os << c.name << " within " << c.limit << " bytes";
+}
+
+class ExportPartWayTest : public ExportTest, public ::testing::WithParamInterface<PartWayCase> {};
+
+TEST_P(ExportPartWayTest, WriteFailingPartWayKeepsTheOldFile)
+{
+    const QString path = Path(QString::fromUtf8(GetParam().name));
+    const QByteArray old(500, 'o');
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -316,7 +435,7 @@ TEST_F(ExportTest, WriteFailingPartWayKeepsTheOldFile)
     }
 
     {
-        const FileSizeLimit limit(64 * 1024);
+        const FileSizeLimit limit(GetParam().limit);
         ASSERT_TRUE(limit.Ok());
         try {
             ExportPictureTo(buffer, image, QStringLiteral("400 : 300"), QString(), path);
@@ -329,9 +448,15 @@ TEST_F(ExportTest, WriteFailingPartWayKeepsTheOldFile)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), old);
-    EXPECT_EQ(Files(), QStringList{QStringLiteral("kept.bmp")}) << "a partial file stayed behind";
+    EXPECT_EQ(Files(), QStringList{QString::fromUtf8(GetParam().name)}) << "a partial file stayed behind";
     EXPECT_FALSE(InRows(Differences(Rgb32(buffer.Image()), before), 15, 30).empty());
 }
+
+// The PNG of the test picture takes 3 kilobytes, the bitmap 1.4 megabytes: the
+// PNG is written whole or not at all though it fits Qt's write buffer.
+INSTANTIATE_TEST_SUITE_P(Formats, ExportPartWayTest,
+                         ::testing::Values(PartWayCase{"kept.bmp", 64 * 1024}, PartWayCase{"kept.png", 1024}),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Bmp" : "Png"); });
 
 // ---- the save dialog ------------------------------------------------------------
 
@@ -348,14 +473,15 @@ void TypeName(QFileDialog& dialog, const QString& name)
     edit->setText(name);
 }
 
-TEST(SaveDialog, IsSetUpForBitmapFiles)
+TEST(SaveDialog, IsSetUpForBitmapFilesFirstAndPngFiles)
 {
     const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(nullptr, QStringLiteral("/Noname"));
     EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
-    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Bitmap (*.bmp)")});
+    EXPECT_EQ(dialog->nameFilters(), (QStringList{QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("PNG (*.png)")}));
+    EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("Bitmap (*.bmp)"));
     EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("bmp"));
     EXPECT_EQ(dialog->directory().absolutePath(), QStringLiteral("/"));
     EXPECT_EQ(NameField(*dialog), QStringLiteral("Noname"));
@@ -370,33 +496,66 @@ TEST(SaveDialog, OpensInTheFolderOfTheProposedPath)
     EXPECT_EQ(NameField(*dialog), QStringLiteral("earlier.bmp"));
 }
 
+// The filter list as the user works it: moving down or up by the keyboard.
+void ChooseFilter(QFileDialog& dialog, int steps)
+{
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    for (int i = 0; i < std::abs(steps); ++i)
+        QTest::keyClick(types, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+}
+
 struct SuffixCase {
     const char* typed;
+    int filterSteps;  // then the filter list moved by as many entries: 1 is PNG
     const char* chosen;
 };
 
 void PrintTo(const SuffixCase& c, std::ostream* os)
 {
-    *os << '"' << c.typed << "\" -> \"" << c.chosen << '"';
+    *os << '"' << c.typed << "\", filter moved " << c.filterSteps << " -> \"" << c.chosen << '"';
 }
 
 class SaveDialogSuffix : public ::testing::TestWithParam<SuffixCase> {};
 
-TEST_P(SaveDialogSuffix, NameWithoutExtensionGetsBmp)
+TEST_P(SaveDialogSuffix, NameWithoutExtensionGetsThatOfTheChosenFilter)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(nullptr, dir.filePath(QStringLiteral("Noname")));
     TypeName(*dialog, QString::fromUtf8(GetParam().typed));
+    ChooseFilter(*dialog, GetParam().filterSteps);
     const QString chosen = QDir(dir.path()).absoluteFilePath(QString::fromUtf8(GetParam().chosen));
     EXPECT_EQ(dialog->selectedFiles(), QStringList{chosen});
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SaveDialogSuffix,
-                         ::testing::Values(SuffixCase{"picture", "picture.bmp"},
-                                           SuffixCase{"picture.bmp", "picture.bmp"},
-                                           SuffixCase{"picture.txt", "picture.txt"},
-                                           SuffixCase{"две картинки", "две картинки.bmp"}));
+                         ::testing::Values(SuffixCase{"picture", 0, "picture.bmp"},
+                                           SuffixCase{"picture.bmp", 0, "picture.bmp"},
+                                           SuffixCase{"picture.txt", 0, "picture.txt"},
+                                           SuffixCase{"две картинки", 0, "две картинки.bmp"},
+                                           SuffixCase{"picture.png", 0, "picture.png"},
+                                           SuffixCase{"picture.PNG", 0, "picture.PNG"},
+                                           SuffixCase{"picture", 1, "picture.png"},
+                                           SuffixCase{"picture.png", 1, "picture.png"},
+                                           // Qt's dialog gives a typed extension that of the filter chosen.
+                                           SuffixCase{"picture.bmp", 1, "picture.png"},
+                                           SuffixCase{"picture", 2, "picture.png"},
+                                           SuffixCase{"picture", 3, "picture.png"}));
+
+TEST(SaveDialog, BackToBitmapAddsBmpAgain)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(nullptr, dir.filePath(QStringLiteral("Noname")));
+    TypeName(*dialog, QStringLiteral("picture"));
+    ChooseFilter(*dialog, 1);
+    EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("png"));
+    ChooseFilter(*dialog, -1);
+    EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("Bitmap (*.bmp)"));
+    EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("bmp"));
+    EXPECT_EQ(dialog->selectedFiles(), QStringList{QDir(dir.path()).absoluteFilePath(QStringLiteral("picture.bmp"))});
+}
 
 // Acts on the save dialog once it is shown modally; gives up after ten
 // seconds by closing whatever modal window is open, so a test cannot hang.
@@ -511,6 +670,26 @@ TEST_F(SaveCommand, SavesThePictureAsItIsWhenTheDialogCloses)
     EXPECT_EQ(InRows(changed, 15, 30).size(), changed.size());
     ExpectTextBox(saved, changed, QPoint(15, 15));
     EXPECT_EQ(Form1->Area().Picture().Image(), shown) << "the drawing area shows the text";
+}
+
+TEST_F(SaveCommand, PngAndBitmapOfTheSameSceneAreTheSamePicture)
+{
+    const QString bmp = dir.filePath(QStringLiteral("scene.bmp"));
+    const QString png = dir.filePath(QStringLiteral("scene.png"));
+    Form1->SetInfoLine2(QStringLiteral("Ускорение цилиндра равно: 1"));
+    for (const QString& path : {bmp, png}) {
+        Form1->SavePicture = [&] { return std::optional<QString>(path); };
+        Form1->MSave->trigger();
+    }
+    ASSERT_TRUE(reports.empty()) << reports.front().toStdString();
+    EXPECT_EQ(Head(bmp, 2), QByteArray("BM"));
+    EXPECT_EQ(Head(png, 8), kPngSignature);
+    const QImage fromBmp = Load(bmp);
+    ASSERT_EQ(fromBmp.size(), QSize(kWidth, kHeight));
+    EXPECT_EQ(Load(png), fromBmp);
+    const std::vector<QPoint> changed = Differences(fromBmp, Form1->Area().Picture().Image());
+    ExpectTextBox(fromBmp, InRows(changed, 15, 30), QPoint(15, 15));
+    ExpectTextBox(fromBmp, InRows(changed, 30, 45), QPoint(15, 30));
 }
 
 TEST_F(SaveCommand, FailureIsShownAndTheBufferKeepsTheComposedPicture)

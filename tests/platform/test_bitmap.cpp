@@ -355,6 +355,85 @@ TEST(BitmapFile, FailedWriteKeepsTheOldFile)
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("old picture"));
 }
+
+// Files smaller than Qt's write buffer: the cut shows all the same, and
+// neither a part of the new file nor a temporary one stays behind.
+TEST(BitmapFile, SmallFileCutShortKeepsTheOldFile)
+{
+    struct Row {
+        const char* name;
+        bool png;
+        int width, height;
+        rlim_t limit;
+    };
+    // 54 + 120 * 20 = 2454 bytes of bitmap; the PNG of 47 x 33 pixels takes
+    // some hundred bytes, its headers alone some fifty.
+    const std::vector<Row> table{{"small.bmp", false, 40, 20, 1024}, {"small.png", true, 47, 33, 128}};
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QString::fromLatin1(row.name));
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old picture");
+        }
+        auto bitmap = Painted(row.width, row.height);
+        const auto save = [&](const QString& to) { row.png ? bitmap->SaveToPngFile(to) : bitmap->SaveToFile(to); };
+        // Unlimited, the file would exceed the limit.
+        save(dir.filePath(QStringLiteral("whole")));
+        ASSERT_GT(static_cast<rlim_t>(QFile(dir.filePath(QStringLiteral("whole"))).size()), row.limit);
+        QFile::remove(dir.filePath(QStringLiteral("whole")));
+
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit previous{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+        rlimit small = previous;
+        small.rlim_cur = row.limit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString error;
+        try {
+            save(path);
+        } catch (const EWriteError& e) {
+            error = e.Message();
+        }
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+
+        EXPECT_EQ(error, QStringLiteral("Stream write error"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(row.name)});
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("old picture"));
+    }
+}
 #endif
+
+TEST(BitmapFile, SavedPngReadsBackPixelForPixelIn24Bits)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("picture.png"));
+    auto bitmap = Painted(47, 33);
+    bitmap->SaveToPngFile(path);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_GE(bytes.size(), 33);
+    EXPECT_EQ(bytes.left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(bytes.mid(12, 4), QByteArray("IHDR"));
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[19]), 47);  // width, big-endian
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[23]), 33);  // height
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[24]), 8);   // bits a channel
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[25]), 2);   // red, green, blue; no alpha
+
+    const QImage read(path, "PNG");
+    ASSERT_FALSE(read.isNull());
+    ASSERT_EQ(read.size(), QSize(47, 33));
+    EXPECT_FALSE(read.hasAlphaChannel());
+    EXPECT_EQ(Pixels(read), Pixels(bitmap->Image()));
+}
 
 }  // namespace
