@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 #include "platform/Exceptions.h"
 
@@ -110,6 +109,20 @@ bool NameFitsFolder(const QString& path)
     return limit <= 0 || name.size() <= limit;
 }
 
+// The file's bytes in the format, at 96 dots per inch.
+QByteArray Encoded(QImage pixels, const char* format)
+{
+    pixels.setDotsPerMeterX(kPixelsPerMetre);
+    pixels.setDotsPerMeterY(kPixelsPerMetre);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(pixels))
+        throw EWriteError();
+    return bytes;
+}
+
 // The whole file is made in memory and written in one go.
 void WriteWhole(const QString& path, const QByteArray& bytes)
 {
@@ -131,19 +144,19 @@ void WriteWhole(const QString& path, const QByteArray& bytes)
 }
 }  // namespace
 
-// 24-bit BGR rows, bottom row first, each padded to a multiple of 4 bytes.
+// Qt writes 24-bit BGR rows, bottom row first, each padded to a multiple of
+// 4 bytes. A bitmap without pixels, which Qt does not write, is the two
+// headers alone.
 void TBitmap::SaveToFile(const QString& path) const
 {
-    const std::int64_t rowBytes = (static_cast<std::int64_t>(width_) * 3 + 3) / 4 * 4;
-    const std::int64_t dataBytes = image_.isNull() ? 0 : rowBytes * height_;
-    const std::int64_t fileBytes = kFileHeaderSize + kInfoHeaderSize + dataBytes;
-    if (fileBytes > std::numeric_limits<std::int32_t>::max())
-        throw EWriteError();
-
-    QByteArray bytes(static_cast<qsizetype>(fileBytes), '\0');
+    if (!image_.isNull()) {
+        WriteWhole(path, Encoded(image_, "bmp"));
+        return;
+    }
+    QByteArray bytes(kFileHeaderSize + kInfoHeaderSize, '\0');
     char* out = bytes.data();
     Put16(out, 0x4D42);  // "BM"
-    Put32(out, static_cast<std::uint32_t>(fileBytes));
+    Put32(out, static_cast<std::uint32_t>(bytes.size()));
     Put32(out, 0);
     Put32(out, kFileHeaderSize + kInfoHeaderSize);
     Put32(out, kInfoHeaderSize);
@@ -152,26 +165,9 @@ void TBitmap::SaveToFile(const QString& path) const
     Put16(out, 1);   // planes
     Put16(out, 24);  // bits per pixel
     Put32(out, 0);   // uncompressed
-    Put32(out, static_cast<std::uint32_t>(dataBytes));
+    Put32(out, 0);   // no pixel data
     Put32(out, kPixelsPerMetre);
     Put32(out, kPixelsPerMetre);
-    Put32(out, 0);
-    Put32(out, 0);
-    if (dataBytes > 0) {
-        const QImage pixels = image_.format() == QImage::Format_RGB32
-                                  ? image_
-                                  : image_.convertToFormat(QImage::Format_RGB32);
-        for (int y = height_ - 1; y >= 0; --y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(pixels.constScanLine(y));
-            char* rowStart = out;
-            for (int x = 0; x < width_; ++x) {
-                *out++ = static_cast<char>(row[x] & 0xFF);
-                *out++ = static_cast<char>((row[x] >> 8) & 0xFF);
-                *out++ = static_cast<char>((row[x] >> 16) & 0xFF);
-            }
-            out = rowStart + rowBytes;
-        }
-    }
     WriteWhole(path, bytes);
 }
 
@@ -180,15 +176,5 @@ void TBitmap::SaveToPngFile(const QString& path) const
     if (image_.isNull())
         throw EWriteError();
     // Three bytes a pixel and no alpha channel: the PNG holds what the BMP holds.
-    QImage pixels = image_.convertToFormat(QImage::Format_RGB888);
-    pixels.setDotsPerMeterX(kPixelsPerMetre);
-    pixels.setDotsPerMeterY(kPixelsPerMetre);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(pixels))
-        throw EWriteError();
-    buffer.close();
-    WriteWhole(path, bytes);
+    WriteWhole(path, Encoded(image_.convertToFormat(QImage::Format_RGB888), "png"));
 }

@@ -270,6 +270,63 @@ TEST(BitmapFile, SavedBmpReadsBackPixelForPixel)
     EXPECT_EQ(Pixels(read), Pixels(bitmap->Image()));
 }
 
+// The BMP file as the program wrote it by hand before Qt's writer did it:
+// both headers, 96 dots per inch, 24-bit BGR rows bottom first, each padded
+// to a multiple of 4 bytes. Qt's writer must give the same bytes.
+QByteArray ReferenceBmp(const QImage& image)
+{
+    const int width = image.width(), height = image.height();
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    QByteArray bytes;
+    const auto put = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    put(0x4D42, 2);
+    put(static_cast<std::uint32_t>(54 + rowBytes * height), 4);
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(static_cast<std::uint32_t>(width), 4);
+    put(static_cast<std::uint32_t>(height), 4);
+    put(1, 2);
+    put(24, 2);
+    put(0, 4);
+    put(static_cast<std::uint32_t>(rowBytes * height), 4);
+    put(3780, 4);
+    put(3780, 4);
+    put(0, 4);
+    put(0, 4);
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            const TColor c = FromPixel(image.pixel(x, y));
+            bytes.append(static_cast<char>(BlueOf(c)));
+            bytes.append(static_cast<char>(GreenOf(c)));
+            bytes.append(static_cast<char>(RedOf(c)));
+        }
+        bytes.append(QByteArray(rowBytes - width * 3, '\0'));
+    }
+    return bytes;
+}
+
+TEST(BitmapFile, QtsWriterGivesTheBytesOfTheReferenceWriter)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const QSize size : {QSize(1, 1), QSize(3, 2), QSize(5, 7), QSize(47, 33), QSize(810, 570)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        auto bitmap = Painted(size.width(), size.height());
+        const QString path = dir.filePath(QStringLiteral("picture.bmp"));
+        bitmap->SaveToFile(path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        const QByteArray reference = ReferenceBmp(bitmap->Image());
+        ASSERT_EQ(written.size(), reference.size());
+        EXPECT_TRUE(written == reference);
+    }
+}
+
 TEST(BitmapFile, SavingReplacesAnExistingFile)
 {
     QTemporaryDir dir;
