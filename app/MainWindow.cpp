@@ -54,7 +54,7 @@ TForm1::TForm1(SceneState& scene, QWidget* owner)
     // Fixed size: the client area with the menu bar above it. Fixed here,
     // before the window exists, so that its position stays the frame's.
     setFixedSize(sizeHint());
-    SavePicture = [this]() -> std::optional<QString> { return ChooseSavePath(this); };
+    SavePicture = [this]() -> std::optional<QString> { return saveDialog_.Choose(this); };
 }
 
 TForm1::~TForm1()

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/DrawingArea.h"
+#include "app/PictureExport.h"
 #include "platform/TTimer.h"
 #include "scene/AnimationTick.h"
 #include "scene/MainWindowPort.h"
@@ -98,6 +99,7 @@ private:
     SceneState& scene_;
     TForm2* dialog_ = nullptr;
     TImage image_{810, 570};
+    PictureSaveDialog saveDialog_;
     SettingsReader settings_;
     SceneDrawing drawing_;
     StepMachine steps_;

@@ -3,14 +3,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-namespace {
-QString& LastSavePath()
-{
-    static QString path = QStringLiteral("/Noname");
-    return path;
-}
-}  // namespace
-
 std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& proposed)
 {
     auto dialog = std::make_unique<QFileDialog>(parent);
@@ -34,18 +26,13 @@ std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& prop
     return dialog;
 }
 
-QString ProposedSavePath()
+std::optional<QString> PictureSaveDialog::Choose(QWidget* parent)
 {
-    return LastSavePath();
-}
-
-std::optional<QString> ChooseSavePath(QWidget* parent)
-{
-    const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(parent, LastSavePath());
+    const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(parent, path_);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
-    LastSavePath() = dialog->selectedFiles().constFirst();
-    return LastSavePath();
+    path_ = dialog->selectedFiles().constFirst();
+    return path_;
 }
 
 bool IsPngPath(const QString& path)

@@ -18,13 +18,19 @@ class QFileDialog;
 // filled in.
 std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& proposed);
 
-// What the next save dialog proposes: "Noname" in the root folder until a
-// dialog is confirmed, then the path confirmed last.
-QString ProposedSavePath();
+// The save dialog of one window, with the path it proposes: "Noname" in the
+// root folder until a dialog is confirmed, then the path confirmed last.
+class PictureSaveDialog {
+public:
+    QString Proposed() const { return path_; }
 
-// Shows the save dialog modally and gives the chosen path, which the next
-// dialog proposes; gives nothing when cancelled, and then nothing changes.
-std::optional<QString> ChooseSavePath(QWidget* parent);
+    // Shows the dialog modally and gives the chosen path, which the next
+    // dialog proposes; gives nothing when cancelled, and then nothing changes.
+    std::optional<QString> Choose(QWidget* parent);
+
+private:
+    QString path_ = QStringLiteral("/Noname");
+};
 
 // Whether a path names a PNG file: its name ends in ".png", in any case.
 bool IsPngPath(const QString& path);

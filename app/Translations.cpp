@@ -10,21 +10,22 @@ namespace {
 // The catalogue of the English texts, compiled from translations/cylflow_en.ts.
 const QString kEnglishCatalogue = QStringLiteral(":/i18n/cylflow_en.qm");
 
-std::vector<std::unique_ptr<QTranslator>>& Installed()
-{
-    static std::vector<std::unique_ptr<QTranslator>> translators;
-    return translators;
-}
+}  // namespace
 
-bool Install(const QString& catalogue, const QString& folder = {})
+bool InterfaceLanguage::Install(const QString& catalogue, const QString& folder)
 {
     auto translator = std::make_unique<QTranslator>();
     if (!translator->load(catalogue, folder) || !QCoreApplication::installTranslator(translator.get()))
         return false;
-    Installed().push_back(std::move(translator));
+    translators_.push_back(std::move(translator));
     return true;
 }
-}  // namespace
+
+InterfaceLanguage::~InterfaceLanguage()
+{
+    for (const std::unique_ptr<QTranslator>& translator : translators_)
+        QCoreApplication::removeTranslator(translator.get());
+}
 
 std::optional<Language> LanguageNamed(const QString& name)
 {
@@ -35,22 +36,19 @@ std::optional<Language> LanguageNamed(const QString& name)
     return std::nullopt;
 }
 
-bool InstallTranslations(Language language)
+InterfaceLanguage::InterfaceLanguage(Language language)
 {
-    for (const std::unique_ptr<QTranslator>& translator : Installed())
-        QCoreApplication::removeTranslator(translator.get());
-    Installed().clear();
-
     switch (language) {
     case Language::Russian:
         // The program's texts are the Russian sources themselves; Qt's own
         // dialogs (save, colour, message box) get Qt's Russian translation
         // whatever the user's locale. Without it they stay English.
-        return Install(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        loaded_ = Install(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        break;
     case Language::English:
         // Qt's own dialogs and buttons keep the English they are written in:
         // no Qt translation is installed.
-        return Install(kEnglishCatalogue);
+        loaded_ = Install(kEnglishCatalogue);
+        break;
     }
-    return false;
 }

@@ -56,7 +56,8 @@ int main(int argc, char** argv)
     KeepNoQtSettings();
     SetErrorSink(ShowErrorBox);
     // Before any window: each takes its texts when it is built.
-    if (!InstallTranslations(commandLine.options.language))
+    const InterfaceLanguage language(commandLine.options.language);
+    if (!language.Loaded())
         std::fputs("cylflow: the translation of the interface could not be loaded\n", stderr);
     std::unique_ptr<ProgramWindows> windows;
     try {

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -42,6 +43,20 @@ void PrintTo(const QString& text, std::ostream* os)
 // each window shows, and whether it shows the text whole.
 
 namespace {
+
+// The language installed now; one at a time.
+std::optional<InterfaceLanguage>& Installed()
+{
+    static std::optional<InterfaceLanguage> language;
+    return language;
+}
+
+bool Install(Language language)
+{
+    Installed().reset();
+    Installed().emplace(language);
+    return Installed()->Loaded();
+}
 
 // The windows under test, as the test files reach them.
 TForm1* Form1 = nullptr;
@@ -75,7 +90,7 @@ public:
     {
         SetErrorSink([](const QString& text) { ADD_FAILURE() << "reported: " << text.toStdString(); });
         for (Language language : {Language::Russian, Language::English}) {
-            ASSERT_TRUE(InstallTranslations(language));
+            ASSERT_TRUE(Install(language));
             Pair& pair = Pairs()[language];
             pair.scene = std::make_unique<SceneState>();
             pair.windows = std::make_unique<ProgramWindows>(*pair.scene);
@@ -91,7 +106,7 @@ public:
         Form1 = nullptr;
         Form2 = nullptr;
         CurrentScene = nullptr;
-        InstallTranslations(Language::Russian);
+        Installed().reset();
         SetErrorSink(nullptr);
     }
 };
@@ -101,7 +116,7 @@ public:
 // Installs the language and makes its windows the program's windows.
 Pair& Use(Language language)
 {
-    EXPECT_TRUE(InstallTranslations(language));
+    EXPECT_TRUE(Install(language));
     Pair& pair = Pairs().at(language);
     Form1 = pair.main;
     Form2 = pair.dialog;

@@ -50,9 +50,10 @@ TEST(QtTranslation, QtsOwnDialogsSpeakRussian)
 {
     KeepNoQtSettings();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    ASSERT_TRUE(InstallTranslations(Language::Russian)) << "qtbase_ru is not installed";
+    const InterfaceLanguage russian(Language::Russian);
+    ASSERT_TRUE(russian.Loaded()) << "qtbase_ru is not installed";
 
-    const Seen save = ReadModal([] { EXPECT_EQ(ChooseSavePath(nullptr), std::nullopt); });
+    const Seen save = ReadModal([] { EXPECT_EQ(PictureSaveDialog().Choose(nullptr), std::nullopt); });
     EXPECT_EQ(save.title, "Сохранить как");
     EXPECT_TRUE(save.buttons.contains("&Сохранить")) << save.buttons.join(", ").toStdString();
     EXPECT_TRUE(save.buttons.contains("Отмена")) << save.buttons.join(", ").toStdString();

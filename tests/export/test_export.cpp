@@ -584,7 +584,8 @@ TEST(SaveDialog, ConfirmedPathIsProposedAgainAndCancelChangesNothing)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString chosen = QDir(dir.path()).absoluteFilePath(QStringLiteral("chosen.bmp"));
-    EXPECT_EQ(ProposedSavePath(), QStringLiteral("/Noname"));
+    PictureSaveDialog saving;
+    EXPECT_EQ(saving.Proposed(), QStringLiteral("/Noname"));
 
     QString firstFolder, firstName;
     WhenDialogShown([&](QFileDialog& d) {
@@ -593,10 +594,10 @@ TEST(SaveDialog, ConfirmedPathIsProposedAgainAndCancelChangesNothing)
         TypeName(d, dir.filePath(QStringLiteral("chosen")));
         static_cast<QDialog&>(d).accept();  // the file dialog's own accept, as its Save button runs it
     });
-    EXPECT_EQ(ChooseSavePath(nullptr), std::optional<QString>(chosen));
+    EXPECT_EQ(saving.Choose(nullptr), std::optional<QString>(chosen));
     EXPECT_EQ(firstFolder, QStringLiteral("/"));
     EXPECT_EQ(firstName, QStringLiteral("Noname"));
-    EXPECT_EQ(ProposedSavePath(), chosen);
+    EXPECT_EQ(saving.Proposed(), chosen);
 
     QString secondFolder, secondName;
     WhenDialogShown([&](QFileDialog& d) {
@@ -605,10 +606,10 @@ TEST(SaveDialog, ConfirmedPathIsProposedAgainAndCancelChangesNothing)
         TypeName(d, QStringLiteral("other"));
         d.reject();
     });
-    EXPECT_EQ(ChooseSavePath(nullptr), std::nullopt);
+    EXPECT_EQ(saving.Choose(nullptr), std::nullopt);
     EXPECT_EQ(secondFolder, QDir(dir.path()).absolutePath());
     EXPECT_EQ(secondName, QStringLiteral("chosen.bmp"));
-    EXPECT_EQ(ProposedSavePath(), chosen);
+    EXPECT_EQ(saving.Proposed(), chosen);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "choosing a path wrote a file";
 }
 
