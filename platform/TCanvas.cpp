@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 using i64 = std::int64_t;
@@ -118,11 +122,6 @@ bool TCanvas::Ready()
 void TCanvas::ImageReplaced()
 {
     pixels_ = {};
-}
-
-std::uint32_t* TCanvas::Row(int y)
-{
-    return reinterpret_cast<std::uint32_t*>(image_.scanLine(y));
 }
 
 void TCanvas::PaintSpan(const Pixels& px, i64 y, i64 x1, i64 x2, std::uint32_t colour)
@@ -349,8 +348,153 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
     }
 }
 
-// Scanline fill with an explicit stack. When the brush has the border colour
-// the filled pixels stop the fill themselves; otherwise a visited mask does.
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Fills [x, end) with the fill colour up to the first group of 16 (SSE2) or
+// 32 (AVX2) pixels that holds one of the border colour, which is left, with
+// any tail shorter than a group, to the caller. Returns where it stopped.
+int FillRightSse2(std::uint32_t* row, int x, int end, std::uint32_t border, std::uint32_t fill)
+{
+    const __m128i rgb = _mm_set1_epi32(static_cast<int>(kRgbMask));
+    const __m128i b = _mm_set1_epi32(static_cast<int>(border));
+    const __m128i f = _mm_set1_epi32(static_cast<int>(fill));
+#define CYLFLOW_HITS(p) _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), rgb), b)
+    for (; x + 16 <= end; x += 16) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(CYLFLOW_HITS(row + x), CYLFLOW_HITS(row + x + 4)),
+                                         _mm_or_si128(CYLFLOW_HITS(row + x + 8), CYLFLOW_HITS(row + x + 12)));
+        if (_mm_movemask_epi8(any) != 0)
+            break;
+        for (int k = 0; k < 16; k += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x + k), f);
+    }
+#undef CYLFLOW_HITS
+    return x;
+}
+
+__attribute__((target("avx2"))) int FillRightAvx2(std::uint32_t* row, int x, int end, std::uint32_t border,
+                                                  std::uint32_t fill)
+{
+    const __m256i rgb = _mm256_set1_epi32(static_cast<int>(kRgbMask));
+    const __m256i b = _mm256_set1_epi32(static_cast<int>(border));
+    const __m256i f = _mm256_set1_epi32(static_cast<int>(fill));
+#define CYLFLOW_HITS(p) \
+    _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), rgb), b)
+    for (; x + 32 <= end; x += 32) {
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(CYLFLOW_HITS(row + x), CYLFLOW_HITS(row + x + 8)),
+                                            _mm256_or_si256(CYLFLOW_HITS(row + x + 16), CYLFLOW_HITS(row + x + 24)));
+        if (!_mm256_testz_si256(any, any))
+            break;
+        for (int k = 0; k < 32; k += 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x + k), f);
+    }
+#undef CYLFLOW_HITS
+    return FillRightSse2(row, x, end, border, fill);
+}
+#endif
+
+// Where the fill may go: pixels not of the border colour and, when the brush
+// differs from the border, not filled yet (a mask of the filled pixels then
+// tells them apart). Filled pixels are closed from then on.
+class FillRegion {
+public:
+    FillRegion(std::uint32_t* bits, i64 stride, int width, int height, std::uint32_t border, std::uint32_t fill)
+        : bits_(bits), stride_(stride), width_(width), border_(border), fill_(fill)
+    {
+        if ((fill & kRgbMask) != border)
+            visited_.assign(static_cast<std::size_t>(width) * height, 0);
+    }
+
+    bool Open(int x, int y) const { return IsOpen(Row(y), x, y); }
+
+    // The first open pixel of row y in [x, end), or end.
+    int FirstOpen(int x, int end, int y) const
+    {
+        const std::uint32_t* row = Row(y);
+        while (x < end && !IsOpen(row, x, y))
+            ++x;
+        return x;
+    }
+
+    // Fills the open run of row y that holds the open pixel x, looking left
+    // of x only when asked (the caller knows when the pixel there is closed).
+    // Returns the run's ends.
+    std::pair<int, int> FillRun(int x, int y, bool lookLeft)
+    {
+        std::uint32_t* row = Row(y);
+        int lo = x;
+        if (lookLeft) {
+            while (lo > 0 && IsOpen(row, lo - 1, y))
+                --lo;
+            Paint(row, lo, x - 1, y);
+        }
+        int hi;
+        if (visited_.empty()) {
+            hi = FillRightWithoutMask(row, x) - 1;
+        } else {
+            hi = x;
+            while (hi + 1 < width_ && IsOpen(row, hi + 1, y))
+                ++hi;
+            Paint(row, x, hi, y);
+        }
+        return {lo, hi};
+    }
+
+private:
+    std::uint32_t* Row(int y) const { return bits_ + y * stride_; }
+
+    bool IsOpen(const std::uint32_t* row, int x, int y) const
+    {
+        return (row[x] & kRgbMask) != border_ &&
+               (visited_.empty() || !visited_[static_cast<std::size_t>(y) * width_ + x]);
+    }
+
+    void Paint(std::uint32_t* row, int lo, int hi, int y)
+    {
+        if (lo > hi)
+            return;
+        std::fill(row + lo, row + hi + 1, fill_);
+        if (!visited_.empty()) {
+            const auto base = visited_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
+            std::fill(base + lo, base + hi + 1, std::uint8_t{1});
+        }
+    }
+
+    // Without the mask the whole-picture fill is the common case, so runs
+    // are searched and filled in one pass, many pixels at a time. Returns
+    // the first pixel at or after x that is closed, or the width.
+    int FillRightWithoutMask(std::uint32_t* row, int x) const
+    {
+#if defined(__x86_64__) && defined(__GNUC__)
+        static const bool avx2 = __builtin_cpu_supports("avx2");
+        x = avx2 ? FillRightAvx2(row, x, width_, border_, fill_) : FillRightSse2(row, x, width_, border_, fill_);
+#endif
+        for (; x < width_ && (row[x] & kRgbMask) != border_; ++x)
+            row[x] = fill_;
+        return x;
+    }
+
+    std::uint32_t* bits_;
+    i64 stride_;
+    int width_;
+    std::uint32_t border_;
+    std::uint32_t fill_;
+    std::vector<std::uint8_t> visited_;
+};
+
+// A run of row y to look at, [lo, hi], which touches the filled run of row
+// y - dy above or below it.
+struct Segment {
+    int y, lo, hi, dy;
+};
+
+}  // namespace
+
+// Span fill: each open run is found along its row and filled at once; the
+// runs next to it in the row beyond are looked for under it, and those in the
+// row it came from only where it reaches past the segment it was found in
+// (under that segment the pixels are filled already). The result is the
+// 4-connected region around the seed, whatever the order of the runs.
 void TCanvas::FloodFill(int x, int y, TColor colour, FillStyle)
 {
     if (!Ready())
@@ -359,48 +503,31 @@ void TCanvas::FloodFill(int x, int y, TColor colour, FillStyle)
     const int height = image_.height();
     if (x < 0 || x >= width || y < 0 || y >= height)
         return;
-    const std::uint32_t border = ToPixel(colour) & kRgbMask;
-    if ((reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y))[x] & kRgbMask) == border)
+    FillRegion region(pixels_.bits, pixels_.stride, width, height, ToPixel(colour) & kRgbMask,
+                      ToPixel(Brush.Color));
+    if (!region.Open(x, y))
         return;
-    const std::uint32_t fill = ToPixel(Brush.Color);
-    const bool useMask = (fill & kRgbMask) != border;
-    std::vector<std::uint8_t> visited(useMask ? static_cast<std::size_t>(width) * height : 0);
 
-    auto open = [&](const std::uint32_t* row, int px, int py) {
-        if ((row[px] & kRgbMask) == border)
-            return false;
-        return !useMask || !visited[static_cast<std::size_t>(py) * width + px];
+    std::vector<Segment> stack;
+    auto push = [&](int row, int lo, int hi, int dy) {
+        if (row >= 0 && row < height && lo <= hi)
+            stack.push_back({row, lo, hi, dy});
     };
-
-    std::vector<std::pair<int, int>> stack{{x, y}};
+    const auto [lo, hi] = region.FillRun(x, y, true);
+    push(y - 1, lo, hi, -1);
+    push(y + 1, lo, hi, +1);
     while (!stack.empty()) {
-        const auto [sx, sy] = stack.back();
+        const Segment s = stack.back();
         stack.pop_back();
-        std::uint32_t* row = Row(sy);
-        if (!open(row, sx, sy))
-            continue;
-        int lo = sx;
-        while (lo > 0 && open(row, lo - 1, sy))
-            --lo;
-        int hi = sx;
-        while (hi < width - 1 && open(row, hi + 1, sy))
-            ++hi;
-        std::fill(row + lo, row + hi + 1, fill);
-        if (useMask) {
-            const std::size_t base = static_cast<std::size_t>(sy) * width;
-            std::fill(visited.begin() + base + lo, visited.begin() + base + hi + 1, 1);
-        }
-        for (const int ny : {sy - 1, sy + 1}) {
-            if (ny < 0 || ny >= height)
-                continue;
-            const std::uint32_t* next = Row(ny);
-            bool inRun = false;
-            for (int px = lo; px <= hi; ++px) {
-                const bool o = open(next, px, ny);
-                if (o && !inRun)
-                    stack.emplace_back(px, ny);
-                inRun = o;
-            }
+        for (int px = region.FirstOpen(s.lo, s.hi + 1, s.y); px <= s.hi;
+             px = region.FirstOpen(px, s.hi + 1, s.y)) {
+            // Only a run that starts at the segment's left end can reach
+            // further left; elsewhere the pixel before it is closed.
+            const auto [runLo, runHi] = region.FillRun(px, s.y, px == s.lo);
+            push(s.y + s.dy, runLo, runHi, s.dy);
+            push(s.y - s.dy, runLo, s.lo - 1, -s.dy);
+            push(s.y - s.dy, s.hi + 1, runHi, -s.dy);
+            px = runHi + 2;
         }
     }
 }

@@ -50,8 +50,6 @@ private:
     // Makes the image one of Format_RGB32 pixels of its own and fetches
     // them; false when it has none.
     bool Ready();
-    // Writable row; the first write detaches pixels shared with another image.
-    std::uint32_t* Row(int y);
 
     // The writable pixels as Ready() fetched them.
     struct Pixels {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -701,6 +702,114 @@ TEST(CanvasFloodFill, SerpentineCorridorIsFilledCompletely)
             wrong += after[i] != (before[i] == clWhite ? brush : before[i]);
         EXPECT_EQ(wrong, 0u);
     }
+}
+
+// The row-by-row fill the canvas had before it filled by spans, kept as the
+// reference: pixel by pixel it extends the run around a popped seed, fills
+// it, and pushes the first pixel of every open run of the rows above and below.
+void ReferenceFill(QImage& image, int x, int y, std::uint32_t border, std::uint32_t fill)
+{
+    constexpr std::uint32_t rgb = 0x00FFFFFFu;
+    const int width = image.width(), height = image.height();
+    if (x < 0 || x >= width || y < 0 || y >= height)
+        return;
+    border &= rgb;
+    auto row = [&](int py) { return reinterpret_cast<std::uint32_t*>(image.scanLine(py)); };
+    if ((row(y)[x] & rgb) == border)
+        return;
+    const bool useMask = (fill & rgb) != border;
+    std::vector<std::uint8_t> visited(useMask ? static_cast<std::size_t>(width) * height : 0);
+    auto open = [&](int px, int py) {
+        return (row(py)[px] & rgb) != border && (!useMask || !visited[static_cast<std::size_t>(py) * width + px]);
+    };
+    std::vector<std::pair<int, int>> stack{{x, y}};
+    while (!stack.empty()) {
+        const auto [sx, sy] = stack.back();
+        stack.pop_back();
+        if (!open(sx, sy))
+            continue;
+        int lo = sx, hi = sx;
+        while (lo > 0 && open(lo - 1, sy))
+            --lo;
+        while (hi < width - 1 && open(hi + 1, sy))
+            ++hi;
+        for (int px = lo; px <= hi; ++px) {
+            row(sy)[px] = fill;
+            if (useMask)
+                visited[static_cast<std::size_t>(sy) * width + px] = 1;
+        }
+        for (const int ny : {sy - 1, sy + 1}) {
+            if (ny < 0 || ny >= height)
+                continue;
+            bool inRun = false;
+            for (int px = lo; px <= hi; ++px) {
+                const bool o = open(px, ny);
+                if (o && !inRun)
+                    stack.emplace_back(px, ny);
+                inRun = o;
+            }
+        }
+    }
+}
+
+// Random mazes of every width from 1 up (so that runs end at every offset
+// within the canvas's groups of pixels) and a few of the picture's size near
+// the density where the open regions are largest and most tangled. The walls
+// are the border colour, some of them with another alpha byte; the other
+// pixels are white, the brush colour or a third colour. Fills with the brush
+// equal to the border, as the cylinder is filled, and with other brushes.
+TEST(CanvasFloodFill, RandomMazesFillAsTheRowByRowFill)
+{
+    const std::uint32_t border = ToPixel(clBlack);
+    std::uint32_t seed = 2024;
+    auto next = [&seed](std::uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    struct Size {
+        int width, height, count;
+    };
+    const Size sizes[] = {{0, 0, 300}, {810, 570, 6}};  // 0: random small sizes
+    int index = 0;
+    long largeFilled = 0;
+    for (const Size& size : sizes)
+        for (int c = 0; c < size.count; ++c, ++index) {
+            const int width = size.width ? size.width : 1 + static_cast<int>(next(70));
+            const int height = size.height ? size.height : 1 + static_cast<int>(next(40));
+            // Walls: 20 to 50 in a hundred of the pixels.
+            const std::uint32_t walls = 20 + next(31);
+            const TColor brushes[] = {clBlack, clRed, kGreen};
+            const TColor brush = brushes[next(3)];
+            QImage image(width, height, QImage::Format_RGB32);
+            for (int y = 0; y < height; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+                for (int x = 0; x < width; ++x) {
+                    const std::uint32_t roll = next(100);
+                    row[x] = roll < walls          ? (next(4) == 0 ? border & 0x00FFFFFFu : border)
+                             : roll < walls + 5    ? ToPixel(brush)
+                             : roll < walls + 8    ? ToPixel(kYellow)
+                                                   : ToPixel(clWhite);
+                }
+            }
+            const int sx = static_cast<int>(next(static_cast<std::uint32_t>(width)));
+            const int sy = static_cast<int>(next(static_cast<std::uint32_t>(height)));
+            const QImage before = image.copy();
+            QImage expected = image.copy();
+            ReferenceFill(expected, sx, sy, border, ToPixel(brush));
+            TCanvas canvas(image);
+            canvas.Brush.Color = brush;
+            canvas.FloodFill(sx, sy, clBlack, FillStyle::Border);
+            ASSERT_EQ(image.sizeInBytes(), expected.sizeInBytes());
+            ASSERT_EQ(std::memcmp(image.constBits(), expected.constBits(), static_cast<std::size_t>(image.sizeInBytes())),
+                      0)
+                << "maze " << index << ": " << width << 'x' << height << ", seed " << sx << ',' << sy;
+            if (size.width)
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x)
+                        largeFilled += before.pixel(x, y) != expected.pixel(x, y);
+        }
+    // The large mazes are filled over long, branching regions, not stopped at the seed.
+    EXPECT_GT(largeFilled, 100000);
 }
 
 // ---- Text -----------------------------------------------------------------
