@@ -156,6 +156,45 @@ void TCanvas::MoveTo(int x, int y)
     dotPhase_ = 0;
 }
 
+// The line of a one-pixel pen from (x0, y0) by (dx, dy), both ends inside
+// the pixels fetched: no clipping and no bounds checks. The pixels are those
+// of the general case below, stepped along by the same error term.
+void TCanvas::PaintInside(i64 x0, i64 y0, i64 dx, i64 dy)
+{
+    const Pixels& px = pixels_;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const i64 n = xMajor ? std::llabs(dx) : std::llabs(dy);
+    const i64 m = xMajor ? std::llabs(dy) : std::llabs(dx);
+    const i64 stepX = dx < 0 ? -1 : 1;
+    const i64 stepY = dy < 0 ? -px.stride : px.stride;
+    const i64 stepMajor = xMajor ? stepX : stepY;
+    const i64 stepMinor = xMajor ? stepY : stepX;
+    std::uint32_t* p = px.bits + y0 * px.stride + x0;
+    const std::uint32_t pen = ToPixel(Pen.Color);
+    i64 error = n;
+    i64 dot = dotPhase_;
+    dotPhase_ = (dotPhase_ + n) % kDotPeriod;
+    if (Pen.Style != PenStyle::Dot) {
+        for (i64 k = 0; k < n; ++k) {
+            *p = pen;
+            error += 2 * m;
+            const bool minor = error >= 2 * n;
+            error -= minor ? 2 * n : 0;
+            p += stepMajor + (minor ? stepMinor : 0);
+        }
+        return;
+    }
+    const std::uint32_t gap = ToPixel(Brush.Color);
+    for (i64 k = 0; k < n; ++k) {
+        *p = dot < kDotOn ? pen : gap;
+        dot = dot == kDotPeriod - 1 ? 0 : dot + 1;
+        error += 2 * m;
+        const bool minor = error >= 2 * n;
+        error -= minor ? 2 * n : 0;
+        p += stepMajor + (minor ? stepMinor : 0);
+    }
+}
+
 // The line's pixels are, for k = 0 .. n-1 with n the length along the major
 // axis, major = start + k and minor = start + floor((2k|dminor| + n) / 2n),
 // each signed by the direction. The minor offset never decreases with k, so
@@ -171,6 +210,17 @@ void TCanvas::LineTo(int x, int y)
     const i64 dy = y - y0;
     if (dx == 0 && dy == 0)
         return;
+
+    // The common case first, with nothing computed that it does not need: a
+    // one-pixel pen, both ends inside pixels that are ours already.
+    const Pixels& px = pixels_;
+    if (Pen.Width <= 1 && px.bits && static_cast<std::uint64_t>(x0) < static_cast<std::uint64_t>(px.width) &&
+        static_cast<std::uint64_t>(x) < static_cast<std::uint64_t>(px.width) &&
+        static_cast<std::uint64_t>(y0) < static_cast<std::uint64_t>(px.height) &&
+        static_cast<std::uint64_t>(y) < static_cast<std::uint64_t>(px.height) && image_.isDetached()) {
+        PaintInside(x0, y0, dx, dy);
+        return;
+    }
 
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
     const i64 major0 = xMajor ? x0 : y0;
@@ -191,8 +241,8 @@ void TCanvas::LineTo(int x, int y)
     const int width = std::max(Pen.Width, 1);
     const i64 before = (width - 1) / 2;
     const i64 after = width / 2;
-    const i64 majorSize = xMajor ? image_.width() : image_.height();
-    const i64 minorSize = xMajor ? image_.height() : image_.width();
+    const i64 majorSize = xMajor ? px.width : px.height;
+    const i64 minorSize = xMajor ? px.height : px.width;
 
     // A line pixel p matters when its stamp [p - before, p + after] meets
     // [0, size - 1].
@@ -204,33 +254,9 @@ void TCanvas::LineTo(int x, int y)
     if ((major0 < majorLo && major1 < majorLo) || (major0 > majorHi && major1 > majorHi) ||
         (minor0 < minorLo && minor1 < minorLo) || (minor0 > minorHi && minor1 > minorHi))
         return;
-    const Pixels& px = pixels_;
     const std::uint32_t pen = ToPixel(Pen.Color);
     const std::uint32_t gap = ToPixel(Brush.Color);
     const bool dotted = Pen.Style == PenStyle::Dot;
-
-    // Wholly inside with a one-pixel pen, the common case of short segments:
-    // no clipping and no bounds checks.
-    if (width == 1 && std::min(major0, major1) >= 0 && std::max(major0, major1) < majorSize &&
-        std::min(minor0, minor1) >= 0 && std::max(minor0, minor1) < minorSize) {
-        const i64 stepMajor = xMajor ? majorSign : majorSign * px.stride;
-        const i64 stepMinor = xMajor ? minorSign * px.stride : minorSign;
-        std::uint32_t* p = px.bits + y0 * px.stride + x0;
-        i64 error = n;
-        i64 dot = phase;
-        for (i64 k = 0; k < n; ++k) {
-            *p = !dotted || dot < kDotOn ? pen : gap;
-            if (++dot == kDotPeriod)
-                dot = 0;
-            p += stepMajor;
-            error += 2 * m;
-            if (error >= 2 * n) {
-                error -= 2 * n;
-                p += stepMinor;
-            }
-        }
-        return;
-    }
 
     i128 kLo = 0;
     i128 kHi = n - 1;

@@ -60,6 +60,9 @@ private:
     };
     // Paints the pixels [x1, x2] of row y that lie inside the image.
     static void PaintSpan(const Pixels& px, std::int64_t y, std::int64_t x1, std::int64_t x2, std::uint32_t colour);
+    // A one-pixel line wholly inside the fetched pixels, end pixel excluded;
+    // moves the dot pattern on.
+    void PaintInside(std::int64_t x0, std::int64_t y0, std::int64_t dx, std::int64_t dy);
     // Paints the pen's square of the given width around (x, y), clipped.
     static void Stamp(const Pixels& px, std::int64_t x, std::int64_t y, int width, std::uint32_t colour);
 
