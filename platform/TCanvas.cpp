@@ -156,10 +156,28 @@ void TCanvas::MoveTo(int x, int y)
     dotPhase_ = 0;
 }
 
+// The pen and brush are public and may change between any two lines; the
+// pixels made of them are kept as long as they stay the same.
+inline const TCanvas::LineColours& TCanvas::Colours()
+{
+    if (!colours_.made || Pen.Color != colours_.penColour || Brush.Color != colours_.brushColour ||
+        Pen.Style != colours_.style) {
+        colours_.made = true;
+        colours_.penColour = Pen.Color;
+        colours_.brushColour = Brush.Color;
+        colours_.style = Pen.Style;
+        colours_.pen = ToPixel(Pen.Color);
+        colours_.gapBits = Pen.Style == PenStyle::Dot ? colours_.pen ^ ToPixel(Brush.Color) : 0;
+    }
+    return colours_;
+}
+
 // The line of a one-pixel pen from (x0, y0) by (dx, dy), both ends inside
 // the pixels fetched: no clipping and no bounds checks. The pixels are those
-// of the general case below, stepped along by the same error term.
-void TCanvas::PaintInside(i64 x0, i64 y0, i64 dx, i64 dy)
+// of the general case below, stepped along by the same error term, without
+// branches: the segments of the streamline family are a pixel or two long,
+// and their steps and dots follow no pattern a predictor could learn.
+inline void TCanvas::PaintInside(i64 x0, i64 y0, i64 dx, i64 dy)
 {
     const Pixels& px = pixels_;
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
@@ -170,29 +188,20 @@ void TCanvas::PaintInside(i64 x0, i64 y0, i64 dx, i64 dy)
     const i64 stepMajor = xMajor ? stepX : stepY;
     const i64 stepMinor = xMajor ? stepY : stepX;
     std::uint32_t* p = px.bits + y0 * px.stride + x0;
-    const std::uint32_t pen = ToPixel(Pen.Color);
-    i64 error = n;
+    const LineColours& colours = Colours();
+    const std::uint32_t pen = colours.pen;
+    const std::uint32_t gapBits = colours.gapBits;
     i64 dot = dotPhase_;
-    dotPhase_ = (dotPhase_ + n) % kDotPeriod;
-    if (Pen.Style != PenStyle::Dot) {
-        for (i64 k = 0; k < n; ++k) {
-            *p = pen;
-            error += 2 * m;
-            const bool minor = error >= 2 * n;
-            error -= minor ? 2 * n : 0;
-            p += stepMajor + (minor ? stepMinor : 0);
-        }
-        return;
-    }
-    const std::uint32_t gap = ToPixel(Brush.Color);
+    i64 error = n - 2 * n;  // the error term less 2n: negative until the minor step
     for (i64 k = 0; k < n; ++k) {
-        *p = dot < kDotOn ? pen : gap;
-        dot = dot == kDotPeriod - 1 ? 0 : dot + 1;
+        *p = pen ^ (gapBits & -static_cast<std::uint32_t>(dot >= kDotOn));
+        dot = (dot + 1) & -static_cast<i64>(dot != kDotPeriod - 1);
         error += 2 * m;
-        const bool minor = error >= 2 * n;
-        error -= minor ? 2 * n : 0;
-        p += stepMajor + (minor ? stepMinor : 0);
+        const i64 minor = ~(error >> 63);  // all ones once the term reaches 2n
+        error -= 2 * n & minor;
+        p += stepMajor + (stepMinor & minor);
     }
+    dotPhase_ = dot;
 }
 
 // The line's pixels are, for k = 0 .. n-1 with n the length along the major
@@ -221,7 +230,13 @@ void TCanvas::LineTo(int x, int y)
         PaintInside(x0, y0, dx, dy);
         return;
     }
+    PaintClipped(x0, y0, dx, dy);
+}
 
+// Kept out of LineTo so that its common case above needs no large frame.
+__attribute__((noinline)) void TCanvas::PaintClipped(i64 x0, i64 y0, i64 dx, i64 dy)
+{
+    const Pixels& px = pixels_;
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
     const i64 major0 = xMajor ? x0 : y0;
     const i64 minor0 = xMajor ? y0 : x0;

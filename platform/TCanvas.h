@@ -60,15 +60,30 @@ private:
     };
     // Paints the pixels [x1, x2] of row y that lie inside the image.
     static void PaintSpan(const Pixels& px, std::int64_t y, std::int64_t x1, std::int64_t x2, std::uint32_t colour);
-    // A one-pixel line wholly inside the fetched pixels, end pixel excluded;
-    // moves the dot pattern on.
+    // The pixels of LineTo from (x0, y0) by (dx, dy), not (0, 0); both move
+    // the dot pattern on. PaintInside is for a one-pixel pen with both ends
+    // inside the fetched pixels, PaintClipped for every line.
     void PaintInside(std::int64_t x0, std::int64_t y0, std::int64_t dx, std::int64_t dy);
+    void PaintClipped(std::int64_t x0, std::int64_t y0, std::int64_t dx, std::int64_t dy);
     // Paints the pen's square of the given width around (x, y), clipped.
     static void Stamp(const Pixels& px, std::int64_t x, std::int64_t y, int width, std::uint32_t colour);
+
+    // The pixel of the pen colour and the bits that turn it into the gaps'
+    // (none for a solid pen), for the pen and brush they were made of.
+    struct LineColours {
+        bool made = false;
+        TColor penColour = 0;
+        TColor brushColour = 0;
+        PenStyle style = PenStyle::Solid;
+        std::uint32_t pen = 0;
+        std::uint32_t gapBits = 0;
+    };
+    const LineColours& Colours();
 
     QImage& image_;
     int penX_ = 0;
     int penY_ = 0;
     std::int64_t dotPhase_ = 0;
     Pixels pixels_;
+    LineColours colours_;
 };

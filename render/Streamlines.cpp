@@ -6,6 +6,10 @@
 
 #include "DrawingMath.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int kPoints = 180;
@@ -56,25 +60,74 @@ void Prepare(Walk& w, const FlowState& f, int density)
 // evaluated in long double, as the formula has it. A double estimate of the
 // sum decides whenever it lies further from a whole number than its error can
 // reach; only then is the long double formula run, so the result is always
-// the formula's, bit for bit.
-inline int Coordinate(int c, int side, double f, double r, long double shift, double shiftD)
+// the formula's, bit for bit. The estimates are made for two neighbouring
+// points at a time, in SSE2 where it is there.
+int Exact(int c, int side, double f, double r, long double shift)
 {
-    const double a = f * r;
-    const double sum = a + shiftD;
-    const double w = c + side * sum;
-    // The estimate and the formula each round a few times, by at most half a
-    // unit in the last place of the values involved; 2^-50 of their sizes
-    // covers all of it with room to spare.
-    const double error = 0x1p-50 * (std::fabs(a) + std::fabs(shiftD) + std::fabs(sum) + std::fabs(w)) + 0x1p-1000;
-    if (std::fabs(w) < 2e9) {
-        const long long t = static_cast<long long>(w);
-        const double below = static_cast<double>(t) > w ? static_cast<double>(t - 1) : static_cast<double>(t);
-        if (w - below > error && below + 1 - w > error)
-            return static_cast<int>(t);
-    }
     const double d = static_cast<double>(f * static_cast<long double>(r) + shift);
     return Trunc32(c + side * static_cast<long double>(d));
 }
+
+// How far an estimate of one circle may lie from the formula's sum. With
+// |f| <= 1 and |r| <= rMax the values involved are at most |a| <= rMax,
+// |sum| <= rMax + |shift| and |c + sum| <= |c| + rMax + |shift| (each but a
+// rounding larger); the estimate and the formula each round a few times, by at
+// most half a unit in the last place of those, and 2^-50 of their total covers
+// all of it with room to spare. Infinite or NaN for a circle of such radii,
+// which then never decides.
+double EstimateError(int c, double rMax, double shift)
+{
+    const double reach = rMax + std::fabs(shift);
+    return 0x1p-50 * (std::fabs(static_cast<double>(c)) + 3 * reach) * (1 + 0x1p-40) + 0x1p-1000;
+}
+
+constexpr double kEstimateRange = 2e9;
+
+// Estimated truncations of two points, and whether each decides.
+struct Estimate2 {
+    int t[2];
+    bool sure[2];
+};
+
+#if defined(__SSE2__)
+// trunc(c + sum), or trunc(c - sum) when subtracting, with sum = f r + shift.
+template <bool subtract>
+inline Estimate2 EstimatePair(double c, const double* f, __m128d r, double shift, double error)
+{
+    const __m128d abs = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d e = _mm_set1_pd(error);
+    const __m128d sum = _mm_add_pd(_mm_mul_pd(_mm_loadu_pd(f), r), _mm_set1_pd(shift));
+    const __m128d w = subtract ? _mm_sub_pd(_mm_set1_pd(c), sum) : _mm_add_pd(_mm_set1_pd(c), sum);
+    const __m128d inRange = _mm_cmplt_pd(_mm_and_pd(w, abs), _mm_set1_pd(kEstimateRange));  // false for NaN
+    // Clamped, NaN to the lower end, so that the conversion is always defined.
+    const __m128d v = _mm_min_pd(_mm_max_pd(w, _mm_set1_pd(-kEstimateRange)), _mm_set1_pd(kEstimateRange));
+    const __m128i t = _mm_cvttpd_epi32(v);
+    const __m128d truncated = _mm_cvtepi32_pd(t);
+    const __m128d below = _mm_sub_pd(truncated, _mm_and_pd(_mm_cmpgt_pd(truncated, v), one));
+    const __m128d decides = _mm_and_pd(
+        inRange, _mm_and_pd(_mm_cmpgt_pd(_mm_sub_pd(v, below), e), _mm_cmpgt_pd(_mm_sub_pd(_mm_add_pd(below, one), v), e)));
+    const int bits = _mm_movemask_pd(decides);
+    return {{_mm_cvtsi128_si32(t), _mm_cvtsi128_si32(_mm_srli_si128(t, 4))}, {(bits & 1) != 0, (bits & 2) != 0}};
+}
+#else
+template <bool subtract>
+inline Estimate2 EstimatePair(double c, const double* f, const double* r, double shift, double error)
+{
+    Estimate2 e{};
+    for (int k = 0; k < 2; ++k) {
+        const double sum = f[k] * r[k] + shift;
+        const double w = subtract ? c - sum : c + sum;
+        if (!(std::fabs(w) < kEstimateRange))
+            continue;
+        e.t[k] = static_cast<int>(w);
+        const double t = e.t[k];
+        const double below = t > w ? t - 1 : t;
+        e.sure[k] = w - below > error && below + 1 - w > error;
+    }
+    return e;
+}
+#endif
 
 // A member whose every point lies within the cylinder draws nothing; the test
 // keeps a margin for the rounding of r so that it only ever skips such members.
@@ -98,34 +151,79 @@ double FirstMemberReachingOut(const Walk& w, double n, int radius)
     return n;
 }
 
-// r of every point of circle A of member n; circle B's are their negatives,
-// exactly, since negating the strength and dividing both round symmetrically.
-void MemberRadii(const Walk& w, long double n, std::array<double, kPoints>& r)
+// |trunc(r)| > Radius; a double within the 32-bit range truncates alike.
+bool Outside(double r, int radius)
 {
-    for (int i = 0; i < kPoints; ++i)
-        r[i] = static_cast<double>(w.strength[i] / n);
+    return std::fabs(r) < 2e9 ? std::llabs(static_cast<long long>(r)) > radius : std::llabs(Trunc32(r)) > radius;
 }
 
-void WalkCircle(TCanvas& canvas, const Walk& w, int cx, int cy, const std::array<double, kPoints>& radii, int sign,
-                int radius)
+// The radii of one member's points and which of them lie outside the cylinder.
+struct Member {
+    // r of every point of circle A; circle B's are their negatives, exactly,
+    // since negating the strength and dividing both round symmetrically.
+    std::array<double, kPoints> r;
+    std::array<bool, kPoints> outsideA, outsideB;
+    double rMax;  // the largest |r|, NaN when one is NaN
+};
+
+void MemberRadii(const Walk& w, long double n, int radius, Member& m)
 {
-    bool started = false;
+    m.rMax = 0;
     for (int i = 0; i < kPoints; ++i) {
-        const double r = sign * radii[i];
-        // |trunc(r)| > Radius; a double within the 32-bit range truncates alike.
-        const bool outside = std::fabs(r) < 2e9 ? std::llabs(static_cast<long long>(r)) > radius
-                                                : std::llabs(Trunc32(r)) > radius;
-        if (!outside)
+        m.r[i] = static_cast<double>(w.strength[i] / n);
+        const double size = std::fabs(m.r[i]);
+        m.rMax = size > m.rMax || size != size ? size : m.rMax;
+    }
+    // For a radius of 0 up to below the 32-bit limit, |trunc(r)| > Radius is
+    // |r| >= Radius + 1 on both circles (NaN: neither); a negative radius has
+    // every point outside; only a radius near the limit meets the saturation
+    // of trunc, which is not symmetric.
+    if (radius < 0) {
+        m.outsideA.fill(true);
+        m.outsideB.fill(true);
+    } else if (radius < 2000000000) {
+        const double threshold = static_cast<double>(radius) + 1;
+        for (int i = 0; i < kPoints; ++i)
+            m.outsideA[i] = m.outsideB[i] = std::fabs(m.r[i]) >= threshold;
+    } else {
+        for (int i = 0; i < kPoints; ++i) {
+            m.outsideA[i] = Outside(m.r[i], radius);
+            m.outsideB[i] = Outside(-m.r[i], radius);
+        }
+    }
+}
+
+void WalkCircle(TCanvas& canvas, const Walk& w, int cx, int cy, const Member& m, int sign)
+{
+    static_assert(kPoints % 2 == 0);
+    const std::array<bool, kPoints>& outside = sign > 0 ? m.outsideA : m.outsideB;
+    const double errorX = EstimateError(cx, m.rMax, w.shiftXd);
+    const double errorY = EstimateError(cy, m.rMax, w.shiftYd);
+    bool started = false;
+    for (int i = 0; i < kPoints; i += 2) {
+        if (!outside[i] && !outside[i + 1])
             continue;
+        const double r[2] = {sign * m.r[i], sign * m.r[i + 1]};
         // dx = cos(phi) r + shiftX and dy = sin(phi) r - shiftY, rounded to
         // doubles; the point is (cx + dx, cy - dy).
-        const int x = Coordinate(cx, +1, w.cosPhi[i], r, w.shiftX, w.shiftXd);
-        const int y = Coordinate(cy, -1, w.sinPhi[i], r, -w.shiftY, -w.shiftYd);
-        if (!started) {
-            canvas.MoveTo(x, y);
-            started = true;
+#if defined(__SSE2__)
+        const __m128d rs = _mm_loadu_pd(r);
+#else
+        const double* rs = r;
+#endif
+        const Estimate2 x = EstimatePair<false>(cx, &w.cosPhi[i], rs, w.shiftXd, errorX);
+        const Estimate2 y = EstimatePair<true>(cy, &w.sinPhi[i], rs, -w.shiftYd, errorY);
+        for (int k = 0; k < 2; ++k) {
+            if (!outside[i + k])
+                continue;
+            const int px = x.sure[k] ? x.t[k] : Exact(cx, +1, w.cosPhi[i + k], r[k], w.shiftX);
+            const int py = y.sure[k] ? y.t[k] : Exact(cy, -1, w.sinPhi[i + k], r[k], -w.shiftY);
+            if (!started) {
+                canvas.MoveTo(px, py);
+                started = true;
+            }
+            canvas.LineTo(px, py);
         }
-        canvas.LineTo(x, y);
     }
 }
 
@@ -152,9 +250,9 @@ void DrawStreamlines(TBitmap& bitmap, int cx, int cy, TColor colour, float count
             break;
         if (WhollyInside(walk, n, flow.Radius))
             continue;
-        std::array<double, kPoints> radii;
-        MemberRadii(walk, n, radii);
-        WalkCircle(canvas, walk, cx, cy, radii, +1, flow.Radius);
-        WalkCircle(canvas, walk, cx, cy, radii, -1, flow.Radius);
+        Member member;
+        MemberRadii(walk, n, flow.Radius, member);
+        WalkCircle(canvas, walk, cx, cy, member, +1);
+        WalkCircle(canvas, walk, cx, cy, member, -1);
     }
 }

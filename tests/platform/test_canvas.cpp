@@ -249,6 +249,33 @@ TEST(CanvasLine, ClippedLinesPaintWhatTheWholeLinePaintsInside)
     }
 }
 
+// Polylines of one-pixel pens wholly inside the bitmap, of every slope and of
+// lengths from 1 up, solid and dotted, the dots running on across segments.
+TEST(CanvasLine, LinesInsidePaintThePixelsOfTheDefinition)
+{
+    std::uint32_t seed = 777;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+    };
+    for (int i = 0; i < 300; ++i) {
+        Stroke stroke{{}, 1, i % 2 ? PenStyle::Dot : PenStyle::Solid};
+        const int points = 2 + next(8);
+        // Short steps mostly, as a circle's points are; now and then a long one.
+        QPoint at(next(64), next(48));
+        stroke.points.push_back(at);
+        for (int k = 1; k < points; ++k) {
+            const int reach = next(4) == 0 ? 60 : 4;
+            at = QPoint(std::clamp(at.x() + next(2 * reach + 1) - reach, 0, 63),
+                        std::clamp(at.y() + next(2 * reach + 1) - reach, 0, 47));
+            stroke.points.push_back(at);
+        }
+        auto bitmap = Blank(64, 48);
+        Draw(*bitmap, stroke);
+        ASSERT_EQ(Pixels(*bitmap), NaiveLines(64, 48, stroke)) << "polyline " << i;
+    }
+}
+
 TEST(CanvasLine, FarEndpointsPaintOnlyTheVisibleRow)
 {
     auto bitmap = Blank(64, 48);
