@@ -163,17 +163,15 @@ struct Member {
     // since negating the strength and dividing both round symmetrically.
     std::array<double, kPoints> r;
     std::array<bool, kPoints> outsideA, outsideB;
-    double rMax;  // the largest |r|, NaN when one is NaN
+    double rMax;  // at least the largest |r|; NaN when a strength is NaN
 };
 
 void MemberRadii(const Walk& w, long double n, int radius, Member& m)
 {
-    m.rMax = 0;
-    for (int i = 0; i < kPoints; ++i) {
+    // Each |r| is |strength| / |n| rounded twice, by less than 2^-52 of it.
+    m.rMax = static_cast<double>(w.maxStrength / std::fabs(n) * (1 + 0x1p-50L));
+    for (int i = 0; i < kPoints; ++i)
         m.r[i] = static_cast<double>(w.strength[i] / n);
-        const double size = std::fabs(m.r[i]);
-        m.rMax = size > m.rMax || size != size ? size : m.rMax;
-    }
     // For a radius of 0 up to below the 32-bit limit, |trunc(r)| > Radius is
     // |r| >= Radius + 1 on both circles (NaN: neither); a negative radius has
     // every point outside; only a radius near the limit meets the saturation
