@@ -1,5 +1,6 @@
 #include "Streamlines.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -61,7 +62,8 @@ void Prepare(Walk& w, const FlowState& f, int density)
 // sum decides whenever it lies further from a whole number than its error can
 // reach; only then is the long double formula run, so the result is always
 // the formula's, bit for bit. The estimates are made for two neighbouring
-// points at a time, in SSE2 where it is there.
+// points at a time, in SSE2 where it is there; when either coordinate of a
+// point is undecided both are computed by the formula.
 int Exact(int c, int side, double f, double r, long double shift)
 {
     const double d = static_cast<double>(f * static_cast<long double>(r) + shift);
@@ -81,50 +83,79 @@ double EstimateError(int c, double rMax, double shift)
     return 0x1p-50 * (std::fabs(static_cast<double>(c)) + 3 * reach) * (1 + 0x1p-40) + 0x1p-1000;
 }
 
-constexpr double kEstimateRange = 2e9;
+// The estimate w of c + sum decides when its distance to the whole numbers
+// on either side is more than the error e: with t = trunc(w), when
+// e < |w - t| < 1 - e (w - t is exact). The bounds of one circle.
+struct Margin {
+    double error, rest;  // rest is at most 1 - error
+};
+
+Margin MarginOf(double error)
+{
+    // 1 - error, rounded down by at least the rounding of the subtraction.
+    return {error, 1 - std::max(error, 0x1p-50) * 2};
+}
 
 // Estimated truncations of two points, and whether each decides.
 struct Estimate2 {
-    int t[2];
-    bool sure[2];
+    int x[2], y[2];
+    bool sure[2];  // both coordinates decided
 };
 
 #if defined(__SSE2__)
-// trunc(c + sum), or trunc(c - sum) when subtracting, with sum = f r + shift.
+// trunc(c + sum), or trunc(c - sum) when subtracting, with sum = f r + shift,
+// and a lane of all ones where it decides. The estimate is clamped into the
+// 32-bit range, NaN to the lower end, so that the conversion is always
+// defined; beyond the range or NaN, w - t is then 1 or more, or NaN.
 template <bool subtract>
-inline Estimate2 EstimatePair(double c, const double* f, __m128d r, double shift, double error)
+inline __m128i EstimateLanes(double c, const double* f, __m128d r, double shift, Margin margin, __m128d& decides)
 {
-    const __m128d abs = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
-    const __m128d one = _mm_set1_pd(1.0);
-    const __m128d e = _mm_set1_pd(error);
     const __m128d sum = _mm_add_pd(_mm_mul_pd(_mm_loadu_pd(f), r), _mm_set1_pd(shift));
     const __m128d w = subtract ? _mm_sub_pd(_mm_set1_pd(c), sum) : _mm_add_pd(_mm_set1_pd(c), sum);
-    const __m128d inRange = _mm_cmplt_pd(_mm_and_pd(w, abs), _mm_set1_pd(kEstimateRange));  // false for NaN
-    // Clamped, NaN to the lower end, so that the conversion is always defined.
-    const __m128d v = _mm_min_pd(_mm_max_pd(w, _mm_set1_pd(-kEstimateRange)), _mm_set1_pd(kEstimateRange));
+    const __m128d v = _mm_min_pd(_mm_max_pd(w, _mm_set1_pd(-2e9)), _mm_set1_pd(2e9));
     const __m128i t = _mm_cvttpd_epi32(v);
-    const __m128d truncated = _mm_cvtepi32_pd(t);
-    const __m128d below = _mm_sub_pd(truncated, _mm_and_pd(_mm_cmpgt_pd(truncated, v), one));
-    const __m128d decides = _mm_and_pd(
-        inRange, _mm_and_pd(_mm_cmpgt_pd(_mm_sub_pd(v, below), e), _mm_cmpgt_pd(_mm_sub_pd(_mm_add_pd(below, one), v), e)));
-    const int bits = _mm_movemask_pd(decides);
-    return {{_mm_cvtsi128_si32(t), _mm_cvtsi128_si32(_mm_srli_si128(t, 4))}, {(bits & 1) != 0, (bits & 2) != 0}};
+    const __m128d fraction =
+        _mm_and_pd(_mm_sub_pd(w, _mm_cvtepi32_pd(t)), _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF)));
+    decides = _mm_and_pd(_mm_cmpgt_pd(fraction, _mm_set1_pd(margin.error)),
+                         _mm_cmplt_pd(fraction, _mm_set1_pd(margin.rest)));
+    return t;
+}
+
+inline Estimate2 EstimatePair(const Walk& w, int i, int cx, int cy, const double* r, Margin mx, Margin my)
+{
+    const __m128d rs = _mm_loadu_pd(r);
+    __m128d sureX, sureY;
+    const __m128i x = EstimateLanes<false>(cx, &w.cosPhi[i], rs, w.shiftXd, mx, sureX);
+    const __m128i y = EstimateLanes<true>(cy, &w.sinPhi[i], rs, -w.shiftYd, my, sureY);
+    const int bits = _mm_movemask_pd(_mm_and_pd(sureX, sureY));
+    Estimate2 e;
+    alignas(16) int xy[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(xy), _mm_unpacklo_epi32(x, y));
+    e.x[0] = xy[0];
+    e.y[0] = xy[1];
+    e.x[1] = xy[2];
+    e.y[1] = xy[3];
+    e.sure[0] = (bits & 1) != 0;
+    e.sure[1] = (bits & 2) != 0;
+    return e;
 }
 #else
-template <bool subtract>
-inline Estimate2 EstimatePair(double c, const double* f, const double* r, double shift, double error)
+inline bool EstimateOne(double c, double side, double f, double r, double shift, Margin margin, int& t)
+{
+    const double w = c + side * (f * r + shift);
+    if (!(std::fabs(w) < 2e9))
+        return false;
+    t = static_cast<int>(w);
+    const double fraction = std::fabs(w - t);
+    return fraction > margin.error && fraction < margin.rest;
+}
+
+inline Estimate2 EstimatePair(const Walk& w, int i, int cx, int cy, const double* r, Margin mx, Margin my)
 {
     Estimate2 e{};
-    for (int k = 0; k < 2; ++k) {
-        const double sum = f[k] * r[k] + shift;
-        const double w = subtract ? c - sum : c + sum;
-        if (!(std::fabs(w) < kEstimateRange))
-            continue;
-        e.t[k] = static_cast<int>(w);
-        const double t = e.t[k];
-        const double below = t > w ? t - 1 : t;
-        e.sure[k] = w - below > error && below + 1 - w > error;
-    }
+    for (int k = 0; k < 2; ++k)
+        e.sure[k] = EstimateOne(cx, +1, w.cosPhi[i + k], r[k], w.shiftXd, mx, e.x[k]) &
+                    EstimateOne(cy, -1, w.sinPhi[i + k], r[k], -w.shiftYd, my, e.y[k]);
     return e;
 }
 #endif
@@ -195,8 +226,8 @@ void WalkCircle(TCanvas& canvas, const Walk& w, int cx, int cy, const Member& m,
 {
     static_assert(kPoints % 2 == 0);
     const std::array<bool, kPoints>& outside = sign > 0 ? m.outsideA : m.outsideB;
-    const double errorX = EstimateError(cx, m.rMax, w.shiftXd);
-    const double errorY = EstimateError(cy, m.rMax, w.shiftYd);
+    const Margin mx = MarginOf(EstimateError(cx, m.rMax, w.shiftXd));
+    const Margin my = MarginOf(EstimateError(cy, m.rMax, w.shiftYd));
     bool started = false;
     for (int i = 0; i < kPoints; i += 2) {
         if (!outside[i] && !outside[i + 1])
@@ -204,23 +235,20 @@ void WalkCircle(TCanvas& canvas, const Walk& w, int cx, int cy, const Member& m,
         const double r[2] = {sign * m.r[i], sign * m.r[i + 1]};
         // dx = cos(phi) r + shiftX and dy = sin(phi) r - shiftY, rounded to
         // doubles; the point is (cx + dx, cy - dy).
-#if defined(__SSE2__)
-        const __m128d rs = _mm_loadu_pd(r);
-#else
-        const double* rs = r;
-#endif
-        const Estimate2 x = EstimatePair<false>(cx, &w.cosPhi[i], rs, w.shiftXd, errorX);
-        const Estimate2 y = EstimatePair<true>(cy, &w.sinPhi[i], rs, -w.shiftYd, errorY);
+        const Estimate2 e = EstimatePair(w, i, cx, cy, r, mx, my);
         for (int k = 0; k < 2; ++k) {
             if (!outside[i + k])
                 continue;
-            const int px = x.sure[k] ? x.t[k] : Exact(cx, +1, w.cosPhi[i + k], r[k], w.shiftX);
-            const int py = y.sure[k] ? y.t[k] : Exact(cy, -1, w.sinPhi[i + k], r[k], -w.shiftY);
+            int x = e.x[k], y = e.y[k];
+            if (!e.sure[k]) {
+                x = Exact(cx, +1, w.cosPhi[i + k], r[k], w.shiftX);
+                y = Exact(cy, -1, w.sinPhi[i + k], r[k], -w.shiftY);
+            }
             if (!started) {
-                canvas.MoveTo(px, py);
+                canvas.MoveTo(x, y);
                 started = true;
             }
-            canvas.LineTo(px, py);
+            canvas.LineTo(x, y);
         }
     }
 }
