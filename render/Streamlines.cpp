@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "DrawingMath.h"
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -31,6 +34,8 @@ const std::array<double, kPoints>& SineOfDegree()
 // with exactly the operations of the per-point formula so the pixels are the same.
 struct Walk {
     std::array<long double, kPoints> strength;  // sin(i) * D * Radius * (Accel*Time + Speed)
+    // Each strength as the sum of its double nearest and the rest, exactly.
+    std::array<double, kPoints> strengthHigh, strengthLow;
     std::array<double, kPoints> cosPhi, sinPhi;  // of (i - Heading) in radians
     long double shiftX, shiftY;                  // displacement of the centre at Time
     double shiftXd, shiftYd;                     // the same rounded, for the estimates
@@ -44,6 +49,8 @@ void Prepare(Walk& w, const FlowState& f, int density)
     w.maxStrength = 0;
     for (int i = 0; i < kPoints; ++i) {
         w.strength[i] = static_cast<long double>(sine[i]) * density * f.Radius * speedNow;
+        w.strengthHigh[i] = static_cast<double>(w.strength[i]);
+        w.strengthLow[i] = static_cast<double>(w.strength[i] - w.strengthHigh[i]);
         const double phi = DegreesToRadians(static_cast<long double>(i) - f.Heading);
         w.cosPhi[i] = std::cos(phi);
         w.sinPhi[i] = std::sin(phi);
@@ -96,70 +103,6 @@ Margin MarginOf(double error)
     return {error, 1 - std::max(error, 0x1p-50) * 2};
 }
 
-// Estimated truncations of two points, and whether each decides.
-struct Estimate2 {
-    int x[2], y[2];
-    bool sure[2];  // both coordinates decided
-};
-
-#if defined(__SSE2__)
-// trunc(c + sum), or trunc(c - sum) when subtracting, with sum = f r + shift,
-// and a lane of all ones where it decides. The estimate is clamped into the
-// 32-bit range, NaN to the lower end, so that the conversion is always
-// defined; beyond the range or NaN, w - t is then 1 or more, or NaN.
-template <bool subtract>
-inline __m128i EstimateLanes(double c, const double* f, __m128d r, double shift, Margin margin, __m128d& decides)
-{
-    const __m128d sum = _mm_add_pd(_mm_mul_pd(_mm_loadu_pd(f), r), _mm_set1_pd(shift));
-    const __m128d w = subtract ? _mm_sub_pd(_mm_set1_pd(c), sum) : _mm_add_pd(_mm_set1_pd(c), sum);
-    const __m128d v = _mm_min_pd(_mm_max_pd(w, _mm_set1_pd(-2e9)), _mm_set1_pd(2e9));
-    const __m128i t = _mm_cvttpd_epi32(v);
-    const __m128d fraction =
-        _mm_and_pd(_mm_sub_pd(w, _mm_cvtepi32_pd(t)), _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF)));
-    decides = _mm_and_pd(_mm_cmpgt_pd(fraction, _mm_set1_pd(margin.error)),
-                         _mm_cmplt_pd(fraction, _mm_set1_pd(margin.rest)));
-    return t;
-}
-
-inline Estimate2 EstimatePair(const Walk& w, int i, int cx, int cy, const double* r, Margin mx, Margin my)
-{
-    const __m128d rs = _mm_loadu_pd(r);
-    __m128d sureX, sureY;
-    const __m128i x = EstimateLanes<false>(cx, &w.cosPhi[i], rs, w.shiftXd, mx, sureX);
-    const __m128i y = EstimateLanes<true>(cy, &w.sinPhi[i], rs, -w.shiftYd, my, sureY);
-    const int bits = _mm_movemask_pd(_mm_and_pd(sureX, sureY));
-    Estimate2 e;
-    alignas(16) int xy[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(xy), _mm_unpacklo_epi32(x, y));
-    e.x[0] = xy[0];
-    e.y[0] = xy[1];
-    e.x[1] = xy[2];
-    e.y[1] = xy[3];
-    e.sure[0] = (bits & 1) != 0;
-    e.sure[1] = (bits & 2) != 0;
-    return e;
-}
-#else
-inline bool EstimateOne(double c, double side, double f, double r, double shift, Margin margin, int& t)
-{
-    const double w = c + side * (f * r + shift);
-    if (!(std::fabs(w) < 2e9))
-        return false;
-    t = static_cast<int>(w);
-    const double fraction = std::fabs(w - t);
-    return fraction > margin.error && fraction < margin.rest;
-}
-
-inline Estimate2 EstimatePair(const Walk& w, int i, int cx, int cy, const double* r, Margin mx, Margin my)
-{
-    Estimate2 e{};
-    for (int k = 0; k < 2; ++k)
-        e.sure[k] = EstimateOne(cx, +1, w.cosPhi[i + k], r[k], w.shiftXd, mx, e.x[k]) &
-                    EstimateOne(cy, -1, w.sinPhi[i + k], r[k], -w.shiftYd, my, e.y[k]);
-    return e;
-}
-#endif
-
 // A member whose every point lies within the cylinder draws nothing; the test
 // keeps a margin for the rounding of r so that it only ever skips such members.
 bool WhollyInside(const Walk& w, long double n, int radius)
@@ -197,12 +140,216 @@ struct Member {
     double rMax;  // at least the largest |r|; NaN when a strength is NaN
 };
 
-void MemberRadii(const Walk& w, long double n, int radius, Member& m)
+// The arithmetic of a group of neighbouring points, done together: two at a
+// time in SSE2, four in AVX2 with FMA where the processor has them, one by
+// one elsewhere. Each function also says, a bit per point, where its answer
+// is sure; the callers compute the others by the formula.
+//
+// Quotients: r = (double)(strength / n), the quotient rounded to long double
+// and then to double; n > 1. q = high / n is rounded once; the remainder
+// high - q n is exact (a fused multiply-add, or Dekker's product), and
+// strength - q n = that + low is within 2^-53 of itself. The true quotient
+// lies (strength - q n) / n from q; where that is clearly less than half a
+// unit u of q the long double quotient, within u / 4096 of the true one,
+// rounds to q, and where clearly between a half and one and a half units, to
+// the neighbour on that side. Near a half unit, for q a power of two (whose
+// lower neighbour is nearer) and for tiny, huge or non-finite values the
+// answer is not sure.
+//
+// Estimates: trunc(c + sum) and trunc(c - sum) with sum = f r + shift for the
+// two coordinates. The estimate is clamped into the 32-bit range, NaN to the
+// lower end, so that the conversion is always defined; beyond the range or
+// NaN, w - t is then 1 or more, or NaN, and does not decide.
+struct OneByOne {
+    static constexpr int kLanes = 2;
+
+    static unsigned Quotients(const Walk& w, int i, long double n, double*, double*, double* out)
+    {
+        for (int k = 0; k < kLanes; ++k)
+            out[k] = static_cast<double>(w.strength[i + k] / n);
+        return (1u << kLanes) - 1;
+    }
+
+    static bool EstimateOne(double c, double side, double f, double r, double shift, Margin margin, int& t)
+    {
+        const double w = c + side * (f * r + shift);
+        if (!(std::fabs(w) < 2e9))
+            return false;
+        t = static_cast<int>(w);
+        const double fraction = std::fabs(w - t);
+        return fraction > margin.error && fraction < margin.rest;
+    }
+
+    static unsigned Estimates(const Walk& w, int i, int cx, int cy, const double* r, Margin mx, Margin my, int* x,
+                              int* y)
+    {
+        unsigned sure = 0;
+        for (int k = 0; k < kLanes; ++k)
+            if (EstimateOne(cx, +1, w.cosPhi[i + k], r[k], w.shiftXd, mx, x[k]) &
+                EstimateOne(cy, -1, w.sinPhi[i + k], r[k], -w.shiftYd, my, y[k]))
+                sure |= 1u << k;
+        return sure;
+    }
+};
+
+#if defined(__SSE2__)
+struct Sse2 {
+    static constexpr int kLanes = 2;
+
+    // n and its two halves for Dekker's product.
+    static void Split(double n, double& high, double& low)
+    {
+        const double split = n * 134217729.0;
+        high = split - (split - n);
+        low = n - high;
+    }
+
+    static unsigned Quotients(const Walk& w, int i, long double n, double* nHigh, double* nLow, double* out)
+    {
+        const double nd = static_cast<double>(n);
+        const __m128d h = _mm_loadu_pd(&w.strengthHigh[i]);
+        const __m128d nn = _mm_set1_pd(nd);
+        const __m128d q = _mm_div_pd(h, nn);
+        const __m128d p = _mm_mul_pd(q, nn);
+        const __m128d split = _mm_mul_pd(q, _mm_set1_pd(134217729.0));
+        const __m128d qHigh = _mm_sub_pd(split, _mm_sub_pd(split, q));
+        const __m128d qLow = _mm_sub_pd(q, qHigh);
+        const __m128d nh = _mm_set1_pd(*nHigh), nl = _mm_set1_pd(*nLow);
+        const __m128d productError = _mm_add_pd(
+            _mm_add_pd(_mm_add_pd(_mm_sub_pd(_mm_mul_pd(qHigh, nh), p), _mm_mul_pd(qHigh, nl)), _mm_mul_pd(qLow, nh)),
+            _mm_mul_pd(qLow, nl));
+        const __m128d rest = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(h, p), productError), _mm_loadu_pd(&w.strengthLow[i]));
+
+        const __m128i bits = _mm_castpd_si128(q);
+        const __m128i exponent = _mm_and_si128(bits, _mm_set1_epi64x(0x7FF0000000000000));
+        const __m128d unit = _mm_castsi128_pd(_mm_sub_epi64(exponent, _mm_set1_epi64x(std::int64_t{52} << 52)));
+        const __m128d abs = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+        const __m128d half = _mm_mul_pd(_mm_mul_pd(nn, unit), _mm_set1_pd(0.5));  // n u / 2, exact
+        const __m128d distance = _mm_and_pd(rest, abs);
+        const __m128d keep = _mm_cmplt_pd(distance, _mm_mul_pd(half, _mm_set1_pd(1 - 0x1p-10)));
+        const __m128d step = _mm_and_pd(_mm_cmpgt_pd(distance, _mm_mul_pd(half, _mm_set1_pd(1 + 0x1p-10))),
+                                        _mm_cmplt_pd(distance, _mm_mul_pd(half, _mm_set1_pd(3 * (1 - 0x1p-10)))));
+        const __m128d size = _mm_and_pd(q, abs);
+        const __m128d normal =
+            _mm_and_pd(_mm_cmpge_pd(size, _mm_set1_pd(0x1p-900)), _mm_cmple_pd(size, _mm_set1_pd(0x1p900)));
+        // A power of two: both 32-bit halves of the mantissa are zero.
+        const __m128i zeroHalves =
+            _mm_cmpeq_epi32(_mm_and_si128(bits, _mm_set1_epi64x(0x000FFFFFFFFFFFFF)), _mm_setzero_si128());
+        const __m128d powerOfTwo =
+            _mm_castsi128_pd(_mm_and_si128(zeroHalves, _mm_shuffle_epi32(zeroHalves, _MM_SHUFFLE(2, 3, 0, 1))));
+        const __m128d sure = _mm_and_pd(normal, _mm_or_pd(keep, _mm_andnot_pd(powerOfTwo, step)));
+        // Toward the rest's side by one unit where stepping.
+        const __m128d sign = _mm_and_pd(rest, _mm_castsi128_pd(_mm_set1_epi64x(std::int64_t{1} << 63)));
+        _mm_storeu_pd(out, _mm_add_pd(q, _mm_andnot_pd(keep, _mm_or_pd(unit, sign))));
+        return static_cast<unsigned>(_mm_movemask_pd(sure));
+    }
+
+    template <bool subtract>
+    static __m128i Truncations(double c, const double* f, __m128d r, double shift, Margin margin, __m128d& decides)
+    {
+        const __m128d sum = _mm_add_pd(_mm_mul_pd(_mm_loadu_pd(f), r), _mm_set1_pd(shift));
+        const __m128d w = subtract ? _mm_sub_pd(_mm_set1_pd(c), sum) : _mm_add_pd(_mm_set1_pd(c), sum);
+        const __m128d v = _mm_min_pd(_mm_max_pd(w, _mm_set1_pd(-2e9)), _mm_set1_pd(2e9));
+        const __m128i t = _mm_cvttpd_epi32(v);
+        const __m128d fraction =
+            _mm_and_pd(_mm_sub_pd(w, _mm_cvtepi32_pd(t)), _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF)));
+        decides = _mm_and_pd(_mm_cmpgt_pd(fraction, _mm_set1_pd(margin.error)),
+                             _mm_cmplt_pd(fraction, _mm_set1_pd(margin.rest)));
+        return t;
+    }
+
+    static unsigned Estimates(const Walk& w, int i, int cx, int cy, const double* r, Margin mx, Margin my, int* x,
+                              int* y)
+    {
+        const __m128d rs = _mm_loadu_pd(r);
+        __m128d sureX, sureY;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(x), Truncations<false>(cx, &w.cosPhi[i], rs, w.shiftXd, mx, sureX));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(y), Truncations<true>(cy, &w.sinPhi[i], rs, -w.shiftYd, my, sureY));
+        return static_cast<unsigned>(_mm_movemask_pd(_mm_and_pd(sureX, sureY)));
+    }
+};
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define CYLFLOW_AVX2 __attribute__((target("avx2,fma")))
+struct Avx2 {
+    static constexpr int kLanes = 4;
+
+    CYLFLOW_AVX2 static unsigned Quotients(const Walk& w, int i, long double n, double*, double*, double* out)
+    {
+        const __m256d h = _mm256_loadu_pd(&w.strengthHigh[i]);
+        const __m256d nn = _mm256_set1_pd(static_cast<double>(n));
+        const __m256d q = _mm256_div_pd(h, nn);
+        const __m256d rest = _mm256_add_pd(_mm256_fnmadd_pd(q, nn, h), _mm256_loadu_pd(&w.strengthLow[i]));
+        const __m256i bits = _mm256_castpd_si256(q);
+        const __m256i exponent = _mm256_and_si256(bits, _mm256_set1_epi64x(0x7FF0000000000000));
+        const __m256d unit =
+            _mm256_castsi256_pd(_mm256_sub_epi64(exponent, _mm256_set1_epi64x(std::int64_t{52} << 52)));
+        const __m256d abs = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+        const __m256d half = _mm256_mul_pd(_mm256_mul_pd(nn, unit), _mm256_set1_pd(0.5));
+        const __m256d distance = _mm256_and_pd(rest, abs);
+        const __m256d keep = _mm256_cmp_pd(distance, _mm256_mul_pd(half, _mm256_set1_pd(1 - 0x1p-10)), _CMP_LT_OQ);
+        const __m256d step =
+            _mm256_and_pd(_mm256_cmp_pd(distance, _mm256_mul_pd(half, _mm256_set1_pd(1 + 0x1p-10)), _CMP_GT_OQ),
+                          _mm256_cmp_pd(distance, _mm256_mul_pd(half, _mm256_set1_pd(3 * (1 - 0x1p-10))), _CMP_LT_OQ));
+        const __m256d size = _mm256_and_pd(q, abs);
+        const __m256d normal = _mm256_and_pd(_mm256_cmp_pd(size, _mm256_set1_pd(0x1p-900), _CMP_GE_OQ),
+                                             _mm256_cmp_pd(size, _mm256_set1_pd(0x1p900), _CMP_LE_OQ));
+        const __m256d powerOfTwo = _mm256_castsi256_pd(_mm256_cmpeq_epi64(
+            _mm256_and_si256(bits, _mm256_set1_epi64x(0x000FFFFFFFFFFFFF)), _mm256_setzero_si256()));
+        const __m256d sure = _mm256_and_pd(normal, _mm256_or_pd(keep, _mm256_andnot_pd(powerOfTwo, step)));
+        const __m256d sign = _mm256_and_pd(rest, _mm256_castsi256_pd(_mm256_set1_epi64x(std::int64_t{1} << 63)));
+        _mm256_storeu_pd(out, _mm256_add_pd(q, _mm256_andnot_pd(keep, _mm256_or_pd(unit, sign))));
+        return static_cast<unsigned>(_mm256_movemask_pd(sure));
+    }
+
+    CYLFLOW_AVX2 static __m256d Decides(__m256d w, __m128i t, Margin margin)
+    {
+        const __m256d fraction = _mm256_and_pd(_mm256_sub_pd(w, _mm256_cvtepi32_pd(t)),
+                                               _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF)));
+        return _mm256_and_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(margin.error), _CMP_GT_OQ),
+                             _mm256_cmp_pd(fraction, _mm256_set1_pd(margin.rest), _CMP_LT_OQ));
+    }
+
+    CYLFLOW_AVX2 static __m128i Truncate(__m256d w)
+    {
+        return _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(w, _mm256_set1_pd(-2e9)), _mm256_set1_pd(2e9)));
+    }
+
+    CYLFLOW_AVX2 static unsigned Estimates(const Walk& w, int i, int cx, int cy, const double* r, Margin mx,
+                                           Margin my, int* x, int* y)
+    {
+        const __m256d rs = _mm256_loadu_pd(r);
+        const __m256d wx = _mm256_add_pd(
+            _mm256_set1_pd(cx), _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(&w.cosPhi[i]), rs), _mm256_set1_pd(w.shiftXd)));
+        const __m256d wy = _mm256_sub_pd(
+            _mm256_set1_pd(cy), _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(&w.sinPhi[i]), rs), _mm256_set1_pd(-w.shiftYd)));
+        const __m128i tx = Truncate(wx), ty = Truncate(wy);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(x), tx);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(y), ty);
+        return static_cast<unsigned>(_mm256_movemask_pd(_mm256_and_pd(Decides(wx, tx, mx), Decides(wy, ty, my))));
+    }
+};
+#endif
+
+// The radii of member n, the lanes' quotients checked by the formula where
+// they are not sure, and which points lie outside the cylinder.
+template <class Lanes>
+[[gnu::always_inline]] inline void MemberRadii(const Walk& w, long double n, int radius, Member& m)
 {
+    static_assert(kPoints % Lanes::kLanes == 0);
     // Each |r| is |strength| / |n| rounded twice, by less than 2^-52 of it.
     m.rMax = static_cast<double>(w.maxStrength / std::fabs(n) * (1 + 0x1p-50L));
-    for (int i = 0; i < kPoints; ++i)
-        m.r[i] = static_cast<double>(w.strength[i] / n);
+    double nHigh = 0, nLow = 0;
+#if defined(__SSE2__)
+    Sse2::Split(static_cast<double>(n), nHigh, nLow);
+#endif
+    for (int i = 0; i < kPoints; i += Lanes::kLanes) {
+        const unsigned sure = Lanes::Quotients(w, i, n, &nHigh, &nLow, &m.r[i]);
+        for (int k = 0; k < Lanes::kLanes; ++k)
+            if (!(sure & (1u << k)))
+                m.r[i + k] = static_cast<double>(w.strength[i + k] / n);
+    }
     // For a radius of 0 up to below the 32-bit limit, |trunc(r)| > Radius is
     // |r| >= Radius + 1 on both circles (NaN: neither); a negative radius has
     // every point outside; only a radius near the limit meets the saturation
@@ -222,35 +369,76 @@ void MemberRadii(const Walk& w, long double n, int radius, Member& m)
     }
 }
 
-void WalkCircle(TCanvas& canvas, const Walk& w, int cx, int cy, const Member& m, int sign)
+template <class Lanes>
+[[gnu::always_inline]] inline void WalkCircle(TCanvas& canvas, const Walk& w, int cx, int cy, const Member& m,
+                                              int sign)
 {
-    static_assert(kPoints % 2 == 0);
+    constexpr int L = Lanes::kLanes;
     const std::array<bool, kPoints>& outside = sign > 0 ? m.outsideA : m.outsideB;
     const Margin mx = MarginOf(EstimateError(cx, m.rMax, w.shiftXd));
     const Margin my = MarginOf(EstimateError(cy, m.rMax, w.shiftYd));
     bool started = false;
-    for (int i = 0; i < kPoints; i += 2) {
-        if (!outside[i] && !outside[i + 1])
+    for (int i = 0; i < kPoints; i += L) {
+        bool any = false;
+        for (int k = 0; k < L; ++k)
+            any |= outside[i + k];
+        if (!any)
             continue;
-        const double r[2] = {sign * m.r[i], sign * m.r[i + 1]};
+        double r[L];
+        for (int k = 0; k < L; ++k)
+            r[k] = sign * m.r[i + k];
         // dx = cos(phi) r + shiftX and dy = sin(phi) r - shiftY, rounded to
         // doubles; the point is (cx + dx, cy - dy).
-        const Estimate2 e = EstimatePair(w, i, cx, cy, r, mx, my);
-        for (int k = 0; k < 2; ++k) {
+        int x[L], y[L];
+        const unsigned sure = Lanes::Estimates(w, i, cx, cy, r, mx, my, x, y);
+        for (int k = 0; k < L; ++k) {
             if (!outside[i + k])
                 continue;
-            int x = e.x[k], y = e.y[k];
-            if (!e.sure[k]) {
-                x = Exact(cx, +1, w.cosPhi[i + k], r[k], w.shiftX);
-                y = Exact(cy, -1, w.sinPhi[i + k], r[k], -w.shiftY);
+            if (!(sure & (1u << k))) {
+                x[k] = Exact(cx, +1, w.cosPhi[i + k], r[k], w.shiftX);
+                y[k] = Exact(cy, -1, w.sinPhi[i + k], r[k], -w.shiftY);
             }
             if (!started) {
-                canvas.MoveTo(x, y);
+                canvas.MoveTo(x[k], y[k]);
                 started = true;
             }
-            canvas.LineTo(x, y);
+            canvas.LineTo(x[k], y[k]);
         }
     }
+}
+
+// Members n, n - 1, ... while n > 1: both circles of each that reaches out
+// of the cylinder.
+template <class Lanes>
+[[gnu::always_inline]] inline void DrawMembers(TCanvas& canvas, const Walk& walk, int cx, int cy, double n,
+                                               int radius)
+{
+    for (; n > 1; n -= 1) {
+        if (n - 1 == n)  // beyond 2^53 stepping by one no longer changes n
+            break;
+        if (WhollyInside(walk, n, radius))
+            continue;
+        Member member;
+        MemberRadii<Lanes>(walk, n, radius, member);
+        WalkCircle<Lanes>(canvas, walk, cx, cy, member, +1);
+        WalkCircle<Lanes>(canvas, walk, cx, cy, member, -1);
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+CYLFLOW_AVX2 void DrawMembersAvx2(TCanvas& canvas, const Walk& walk, int cx, int cy, double n, int radius)
+{
+    DrawMembers<Avx2>(canvas, walk, cx, cy, n, radius);
+}
+#endif
+
+void DrawMembersDefault(TCanvas& canvas, const Walk& walk, int cx, int cy, double n, int radius)
+{
+#if defined(__SSE2__)
+    DrawMembers<Sse2>(canvas, walk, cx, cy, n, radius);
+#else
+    DrawMembers<OneByOne>(canvas, walk, cx, cy, n, radius);
+#endif
 }
 
 }  // namespace
@@ -271,14 +459,12 @@ void DrawStreamlines(TBitmap& bitmap, int cx, int cy, TColor colour, float count
     Walk walk;
     Prepare(walk, flow, density());
     n = FirstMemberReachingOut(walk, n, flow.Radius);
-    for (; n > 1; n -= 1) {
-        if (n - 1 == n)  // beyond 2^53 stepping by one no longer changes n
-            break;
-        if (WhollyInside(walk, n, flow.Radius))
-            continue;
-        Member member;
-        MemberRadii(walk, n, flow.Radius, member);
-        WalkCircle(canvas, walk, cx, cy, member, +1);
-        WalkCircle(canvas, walk, cx, cy, member, -1);
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    if (avx2) {
+        DrawMembersAvx2(canvas, walk, cx, cy, n, flow.Radius);
+        return;
     }
+#endif
+    DrawMembersDefault(canvas, walk, cx, cy, n, flow.Radius);
 }
