@@ -107,7 +107,7 @@ bool TCanvas::Ready()
 {
     // The pixels stay where they are while the image is ours alone and has
     // not been replaced; the owning bitmap tells when it replaces it.
-    if (pixels_.bits && image_.isDetached())
+    if (pixels_.bits && (exclusive_ > 0 || image_.isDetached()))
         return true;
     pixels_ = {};
     if (image_.isNull())
@@ -122,6 +122,19 @@ bool TCanvas::Ready()
 void TCanvas::ImageReplaced()
 {
     pixels_ = {};
+}
+
+TCanvas::Exclusive::Exclusive(TCanvas& canvas) : canvas_(canvas)
+{
+    // Pixels now shared are fetched anew, and so detached, by the next primitive.
+    if (canvas_.pixels_.bits && !canvas_.image_.isDetached())
+        canvas_.pixels_ = {};
+    ++canvas_.exclusive_;
+}
+
+TCanvas::Exclusive::~Exclusive()
+{
+    --canvas_.exclusive_;
 }
 
 void TCanvas::PaintSpan(const Pixels& px, i64 y, i64 x1, i64 x2, std::uint32_t colour)
@@ -226,7 +239,8 @@ void TCanvas::LineTo(int x, int y)
     if (Pen.Width <= 1 && px.bits && static_cast<std::uint64_t>(x0) < static_cast<std::uint64_t>(px.width) &&
         static_cast<std::uint64_t>(x) < static_cast<std::uint64_t>(px.width) &&
         static_cast<std::uint64_t>(y0) < static_cast<std::uint64_t>(px.height) &&
-        static_cast<std::uint64_t>(y) < static_cast<std::uint64_t>(px.height) && image_.isDetached()) {
+        static_cast<std::uint64_t>(y) < static_cast<std::uint64_t>(px.height) &&
+        (exclusive_ > 0 || image_.isDetached())) {
         PaintInside(x0, y0, dx, dy);
         return;
     }

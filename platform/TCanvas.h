@@ -46,6 +46,22 @@ public:
     void ImageReplaced();
     TColor Pixel(int x, int y) const;
 
+    // Before each primitive the canvas makes sure that its image shares its
+    // pixels with no other image, since anyone may copy it in between. While
+    // an Exclusive lives, its creator promises that nothing copies the image
+    // (a long run of lines with no other code in between); the canvas then
+    // makes sure of it once, at the start.
+    class Exclusive {
+    public:
+        explicit Exclusive(TCanvas& canvas);
+        ~Exclusive();
+        Exclusive(const Exclusive&) = delete;
+        Exclusive& operator=(const Exclusive&) = delete;
+
+    private:
+        TCanvas& canvas_;
+    };
+
 private:
     // Makes the image one of Format_RGB32 pixels of its own and fetches
     // them; false when it has none.
@@ -84,6 +100,7 @@ private:
     int penX_ = 0;
     int penY_ = 0;
     std::int64_t dotPhase_ = 0;
+    int exclusive_ = 0;  // Exclusive scopes open
     Pixels pixels_;
     LineColours colours_;
 };

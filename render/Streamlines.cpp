@@ -185,7 +185,7 @@ struct OneByOne {
     {
         unsigned sure = 0;
         for (int k = 0; k < kLanes; ++k)
-            if (EstimateOne(cx, +1, w.cosPhi[i + k], r[k], w.shiftXd, mx, x[k]) &
+            if (EstimateOne(cx, +1, w.cosPhi[i + k], r[k], w.shiftXd, mx, x[k]) &&
                 EstimateOne(cy, -1, w.sinPhi[i + k], r[k], -w.shiftYd, my, y[k]))
                 sure |= 1u << k;
         return sure;
@@ -459,6 +459,8 @@ void DrawStreamlines(TBitmap& bitmap, int cx, int cy, TColor colour, float count
     Walk walk;
     Prepare(walk, flow, density());
     n = FirstMemberReachingOut(walk, n, flow.Radius);
+    // Only the canvas runs from here on, thousands of lines of it.
+    const TCanvas::Exclusive exclusive(canvas);
 #if defined(__x86_64__) && defined(__GNUC__)
     static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     if (avx2) {
