@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -355,6 +356,32 @@ TEST(CanvasLine, ImageOfAnotherFormatIsDrawnAsRgb32)
     EXPECT_EQ(canvas.Pixel(1, 1), clOlive);
     EXPECT_EQ(canvas.Pixel(4, 1), clOlive);
     EXPECT_EQ(canvas.Pixel(5, 1), clWhite);
+}
+
+// A copy of the image taken between two lines shares its pixels; the next
+// line must not reach it, also when the line is drawn in an Exclusive scope
+// opened after the copy was taken.
+TEST(CanvasLine, ACopyTakenBetweenLinesKeepsItsPixels)
+{
+    for (const bool exclusive : {false, true}) {
+        auto bitmap = Blank(16, 8);
+        TCanvas& canvas = bitmap->Canvas();
+        canvas.MoveTo(0, 1);
+        canvas.LineTo(10, 1);
+        const QImage copy = bitmap->Image();
+        const QImage before = copy.copy();
+        {
+            std::optional<TCanvas::Exclusive> scope;
+            if (exclusive)
+                scope.emplace(canvas);
+            canvas.MoveTo(0, 3);
+            canvas.LineTo(10, 3);
+            canvas.LineTo(10, 6);
+        }
+        EXPECT_EQ(copy, before) << (exclusive ? "in an Exclusive scope" : "");
+        EXPECT_EQ(canvas.Pixel(5, 3), clBlack);
+        EXPECT_EQ(canvas.Pixel(10, 5), clBlack);
+    }
 }
 
 // ---- Dotted pen -----------------------------------------------------------
