@@ -140,21 +140,21 @@ struct Member {
     double rMax;  // at least the largest |r|; NaN when a strength is NaN
 };
 
-// The arithmetic of a group of neighbouring points, done together: two at a
-// time in SSE2, four in AVX2 with FMA where the processor has them, one by
-// one elsewhere. Each function also says, a bit per point, where its answer
-// is sure; the callers compute the others by the formula.
+// The arithmetic of a group of neighbouring points, done together: four at a
+// time in AVX2 with FMA where the processor has them, two in SSE2 otherwise,
+// one by one elsewhere. Each function also says, a bit per point, where its
+// answer is sure; the callers compute the others by the formula.
 //
 // Quotients: r = (double)(strength / n), the quotient rounded to long double
-// and then to double; n > 1. q = high / n is rounded once; the remainder
-// high - q n is exact (a fused multiply-add, or Dekker's product), and
-// strength - q n = that + low is within 2^-53 of itself. The true quotient
-// lies (strength - q n) / n from q; where that is clearly less than half a
-// unit u of q the long double quotient, within u / 4096 of the true one,
-// rounds to q, and where clearly between a half and one and a half units, to
-// the neighbour on that side. Near a half unit, for q a power of two (whose
-// lower neighbour is nearer) and for tiny, huge or non-finite values the
-// answer is not sure.
+// and then to double; n > 1. With FMA, q = high / n is rounded once and the
+// remainder high - q n is exact, so strength - q n = that + low is within
+// 2^-53 of itself. The true quotient lies (strength - q n) / n from q; where
+// that is clearly less than half a unit u of q the long double quotient,
+// within u / 4096 of the true one, rounds to q, and where clearly between a
+// half and one and a half units, to the neighbour on that side. Near a half
+// unit, for q a power of two (whose lower neighbour is nearer) and for tiny,
+// huge or non-finite values the answer is not sure. Without FMA the long
+// double division is as fast as the check would be, and is used.
 //
 // Estimates: trunc(c + sum) and trunc(c - sum) with sum = f r + shift for the
 // two coordinates. The estimate is clamped into the 32-bit range, NaN to the
@@ -163,7 +163,7 @@ struct Member {
 struct OneByOne {
     static constexpr int kLanes = 2;
 
-    static unsigned Quotients(const Walk& w, int i, long double n, double*, double*, double* out)
+    static unsigned Quotients(const Walk& w, int i, long double n, double* out)
     {
         for (int k = 0; k < kLanes; ++k)
             out[k] = static_cast<double>(w.strength[i + k] / n);
@@ -196,52 +196,9 @@ struct OneByOne {
 struct Sse2 {
     static constexpr int kLanes = 2;
 
-    // n and its two halves for Dekker's product.
-    static void Split(double n, double& high, double& low)
+    static unsigned Quotients(const Walk& w, int i, long double n, double* out)
     {
-        const double split = n * 134217729.0;
-        high = split - (split - n);
-        low = n - high;
-    }
-
-    static unsigned Quotients(const Walk& w, int i, long double n, double* nHigh, double* nLow, double* out)
-    {
-        const double nd = static_cast<double>(n);
-        const __m128d h = _mm_loadu_pd(&w.strengthHigh[i]);
-        const __m128d nn = _mm_set1_pd(nd);
-        const __m128d q = _mm_div_pd(h, nn);
-        const __m128d p = _mm_mul_pd(q, nn);
-        const __m128d split = _mm_mul_pd(q, _mm_set1_pd(134217729.0));
-        const __m128d qHigh = _mm_sub_pd(split, _mm_sub_pd(split, q));
-        const __m128d qLow = _mm_sub_pd(q, qHigh);
-        const __m128d nh = _mm_set1_pd(*nHigh), nl = _mm_set1_pd(*nLow);
-        const __m128d productError = _mm_add_pd(
-            _mm_add_pd(_mm_add_pd(_mm_sub_pd(_mm_mul_pd(qHigh, nh), p), _mm_mul_pd(qHigh, nl)), _mm_mul_pd(qLow, nh)),
-            _mm_mul_pd(qLow, nl));
-        const __m128d rest = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(h, p), productError), _mm_loadu_pd(&w.strengthLow[i]));
-
-        const __m128i bits = _mm_castpd_si128(q);
-        const __m128i exponent = _mm_and_si128(bits, _mm_set1_epi64x(0x7FF0000000000000));
-        const __m128d unit = _mm_castsi128_pd(_mm_sub_epi64(exponent, _mm_set1_epi64x(std::int64_t{52} << 52)));
-        const __m128d abs = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
-        const __m128d half = _mm_mul_pd(_mm_mul_pd(nn, unit), _mm_set1_pd(0.5));  // n u / 2, exact
-        const __m128d distance = _mm_and_pd(rest, abs);
-        const __m128d keep = _mm_cmplt_pd(distance, _mm_mul_pd(half, _mm_set1_pd(1 - 0x1p-10)));
-        const __m128d step = _mm_and_pd(_mm_cmpgt_pd(distance, _mm_mul_pd(half, _mm_set1_pd(1 + 0x1p-10))),
-                                        _mm_cmplt_pd(distance, _mm_mul_pd(half, _mm_set1_pd(3 * (1 - 0x1p-10)))));
-        const __m128d size = _mm_and_pd(q, abs);
-        const __m128d normal =
-            _mm_and_pd(_mm_cmpge_pd(size, _mm_set1_pd(0x1p-900)), _mm_cmple_pd(size, _mm_set1_pd(0x1p900)));
-        // A power of two: both 32-bit halves of the mantissa are zero.
-        const __m128i zeroHalves =
-            _mm_cmpeq_epi32(_mm_and_si128(bits, _mm_set1_epi64x(0x000FFFFFFFFFFFFF)), _mm_setzero_si128());
-        const __m128d powerOfTwo =
-            _mm_castsi128_pd(_mm_and_si128(zeroHalves, _mm_shuffle_epi32(zeroHalves, _MM_SHUFFLE(2, 3, 0, 1))));
-        const __m128d sure = _mm_and_pd(normal, _mm_or_pd(keep, _mm_andnot_pd(powerOfTwo, step)));
-        // Toward the rest's side by one unit where stepping.
-        const __m128d sign = _mm_and_pd(rest, _mm_castsi128_pd(_mm_set1_epi64x(std::int64_t{1} << 63)));
-        _mm_storeu_pd(out, _mm_add_pd(q, _mm_andnot_pd(keep, _mm_or_pd(unit, sign))));
-        return static_cast<unsigned>(_mm_movemask_pd(sure));
+        return OneByOne::Quotients(w, i, n, out);
     }
 
     template <bool subtract>
@@ -275,7 +232,7 @@ struct Sse2 {
 struct Avx2 {
     static constexpr int kLanes = 4;
 
-    CYLFLOW_AVX2 static unsigned Quotients(const Walk& w, int i, long double n, double*, double*, double* out)
+    CYLFLOW_AVX2 static unsigned Quotients(const Walk& w, int i, long double n, double* out)
     {
         const __m256d h = _mm256_loadu_pd(&w.strengthHigh[i]);
         const __m256d nn = _mm256_set1_pd(static_cast<double>(n));
@@ -340,12 +297,8 @@ template <class Lanes>
     static_assert(kPoints % Lanes::kLanes == 0);
     // Each |r| is |strength| / |n| rounded twice, by less than 2^-52 of it.
     m.rMax = static_cast<double>(w.maxStrength / std::fabs(n) * (1 + 0x1p-50L));
-    double nHigh = 0, nLow = 0;
-#if defined(__SSE2__)
-    Sse2::Split(static_cast<double>(n), nHigh, nLow);
-#endif
     for (int i = 0; i < kPoints; i += Lanes::kLanes) {
-        const unsigned sure = Lanes::Quotients(w, i, n, &nHigh, &nLow, &m.r[i]);
+        const unsigned sure = Lanes::Quotients(w, i, n, &m.r[i]);
         for (int k = 0; k < Lanes::kLanes; ++k)
             if (!(sure & (1u << k)))
                 m.r[i + k] = static_cast<double>(w.strength[i + k] / n);
