@@ -16,6 +16,9 @@ tools/check-package.sh build
 # A minute of fuzzing the scene, the step machine and the tick (clang, ASan, UBSan).
 tools/fuzz-short.sh
 
+# Leaks are checked too; tools/leak-suppressions.txt may only name leaks inside
+# system libraries.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCYLFLOW_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -L unit)
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/../tools/leak-suppressions.txt" \
+  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -L unit)

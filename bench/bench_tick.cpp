@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "render/Cylinder.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -25,12 +26,12 @@ double Fastest(const std::vector<double>& v)
 
 // A scene wired as the main window wires it, the picture blank at 810x570.
 struct BenchScene : SceneFixture {
-    // A cylinder of radius 30 placed at (300, 320) and moving on a slant.
-    void SetMotion(double speedX, double speedY, double accelX, double accelY)
+    // A cylinder placed at (300, 320), of radius 30 unless told, moving on a slant.
+    void SetMotion(double speedX, double speedY, double accelX, double accelY, int radius = 30)
     {
         state.CylinderX = 300;
         state.CylinderY = 320;
-        state.Radius = 30;
+        state.Radius = radius;
         state.SpeedX = speedX;
         state.SpeedY = speedY;
         state.Speed = std::hypot(speedX, speedY);
@@ -56,6 +57,23 @@ void BM_Floor(benchmark::State& st)
 }
 BENCHMARK(BM_Floor)->ComputeStatistics("min", Fastest);
 
+// A cylinder of radius 0 has no outline, so its fill floods the whole blank
+// picture: the copy and one fill of all 810 x 570 pixels.
+void BM_FillWholePicture(benchmark::State& st)
+{
+    BenchScene scene;
+    TImage& image = scene.window.image;
+    for (auto _ : st) {
+        image.AssignPicture(*scene.state.Background);
+        render::DrawCylinder(image.Picture(), 405, 285, clRed, true, 3, 0);
+        benchmark::DoNotOptimize(image.Picture().Image().constBits());
+        benchmark::ClobberMemory();
+    }
+    if (image.Canvas().Pixel(0, 0) != clRed || image.Canvas().Pixel(809, 569) != clRed)
+        st.SkipWithError("the fill did not reach the corners");
+}
+BENCHMARK(BM_FillWholePicture)->ComputeStatistics("min", Fastest);
+
 // Ticks at Time 50 with the given number of lines and density. The fast
 // motion is a 100-pixel drag with divisor 20 and an acceleration: at Time 50
 // the cylinder is at (600, 220) with speed 7.24, so every member with n below
@@ -63,15 +81,15 @@ BENCHMARK(BM_Floor)->ComputeStatistics("min", Fastest);
 // tick, is how a teacher's animation runs.
 enum class Motion { Fast, Slow };
 
-void RunTicks(benchmark::State& st, const char* lines, const char* density, Motion motion)
+void RunTicks(benchmark::State& st, const char* lines, const char* density, Motion motion, int radius = 30)
 {
     BenchScene scene;
     scene.controls.text[EditField::NumLines] = lines;
     scene.controls.text[EditField::Gustota] = density;
     if (motion == Motion::Fast)
-        scene.SetMotion(4, -3, 0.04, 0.02);
+        scene.SetMotion(4, -3, 0.04, 0.02, radius);
     else
-        scene.SetMotion(0.6, -0.35, 0.004, 0.002);
+        scene.SetMotion(0.6, -0.35, 0.004, 0.002, radius);
     for (auto _ : st) {
         scene.state.Time = 49;  // every iteration draws the picture of Time 50
         scene.tick.Tick();
@@ -91,6 +109,14 @@ void BM_TickDense(benchmark::State& st)
     RunTicks(st, "99", "9", Motion::Fast);
 }
 BENCHMARK(BM_TickDense)->ComputeStatistics("min", Fastest);
+
+// With radius 0 the family has no members outside the cylinder, and the
+// cylinder's fill floods the picture: copy, fill, axes.
+void BM_TickRadiusZero(benchmark::State& st)
+{
+    RunTicks(st, "80", "1", Motion::Fast, 0);
+}
+BENCHMARK(BM_TickRadiusZero)->ComputeStatistics("min", Fastest);
 
 void BM_TickDenseSlow(benchmark::State& st)
 {
@@ -185,7 +211,8 @@ public:
         else
             out << Format("\nBM_Floor: %.0f ns real, %.0f ns CPU (one run)\n", f.realNs, f.cpuNs);
         out << Format("%-18s %10s %10s %10s  %s\n", "ratio to BM_Floor", "real", "CPU", "CPU fast", "goal");
-        const std::map<std::string, double> goals{{"BM_TickDefault", 3.0}, {"BM_TickDense", 6.0}};
+        const std::map<std::string, double> goals{
+            {"BM_TickDefault", 3.0}, {"BM_TickDense", 6.0}, {"BM_FillWholePicture", 3.0}};
         for (const auto& [name, entry] : times_) {
             if (name == "BM_Floor")
                 continue;

@@ -1,9 +1,10 @@
 // Fuzzes the pointer dialogue and the animation tick on a scene without
-// windows. The input is a sequence of events: pointer moves anywhere in the
-// 32-bit range, clicks, presses, ticks, setting texts typed from a small
-// alphabet, switches and drawing-area sizes. After every event the scene is
-// checked against a model of the step table, which also says which error (if
-// any) the event must raise; every check that fails aborts with its reason.
+// windows. The input is the size of the picture, then a sequence of events:
+// pointer moves anywhere in the 32-bit range, clicks, presses, ticks, setting
+// texts typed from a small alphabet, switches and drawing-area sizes. After
+// every event the scene is checked against a model of the step table, which
+// also says which error (if any) the event must raise; every check that fails
+// aborts with its reason.
 
 #include <QImage>
 #include <QString>
@@ -15,8 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
@@ -56,15 +59,47 @@ void __wrap__ZN7TCanvas9FloodFillEiii9FillStyle(TCanvas* canvas, int x, int y, T
 
 namespace {
 
-constexpr int kWidth = 810;
-constexpr int kHeight = 570;
-// Every tick and every move on the drawing area copies the whole picture,
-// which the sanitizers make slow (a fresh mapping each time), and a cylinder
-// of no radius, or one larger than the picture, floods all of it. The work
-// budget of one input, in copies of the picture, keeps it well inside the
-// per-input time-out, so that only a handler doing unbounded work reaches it.
+// The program's picture is 810 x 570. Every tick and every move on the
+// drawing area copies all of it, which under the sanitizers is a fresh
+// mapping each time (some milliseconds), so most inputs draw on a smaller
+// picture and drawing area, of the size the input's first byte picks; the
+// handlers, the clipping and the checks are the same at every size.
+constexpr int kFullWidth = 810;
+constexpr int kFullHeight = 570;
+
+struct Size {
+    int width, height;
+};
+
+// The picture and drawing-area size of the input being run.
+Size area{kFullWidth, kFullHeight};
+
+// One input in sixty-four is at the program's size; the others at sizes from
+// a tenth of it to a single pixel and thin strips, which put the picture's
+// edges under every kind of line.
+Size PictureSize(std::uint8_t selector)
+{
+    static constexpr Size small[] = {{81, 57}, {64, 48}, {120, 90}, {33, 21}, {1, 1}, {7, 150}, {150, 7}, {2, 3}};
+    if (selector % 64 == 63)
+        return {kFullWidth, kFullHeight};
+    return small[selector % std::size(small)];
+}
+
+// A cylinder of no radius, or one larger than the picture, floods all of it,
+// and a family may draw 98 members of 360 lines on each tick. The work budget
+// of one input, in pixels copied or filled and lines drawn, keeps it well
+// inside the per-input time-out, so that only a handler doing unbounded work
+// reaches it: thirty copies of the full picture, or about as much time in
+// lines. At the program's size, where each copy is a fresh mapping, it is
+// six copies, which keeps those inputs from slowing the run down.
 constexpr int kMaxEvents = 400;
-constexpr int kWorkBudget = 30;
+constexpr std::int64_t kFullPicture = std::int64_t{kFullWidth} * kFullHeight;
+constexpr std::int64_t kWorkPerLine = 60;
+
+std::int64_t WorkBudget()
+{
+    return (area.width == kFullWidth && area.height == kFullHeight ? 6 : 30) * kFullPicture;
+}
 
 std::string Utf8(const QString& s)
 {
@@ -103,16 +138,21 @@ private:
 constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
 
-// Pointer coordinates: mostly around the drawing area, else at the limits.
+// Pointer coordinates: mostly around the drawing area (for the program's
+// size from -250 to 1049, and in proportion for the others), else at the
+// limits.
 int Coordinate(Input& in)
 {
-    static constexpr std::int32_t extremes[] = {kIntMin,     kIntMin + 1, kIntMin / 2, -1000000, -32768,      -31,
-                                                -1,          0,           1,           29,       30,          31,
-                                                kHeight - 1, kHeight,     kWidth - 1,  kWidth,   32767,       1000000,
-                                                kIntMax / 2, kIntMax - 810, kIntMax - 1, kIntMax};
+    const std::int32_t extremes[] = {kIntMin,         kIntMin + 1, kIntMin / 2,    -1000000, -32768,     -31,
+                                     -1,              0,           1,              29,       30,         31,
+                                     area.height - 1, area.height, area.width - 1, area.width, 32767,    1000000,
+                                     kIntMax / 2,     kIntMax - 810, kIntMax - 1,  kIntMax};
     switch (in.Byte() % 4) {
     case 0:
-    case 1: return static_cast<int>(in.U16() % 1300) - 250;
+    case 1: {
+        const int range = std::max(1, area.width * 1300 / kFullWidth);
+        return static_cast<int>(in.U16() % range) - area.width * 250 / kFullWidth;
+    }
     case 2: return extremes[in.Byte() % std::size(extremes)];
     default: return static_cast<std::int32_t>(in.U32());
     }
@@ -120,7 +160,7 @@ int Coordinate(Input& in)
 
 int AreaSide(Input& in)
 {
-    static constexpr std::int32_t sides[] = {kWidth, kHeight, 0, -1, -99, 1, 60, 999, kIntMin, kIntMax};
+    const std::int32_t sides[] = {area.width, area.height, 0, -1, -99, 1, 60, 999, kIntMin, kIntMax};
     if (in.Byte() % 2 == 0)
         return sides[in.Byte() % std::size(sides)];
     return static_cast<std::int16_t>(in.U16());
@@ -294,19 +334,58 @@ struct Expected {
     long long members = 0;  // streamline members the event may draw
 };
 
+// The scene as the program wires it after the main window's first showing,
+// with the plain stand-ins of the tests, at the input's size: the drawing
+// area and the background of that size and the picture a blank copy.
+struct Scene {
+    SceneState state;
+    FakeControls controls;
+    FakeWindow window;
+    SettingsReader settings{[this]() -> const SettingsControls& { return controls; }};
+    SceneDrawing drawing{state, settings, window};
+    StepMachine steps{state, settings, window, drawing};
+    AnimationTick tick{state, settings, window, drawing};
+
+    explicit Scene(Size size)
+    {
+        controls.text[EditField::Width] = QString::number(size.width);
+        controls.text[EditField::Height] = QString::number(size.height);
+        window.image.SetHeight(size.height);
+        window.image.SetWidth(size.width);
+        // The background shares the pixels of one blank bitmap of its size
+        // kept for the whole run, which nothing may draw on either.
+        state.Background->Assign(BlankOf(size));
+        window.image.AssignPicture(*state.Background);
+    }
+
+    static const TBitmap& BlankOf(Size size)
+    {
+        static std::map<std::pair<int, int>, TBitmap> blanks;
+        TBitmap& blank = blanks[{size.width, size.height}];
+        if (blank.Width() != size.width || blank.Height() != size.height) {
+            blank.SetWidth(size.width);
+            blank.SetHeight(size.height);
+        }
+        return blank;
+    }
+};
+
 struct Fuzzed {
-    SceneFixture scene;
+    explicit Fuzzed(Size size) : scene(size) {}
+    Scene scene;
     QString lastTickFailure;
     int reports = 0;
-    int work = 0;
+    std::int64_t work = 0;
     bool clicked = false;
 };
 
-// The picture as it was at the last click, kept in one buffer for the whole
-// run so that keeping it costs no new mapping.
+// The picture as it was at the last click, kept in one buffer while the
+// inputs keep their size so that keeping it costs no new mapping.
 QImage& SnapshotAtClick()
 {
-    static QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    static QImage image;
+    if (image.width() != area.width || image.height() != area.height)
+        image = QImage(area.width, area.height, QImage::Format_RGB32);
     return image;
 }
 
@@ -327,12 +406,13 @@ Expected Now(const Fuzzed& f)
 void CheckSizes(const Fuzzed& f)
 {
     const SceneState& s = f.scene.state;
-    Check(s.Background->Width() == kWidth && s.Background->Height() == kHeight, "the background changed its size");
+    Check(s.Background->Width() == area.width && s.Background->Height() == area.height,
+          "the background changed its size");
     const TBitmap& picture = f.scene.window.image.Picture();
-    Check(picture.Width() == kWidth && picture.Height() == kHeight,
+    Check(picture.Width() == area.width && picture.Height() == area.height,
           "the picture is " + std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()));
     const bool snapshotBlank = s.Snapshot->Width() == 0 && s.Snapshot->Height() == 0;
-    Check(snapshotBlank || (s.Snapshot->Width() == kWidth && s.Snapshot->Height() == kHeight),
+    Check(snapshotBlank || (s.Snapshot->Width() == area.width && s.Snapshot->Height() == area.height),
           "the snapshot has a size of neither the background nor none");
     Check(s.ExportBuffer->Width() == 0 && s.ExportBuffer->Height() == 0, "the export buffer was touched");
 }
@@ -362,17 +442,16 @@ void ResetCounters()
     lineTos = ellipses = floodFills = 0;
 }
 
-// The picture's copy, and the fill in pictures' worth of the cylinder's
-// area (all of it when the outline does not close round the centre).
+// The picture's copy, the lines and the fill of the cylinder's area (all of
+// the picture when the outline does not close round the centre).
 void Charge(Fuzzed& f)
 {
-    f.work += 1;
+    const double picture = static_cast<double>(area.width) * area.height;
+    f.work += static_cast<std::int64_t>(picture) + kWorkPerLine * static_cast<std::int64_t>(lineTos);
     if (floodFills == 0)
         return;
     const double r = std::fabs(static_cast<double>(f.scene.state.Radius));
-    const double picture = static_cast<double>(kWidth) * kHeight;
-    const double area = r < 2 ? picture : std::min(picture, 3.2 * (r + 2) * (r + 2));
-    f.work += static_cast<int>(std::ceil(10 * area / picture));
+    f.work += static_cast<std::int64_t>(r < 2 ? picture : std::min(picture, 3.2 * (r + 2) * (r + 2)));
 }
 
 // ---- the events -------------------------------------------------------------------
@@ -389,7 +468,7 @@ void ExpectVector(const SceneState& s, int X, int Y, long long divisor, Expected
 
 void MoveOnImage(Fuzzed& f, int X, int Y)
 {
-    SceneFixture& sc = f.scene;
+    Scene& sc = f.scene;
     const SceneState& s = sc.state;
     Expected e = Now(f);
     const int before = s.Step;
@@ -466,7 +545,7 @@ void MoveOnImage(Fuzzed& f, int X, int Y)
 
 void MoveElsewhere(Fuzzed& f, Sender sender, int X, int Y)
 {
-    SceneFixture& sc = f.scene;
+    Scene& sc = f.scene;
     Expected e = Now(f);
     const QString divisorText = sc.controls.text.at(EditField::Divisor);
     if (!ReadInteger(divisorText))
@@ -479,7 +558,7 @@ void MoveElsewhere(Fuzzed& f, Sender sender, int X, int Y)
 
 void Click(Fuzzed& f)
 {
-    SceneFixture& sc = f.scene;
+    Scene& sc = f.scene;
     Expected e = Now(f);
     e.step += 1;
     ResetCounters();
@@ -494,7 +573,7 @@ void Click(Fuzzed& f)
 
 void Press(Fuzzed& f, Sender sender, MouseButton button)
 {
-    SceneFixture& sc = f.scene;
+    Scene& sc = f.scene;
     Expected e = Now(f);
     const bool restores = sender == Sender::Image && button == MouseButton::Right && (e.step == 2 || e.step == 4);
     if (sender == Sender::Image && button == MouseButton::Right) {
@@ -519,8 +598,8 @@ void Press(Fuzzed& f, Sender sender, MouseButton button)
 // A timer event, delivered only while the timer runs, as the window does.
 void Tick(Fuzzed& f)
 {
-    SceneFixture& sc = f.scene;
-    if (!sc.window.timer || f.work >= kWorkBudget)
+    Scene& sc = f.scene;
+    if (!sc.window.timer || f.work >= WorkBudget())
         return;
     Expected e = Now(f);
     e.time += 1;
@@ -546,7 +625,7 @@ void Tick(Fuzzed& f)
 
 void Event(Fuzzed& f, Input& in)
 {
-    SceneFixture& sc = f.scene;
+    Scene& sc = f.scene;
     switch (in.Byte() % 20) {
     case 0:
     case 1:
@@ -554,7 +633,7 @@ void Event(Fuzzed& f, Input& in)
     case 3: {
         const int x = Coordinate(in);
         const int y = Coordinate(in);
-        if (f.work < kWorkBudget)
+        if (f.work < WorkBudget())
             MoveOnImage(f, x, y);
         break;
     }
@@ -566,7 +645,7 @@ void Event(Fuzzed& f, Input& in)
         };
         const int x = near(sc.state.CylinderX);
         const int y = near(sc.state.CylinderY);
-        if (f.work < kWorkBudget)
+        if (f.work < WorkBudget())
             MoveOnImage(f, x, y);
         break;
     }
@@ -637,14 +716,16 @@ void Event(Fuzzed& f, Input& in)
     }
 }
 
-const QImage& Blank()
+bool Blank(const QImage& image)
 {
-    static const QImage blank = [] {
-        QImage image(kWidth, kHeight, QImage::Format_RGB32);
-        image.fill(0xFFFFFFFFu);
-        return image;
-    }();
-    return blank;
+    if (image.format() != QImage::Format_RGB32)
+        return false;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        if (!std::all_of(row, row + image.width(), [](std::uint32_t p) { return p == 0xFFFFFFFFu; }))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -659,13 +740,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Input in(data, size);
-    Fuzzed f;
+    area = PictureSize(in.Byte());
+    Fuzzed f(area);
     reportsSeen = 0;
     CheckSizes(f);
     for (int events = 0; in.More() && events < kMaxEvents; ++events)
         Event(f, in);
     // Drawing on the picture never reaches the pixels it was copied from.
-    Check(f.scene.state.Background->Image() == Blank(), "the background was drawn on");
+    Check(Blank(f.scene.state.Background->Image()), "the background was drawn on");
     if (f.clicked)
         Check(SameAsAtClick(f.scene.state.Snapshot->Image()), "the snapshot was drawn on");
     return 0;

@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 using i64 = std::int64_t;
@@ -103,7 +107,7 @@ bool TCanvas::Ready()
 {
     // The pixels stay where they are while the image is ours alone and has
     // not been replaced; the owning bitmap tells when it replaces it.
-    if (pixels_.bits && image_.isDetached())
+    if (pixels_.bits && (exclusive_ > 0 || image_.isDetached()))
         return true;
     pixels_ = {};
     if (image_.isNull())
@@ -120,9 +124,17 @@ void TCanvas::ImageReplaced()
     pixels_ = {};
 }
 
-std::uint32_t* TCanvas::Row(int y)
+TCanvas::Exclusive::Exclusive(TCanvas& canvas) : canvas_(canvas)
 {
-    return reinterpret_cast<std::uint32_t*>(image_.scanLine(y));
+    // Pixels now shared are fetched anew, and so detached, by the next primitive.
+    if (canvas_.pixels_.bits && !canvas_.image_.isDetached())
+        canvas_.pixels_ = {};
+    ++canvas_.exclusive_;
+}
+
+TCanvas::Exclusive::~Exclusive()
+{
+    --canvas_.exclusive_;
 }
 
 void TCanvas::PaintSpan(const Pixels& px, i64 y, i64 x1, i64 x2, std::uint32_t colour)
@@ -157,6 +169,54 @@ void TCanvas::MoveTo(int x, int y)
     dotPhase_ = 0;
 }
 
+// The pen and brush are public and may change between any two lines; the
+// pixels made of them are kept as long as they stay the same.
+inline const TCanvas::LineColours& TCanvas::Colours()
+{
+    if (!colours_.made || Pen.Color != colours_.penColour || Brush.Color != colours_.brushColour ||
+        Pen.Style != colours_.style) {
+        colours_.made = true;
+        colours_.penColour = Pen.Color;
+        colours_.brushColour = Brush.Color;
+        colours_.style = Pen.Style;
+        colours_.pen = ToPixel(Pen.Color);
+        colours_.gapBits = Pen.Style == PenStyle::Dot ? colours_.pen ^ ToPixel(Brush.Color) : 0;
+    }
+    return colours_;
+}
+
+// The line of a one-pixel pen from (x0, y0) by (dx, dy), both ends inside
+// the pixels fetched: no clipping and no bounds checks. The pixels are those
+// of the general case below, stepped along by the same error term, without
+// branches: the segments of the streamline family are a pixel or two long,
+// and their steps and dots follow no pattern a predictor could learn.
+inline void TCanvas::PaintInside(i64 x0, i64 y0, i64 dx, i64 dy)
+{
+    const Pixels& px = pixels_;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const i64 n = xMajor ? std::llabs(dx) : std::llabs(dy);
+    const i64 m = xMajor ? std::llabs(dy) : std::llabs(dx);
+    const i64 stepX = dx < 0 ? -1 : 1;
+    const i64 stepY = dy < 0 ? -px.stride : px.stride;
+    const i64 stepMajor = xMajor ? stepX : stepY;
+    const i64 stepMinor = xMajor ? stepY : stepX;
+    std::uint32_t* p = px.bits + y0 * px.stride + x0;
+    const LineColours& colours = Colours();
+    const std::uint32_t pen = colours.pen;
+    const std::uint32_t gapBits = colours.gapBits;
+    i64 dot = dotPhase_;
+    i64 error = n - 2 * n;  // the error term less 2n: negative until the minor step
+    for (i64 k = 0; k < n; ++k) {
+        *p = pen ^ (gapBits & -static_cast<std::uint32_t>(dot >= kDotOn));
+        dot = (dot + 1) & -static_cast<i64>(dot != kDotPeriod - 1);
+        error += 2 * m;
+        const i64 minor = ~(error >> 63);  // all ones once the term reaches 2n
+        error -= 2 * n & minor;
+        p += stepMajor + (stepMinor & minor);
+    }
+    dotPhase_ = dot;
+}
+
 // The line's pixels are, for k = 0 .. n-1 with n the length along the major
 // axis, major = start + k and minor = start + floor((2k|dminor| + n) / 2n),
 // each signed by the direction. The minor offset never decreases with k, so
@@ -173,6 +233,24 @@ void TCanvas::LineTo(int x, int y)
     if (dx == 0 && dy == 0)
         return;
 
+    // The common case first, with nothing computed that it does not need: a
+    // one-pixel pen, both ends inside pixels that are ours already.
+    const Pixels& px = pixels_;
+    if (Pen.Width <= 1 && px.bits && static_cast<std::uint64_t>(x0) < static_cast<std::uint64_t>(px.width) &&
+        static_cast<std::uint64_t>(x) < static_cast<std::uint64_t>(px.width) &&
+        static_cast<std::uint64_t>(y0) < static_cast<std::uint64_t>(px.height) &&
+        static_cast<std::uint64_t>(y) < static_cast<std::uint64_t>(px.height) &&
+        (exclusive_ > 0 || image_.isDetached())) {
+        PaintInside(x0, y0, dx, dy);
+        return;
+    }
+    PaintClipped(x0, y0, dx, dy);
+}
+
+// Kept out of LineTo so that its common case above needs no large frame.
+__attribute__((noinline)) void TCanvas::PaintClipped(i64 x0, i64 y0, i64 dx, i64 dy)
+{
+    const Pixels& px = pixels_;
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
     const i64 major0 = xMajor ? x0 : y0;
     const i64 minor0 = xMajor ? y0 : x0;
@@ -192,8 +270,8 @@ void TCanvas::LineTo(int x, int y)
     const int width = std::max(Pen.Width, 1);
     const i64 before = (width - 1) / 2;
     const i64 after = width / 2;
-    const i64 majorSize = xMajor ? image_.width() : image_.height();
-    const i64 minorSize = xMajor ? image_.height() : image_.width();
+    const i64 majorSize = xMajor ? px.width : px.height;
+    const i64 minorSize = xMajor ? px.height : px.width;
 
     // A line pixel p matters when its stamp [p - before, p + after] meets
     // [0, size - 1].
@@ -205,33 +283,9 @@ void TCanvas::LineTo(int x, int y)
     if ((major0 < majorLo && major1 < majorLo) || (major0 > majorHi && major1 > majorHi) ||
         (minor0 < minorLo && minor1 < minorLo) || (minor0 > minorHi && minor1 > minorHi))
         return;
-    const Pixels& px = pixels_;
     const std::uint32_t pen = ToPixel(Pen.Color);
     const std::uint32_t gap = ToPixel(Brush.Color);
     const bool dotted = Pen.Style == PenStyle::Dot;
-
-    // Wholly inside with a one-pixel pen, the common case of short segments:
-    // no clipping and no bounds checks.
-    if (width == 1 && std::min(major0, major1) >= 0 && std::max(major0, major1) < majorSize &&
-        std::min(minor0, minor1) >= 0 && std::max(minor0, minor1) < minorSize) {
-        const i64 stepMajor = xMajor ? majorSign : majorSign * px.stride;
-        const i64 stepMinor = xMajor ? minorSign * px.stride : minorSign;
-        std::uint32_t* p = px.bits + y0 * px.stride + x0;
-        i64 error = n;
-        i64 dot = phase;
-        for (i64 k = 0; k < n; ++k) {
-            *p = !dotted || dot < kDotOn ? pen : gap;
-            if (++dot == kDotPeriod)
-                dot = 0;
-            p += stepMajor;
-            error += 2 * m;
-            if (error >= 2 * n) {
-                error -= 2 * n;
-                p += stepMinor;
-            }
-        }
-        return;
-    }
 
     i128 kLo = 0;
     i128 kHi = n - 1;
@@ -349,8 +403,153 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
     }
 }
 
-// Scanline fill with an explicit stack. When the brush has the border colour
-// the filled pixels stop the fill themselves; otherwise a visited mask does.
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Fills [x, end) with the fill colour up to the first group of 16 (SSE2) or
+// 32 (AVX2) pixels that holds one of the border colour, which is left, with
+// any tail shorter than a group, to the caller. Returns where it stopped.
+int FillRightSse2(std::uint32_t* row, int x, int end, std::uint32_t border, std::uint32_t fill)
+{
+    const __m128i rgb = _mm_set1_epi32(static_cast<int>(kRgbMask));
+    const __m128i b = _mm_set1_epi32(static_cast<int>(border));
+    const __m128i f = _mm_set1_epi32(static_cast<int>(fill));
+#define CYLFLOW_HITS(p) _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), rgb), b)
+    for (; x + 16 <= end; x += 16) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(CYLFLOW_HITS(row + x), CYLFLOW_HITS(row + x + 4)),
+                                         _mm_or_si128(CYLFLOW_HITS(row + x + 8), CYLFLOW_HITS(row + x + 12)));
+        if (_mm_movemask_epi8(any) != 0)
+            break;
+        for (int k = 0; k < 16; k += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x + k), f);
+    }
+#undef CYLFLOW_HITS
+    return x;
+}
+
+__attribute__((target("avx2"))) int FillRightAvx2(std::uint32_t* row, int x, int end, std::uint32_t border,
+                                                  std::uint32_t fill)
+{
+    const __m256i rgb = _mm256_set1_epi32(static_cast<int>(kRgbMask));
+    const __m256i b = _mm256_set1_epi32(static_cast<int>(border));
+    const __m256i f = _mm256_set1_epi32(static_cast<int>(fill));
+#define CYLFLOW_HITS(p) \
+    _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), rgb), b)
+    for (; x + 32 <= end; x += 32) {
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(CYLFLOW_HITS(row + x), CYLFLOW_HITS(row + x + 8)),
+                                            _mm256_or_si256(CYLFLOW_HITS(row + x + 16), CYLFLOW_HITS(row + x + 24)));
+        if (!_mm256_testz_si256(any, any))
+            break;
+        for (int k = 0; k < 32; k += 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x + k), f);
+    }
+#undef CYLFLOW_HITS
+    return FillRightSse2(row, x, end, border, fill);
+}
+#endif
+
+// Where the fill may go: pixels not of the border colour and, when the brush
+// differs from the border, not filled yet (a mask of the filled pixels then
+// tells them apart). Filled pixels are closed from then on.
+class FillRegion {
+public:
+    FillRegion(std::uint32_t* bits, i64 stride, int width, int height, std::uint32_t border, std::uint32_t fill)
+        : bits_(bits), stride_(stride), width_(width), border_(border), fill_(fill)
+    {
+        if ((fill & kRgbMask) != border)
+            visited_.assign(static_cast<std::size_t>(width) * height, 0);
+    }
+
+    bool Open(int x, int y) const { return IsOpen(Row(y), x, y); }
+
+    // The first open pixel of row y in [x, end), or end.
+    int FirstOpen(int x, int end, int y) const
+    {
+        const std::uint32_t* row = Row(y);
+        while (x < end && !IsOpen(row, x, y))
+            ++x;
+        return x;
+    }
+
+    // Fills the open run of row y that holds the open pixel x, looking left
+    // of x only when asked (the caller knows when the pixel there is closed).
+    // Returns the run's ends.
+    std::pair<int, int> FillRun(int x, int y, bool lookLeft)
+    {
+        std::uint32_t* row = Row(y);
+        int lo = x;
+        if (lookLeft) {
+            while (lo > 0 && IsOpen(row, lo - 1, y))
+                --lo;
+            Paint(row, lo, x - 1, y);
+        }
+        int hi;
+        if (visited_.empty()) {
+            hi = FillRightWithoutMask(row, x) - 1;
+        } else {
+            hi = x;
+            while (hi + 1 < width_ && IsOpen(row, hi + 1, y))
+                ++hi;
+            Paint(row, x, hi, y);
+        }
+        return {lo, hi};
+    }
+
+private:
+    std::uint32_t* Row(int y) const { return bits_ + y * stride_; }
+
+    bool IsOpen(const std::uint32_t* row, int x, int y) const
+    {
+        return (row[x] & kRgbMask) != border_ &&
+               (visited_.empty() || !visited_[static_cast<std::size_t>(y) * width_ + x]);
+    }
+
+    void Paint(std::uint32_t* row, int lo, int hi, int y)
+    {
+        if (lo > hi)
+            return;
+        std::fill(row + lo, row + hi + 1, fill_);
+        if (!visited_.empty()) {
+            const auto base = visited_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
+            std::fill(base + lo, base + hi + 1, std::uint8_t{1});
+        }
+    }
+
+    // Without the mask the whole-picture fill is the common case, so runs
+    // are searched and filled in one pass, many pixels at a time. Returns
+    // the first pixel at or after x that is closed, or the width.
+    int FillRightWithoutMask(std::uint32_t* row, int x) const
+    {
+#if defined(__x86_64__) && defined(__GNUC__)
+        static const bool avx2 = __builtin_cpu_supports("avx2");
+        x = avx2 ? FillRightAvx2(row, x, width_, border_, fill_) : FillRightSse2(row, x, width_, border_, fill_);
+#endif
+        for (; x < width_ && (row[x] & kRgbMask) != border_; ++x)
+            row[x] = fill_;
+        return x;
+    }
+
+    std::uint32_t* bits_;
+    i64 stride_;
+    int width_;
+    std::uint32_t border_;
+    std::uint32_t fill_;
+    std::vector<std::uint8_t> visited_;
+};
+
+// A run of row y to look at, [lo, hi], which touches the filled run of row
+// y - dy above or below it.
+struct Segment {
+    int y, lo, hi, dy;
+};
+
+}  // namespace
+
+// Span fill: each open run is found along its row and filled at once; the
+// runs next to it in the row beyond are looked for under it, and those in the
+// row it came from only where it reaches past the segment it was found in
+// (under that segment the pixels are filled already). The result is the
+// 4-connected region around the seed, whatever the order of the runs.
 void TCanvas::FloodFill(int x, int y, TColor colour, FillStyle)
 {
     if (!Ready())
@@ -359,48 +558,31 @@ void TCanvas::FloodFill(int x, int y, TColor colour, FillStyle)
     const int height = image_.height();
     if (x < 0 || x >= width || y < 0 || y >= height)
         return;
-    const std::uint32_t border = ToPixel(colour) & kRgbMask;
-    if ((reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y))[x] & kRgbMask) == border)
+    FillRegion region(pixels_.bits, pixels_.stride, width, height, ToPixel(colour) & kRgbMask,
+                      ToPixel(Brush.Color));
+    if (!region.Open(x, y))
         return;
-    const std::uint32_t fill = ToPixel(Brush.Color);
-    const bool useMask = (fill & kRgbMask) != border;
-    std::vector<std::uint8_t> visited(useMask ? static_cast<std::size_t>(width) * height : 0);
 
-    auto open = [&](const std::uint32_t* row, int px, int py) {
-        if ((row[px] & kRgbMask) == border)
-            return false;
-        return !useMask || !visited[static_cast<std::size_t>(py) * width + px];
+    std::vector<Segment> stack;
+    auto push = [&](int row, int lo, int hi, int dy) {
+        if (row >= 0 && row < height && lo <= hi)
+            stack.push_back({row, lo, hi, dy});
     };
-
-    std::vector<std::pair<int, int>> stack{{x, y}};
+    const auto [lo, hi] = region.FillRun(x, y, true);
+    push(y - 1, lo, hi, -1);
+    push(y + 1, lo, hi, +1);
     while (!stack.empty()) {
-        const auto [sx, sy] = stack.back();
+        const Segment s = stack.back();
         stack.pop_back();
-        std::uint32_t* row = Row(sy);
-        if (!open(row, sx, sy))
-            continue;
-        int lo = sx;
-        while (lo > 0 && open(row, lo - 1, sy))
-            --lo;
-        int hi = sx;
-        while (hi < width - 1 && open(row, hi + 1, sy))
-            ++hi;
-        std::fill(row + lo, row + hi + 1, fill);
-        if (useMask) {
-            const std::size_t base = static_cast<std::size_t>(sy) * width;
-            std::fill(visited.begin() + base + lo, visited.begin() + base + hi + 1, 1);
-        }
-        for (const int ny : {sy - 1, sy + 1}) {
-            if (ny < 0 || ny >= height)
-                continue;
-            const std::uint32_t* next = Row(ny);
-            bool inRun = false;
-            for (int px = lo; px <= hi; ++px) {
-                const bool o = open(next, px, ny);
-                if (o && !inRun)
-                    stack.emplace_back(px, ny);
-                inRun = o;
-            }
+        for (int px = region.FirstOpen(s.lo, s.hi + 1, s.y); px <= s.hi;
+             px = region.FirstOpen(px, s.hi + 1, s.y)) {
+            // Only a run that starts at the segment's left end can reach
+            // further left; elsewhere the pixel before it is closed.
+            const auto [runLo, runHi] = region.FillRun(px, s.y, px == s.lo);
+            push(s.y + s.dy, runLo, runHi, s.dy);
+            push(s.y - s.dy, runLo, s.lo - 1, -s.dy);
+            push(s.y - s.dy, s.hi + 1, runHi, -s.dy);
+            px = runHi + 2;
         }
     }
 }

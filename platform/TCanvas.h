@@ -46,12 +46,26 @@ public:
     void ImageReplaced();
     TColor Pixel(int x, int y) const;
 
+    // Before each primitive the canvas makes sure that its image shares its
+    // pixels with no other image, since anyone may copy it in between. While
+    // an Exclusive lives, its creator promises that nothing copies the image
+    // (a long run of lines with no other code in between); the canvas then
+    // makes sure of it once, at the start.
+    class Exclusive {
+    public:
+        explicit Exclusive(TCanvas& canvas);
+        ~Exclusive();
+        Exclusive(const Exclusive&) = delete;
+        Exclusive& operator=(const Exclusive&) = delete;
+
+    private:
+        TCanvas& canvas_;
+    };
+
 private:
     // Makes the image one of Format_RGB32 pixels of its own and fetches
     // them; false when it has none.
     bool Ready();
-    // Writable row; the first write detaches pixels shared with another image.
-    std::uint32_t* Row(int y);
 
     // The writable pixels as Ready() fetched them.
     struct Pixels {
@@ -62,12 +76,31 @@ private:
     };
     // Paints the pixels [x1, x2] of row y that lie inside the image.
     static void PaintSpan(const Pixels& px, std::int64_t y, std::int64_t x1, std::int64_t x2, std::uint32_t colour);
+    // The pixels of LineTo from (x0, y0) by (dx, dy), not (0, 0); both move
+    // the dot pattern on. PaintInside is for a one-pixel pen with both ends
+    // inside the fetched pixels, PaintClipped for every line.
+    void PaintInside(std::int64_t x0, std::int64_t y0, std::int64_t dx, std::int64_t dy);
+    void PaintClipped(std::int64_t x0, std::int64_t y0, std::int64_t dx, std::int64_t dy);
     // Paints the pen's square of the given width around (x, y), clipped.
     static void Stamp(const Pixels& px, std::int64_t x, std::int64_t y, int width, std::uint32_t colour);
+
+    // The pixel of the pen colour and the bits that turn it into the gaps'
+    // (none for a solid pen), for the pen and brush they were made of.
+    struct LineColours {
+        bool made = false;
+        TColor penColour = 0;
+        TColor brushColour = 0;
+        PenStyle style = PenStyle::Solid;
+        std::uint32_t pen = 0;
+        std::uint32_t gapBits = 0;
+    };
+    const LineColours& Colours();
 
     QImage& image_;
     int penX_ = 0;
     int penY_ = 0;
     std::int64_t dotPhase_ = 0;
+    int exclusive_ = 0;  // Exclusive scopes open
     Pixels pixels_;
+    LineColours colours_;
 };

@@ -11,9 +11,9 @@
 
 #include "app/DrawingArea.h"
 #include "app/MainWindow.h"
-#include "tests/support/ProgramUnderTest.h"
 #include "platform/ErrorReport.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/ProgramUnderTest.h"
 
 // The windows on a screen that Qt scales by 2, as `cylflow --scale=2` makes
 // it (the test runs with QT_SCALE_FACTOR=2).

@@ -6,8 +6,10 @@
 #include <cctype>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -248,6 +250,33 @@ TEST(CanvasLine, ClippedLinesPaintWhatTheWholeLinePaintsInside)
     }
 }
 
+// Polylines of one-pixel pens wholly inside the bitmap, of every slope and of
+// lengths from 1 up, solid and dotted, the dots running on across segments.
+TEST(CanvasLine, LinesInsidePaintThePixelsOfTheDefinition)
+{
+    std::uint32_t seed = 777;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+    };
+    for (int i = 0; i < 300; ++i) {
+        Stroke stroke{{}, 1, i % 2 ? PenStyle::Dot : PenStyle::Solid};
+        const int points = 2 + next(8);
+        // Short steps mostly, as a circle's points are; now and then a long one.
+        QPoint at(next(64), next(48));
+        stroke.points.push_back(at);
+        for (int k = 1; k < points; ++k) {
+            const int reach = next(4) == 0 ? 60 : 4;
+            at = QPoint(std::clamp(at.x() + next(2 * reach + 1) - reach, 0, 63),
+                        std::clamp(at.y() + next(2 * reach + 1) - reach, 0, 47));
+            stroke.points.push_back(at);
+        }
+        auto bitmap = Blank(64, 48);
+        Draw(*bitmap, stroke);
+        ASSERT_EQ(Pixels(*bitmap), NaiveLines(64, 48, stroke)) << "polyline " << i;
+    }
+}
+
 TEST(CanvasLine, FarEndpointsPaintOnlyTheVisibleRow)
 {
     auto bitmap = Blank(64, 48);
@@ -327,6 +356,32 @@ TEST(CanvasLine, ImageOfAnotherFormatIsDrawnAsRgb32)
     EXPECT_EQ(canvas.Pixel(1, 1), clOlive);
     EXPECT_EQ(canvas.Pixel(4, 1), clOlive);
     EXPECT_EQ(canvas.Pixel(5, 1), clWhite);
+}
+
+// A copy of the image taken between two lines shares its pixels; the next
+// line must not reach it, also when the line is drawn in an Exclusive scope
+// opened after the copy was taken.
+TEST(CanvasLine, ACopyTakenBetweenLinesKeepsItsPixels)
+{
+    for (const bool exclusive : {false, true}) {
+        auto bitmap = Blank(16, 8);
+        TCanvas& canvas = bitmap->Canvas();
+        canvas.MoveTo(0, 1);
+        canvas.LineTo(10, 1);
+        const QImage copy = bitmap->Image();
+        const QImage before = copy.copy();
+        {
+            std::optional<TCanvas::Exclusive> scope;
+            if (exclusive)
+                scope.emplace(canvas);
+            canvas.MoveTo(0, 3);
+            canvas.LineTo(10, 3);
+            canvas.LineTo(10, 6);
+        }
+        EXPECT_EQ(copy, before) << (exclusive ? "in an Exclusive scope" : "");
+        EXPECT_EQ(canvas.Pixel(5, 3), clBlack);
+        EXPECT_EQ(canvas.Pixel(10, 5), clBlack);
+    }
 }
 
 // ---- Dotted pen -----------------------------------------------------------
@@ -701,6 +756,114 @@ TEST(CanvasFloodFill, SerpentineCorridorIsFilledCompletely)
             wrong += after[i] != (before[i] == clWhite ? brush : before[i]);
         EXPECT_EQ(wrong, 0u);
     }
+}
+
+// The row-by-row fill the canvas had before it filled by spans, kept as the
+// reference: pixel by pixel it extends the run around a popped seed, fills
+// it, and pushes the first pixel of every open run of the rows above and below.
+void ReferenceFill(QImage& image, int x, int y, std::uint32_t border, std::uint32_t fill)
+{
+    constexpr std::uint32_t rgb = 0x00FFFFFFu;
+    const int width = image.width(), height = image.height();
+    if (x < 0 || x >= width || y < 0 || y >= height)
+        return;
+    border &= rgb;
+    auto row = [&](int py) { return reinterpret_cast<std::uint32_t*>(image.scanLine(py)); };
+    if ((row(y)[x] & rgb) == border)
+        return;
+    const bool useMask = (fill & rgb) != border;
+    std::vector<std::uint8_t> visited(useMask ? static_cast<std::size_t>(width) * height : 0);
+    auto open = [&](int px, int py) {
+        return (row(py)[px] & rgb) != border && (!useMask || !visited[static_cast<std::size_t>(py) * width + px]);
+    };
+    std::vector<std::pair<int, int>> stack{{x, y}};
+    while (!stack.empty()) {
+        const auto [sx, sy] = stack.back();
+        stack.pop_back();
+        if (!open(sx, sy))
+            continue;
+        int lo = sx, hi = sx;
+        while (lo > 0 && open(lo - 1, sy))
+            --lo;
+        while (hi < width - 1 && open(hi + 1, sy))
+            ++hi;
+        for (int px = lo; px <= hi; ++px) {
+            row(sy)[px] = fill;
+            if (useMask)
+                visited[static_cast<std::size_t>(sy) * width + px] = 1;
+        }
+        for (const int ny : {sy - 1, sy + 1}) {
+            if (ny < 0 || ny >= height)
+                continue;
+            bool inRun = false;
+            for (int px = lo; px <= hi; ++px) {
+                const bool o = open(px, ny);
+                if (o && !inRun)
+                    stack.emplace_back(px, ny);
+                inRun = o;
+            }
+        }
+    }
+}
+
+// Random mazes of every width from 1 up (so that runs end at every offset
+// within the canvas's groups of pixels) and a few of the picture's size near
+// the density where the open regions are largest and most tangled. The walls
+// are the border colour, some of them with another alpha byte; the other
+// pixels are white, the brush colour or a third colour. Fills with the brush
+// equal to the border, as the cylinder is filled, and with other brushes.
+TEST(CanvasFloodFill, RandomMazesFillAsTheRowByRowFill)
+{
+    const std::uint32_t border = ToPixel(clBlack);
+    std::uint32_t seed = 2024;
+    auto next = [&seed](std::uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    struct Size {
+        int width, height, count;
+    };
+    const Size sizes[] = {{0, 0, 300}, {810, 570, 6}};  // 0: random small sizes
+    int index = 0;
+    long largeFilled = 0;
+    for (const Size& size : sizes)
+        for (int c = 0; c < size.count; ++c, ++index) {
+            const int width = size.width ? size.width : 1 + static_cast<int>(next(70));
+            const int height = size.height ? size.height : 1 + static_cast<int>(next(40));
+            // Walls: 20 to 50 in a hundred of the pixels.
+            const std::uint32_t walls = 20 + next(31);
+            const TColor brushes[] = {clBlack, clRed, kGreen};
+            const TColor brush = brushes[next(3)];
+            QImage image(width, height, QImage::Format_RGB32);
+            for (int y = 0; y < height; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+                for (int x = 0; x < width; ++x) {
+                    const std::uint32_t roll = next(100);
+                    row[x] = roll < walls          ? (next(4) == 0 ? border & 0x00FFFFFFu : border)
+                             : roll < walls + 5    ? ToPixel(brush)
+                             : roll < walls + 8    ? ToPixel(kYellow)
+                                                   : ToPixel(clWhite);
+                }
+            }
+            const int sx = static_cast<int>(next(static_cast<std::uint32_t>(width)));
+            const int sy = static_cast<int>(next(static_cast<std::uint32_t>(height)));
+            const QImage before = image.copy();
+            QImage expected = image.copy();
+            ReferenceFill(expected, sx, sy, border, ToPixel(brush));
+            TCanvas canvas(image);
+            canvas.Brush.Color = brush;
+            canvas.FloodFill(sx, sy, clBlack, FillStyle::Border);
+            ASSERT_EQ(image.sizeInBytes(), expected.sizeInBytes());
+            ASSERT_EQ(std::memcmp(image.constBits(), expected.constBits(), static_cast<std::size_t>(image.sizeInBytes())),
+                      0)
+                << "maze " << index << ": " << width << 'x' << height << ", seed " << sx << ',' << sy;
+            if (size.width)
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x)
+                        largeFilled += before.pixel(x, y) != expected.pixel(x, y);
+        }
+    // The large mazes are filled over long, branching regions, not stopped at the seed.
+    EXPECT_GT(largeFilled, 100000);
 }
 
 // ---- Text -----------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "platform/Conversions.h"
@@ -315,8 +316,67 @@ INSTANTIATE_TEST_SUITE_P(
                       FamilyCase{"OneLine", 1, StillFlow(), "1"},
                       FamilyCase{"TwoLines", 2, StillFlow(), "1"},
                       FamilyCase{"VerticalHeading", 60, Flow(30, 0, -3, 0, 0, 90.0456, 20), "1"},
-                      FamilyCase{"FarOffCentre", 80, Flow(30, 5, 0, 0, 0, 180.0913, 300), "1", -3000, 40000}),
+                      FamilyCase{"FarOffCentre", 80, Flow(30, 5, 0, 0, 0, 180.0913, 300), "1", -3000, 40000},
+                      // Long circles about a fast cylinder near the right edge:
+                      // lines inside, clipped at every edge and wholly outside.
+                      FamilyCase{"DenseFastAtTime50", 99, Flow(30, 4, -3, 0.04, 0.02, -36.84, 50), "9", 300, 320}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A point with r exactly Radius + 1 is outside (|trunc(r)| > Radius) and one
+// just below it is not. A speed that puts the first drawn point of member 2
+// exactly there is searched among the doubles near the estimate, point by
+// point and radius by radius, until one is found where the two pictures
+// differ. Only points whose angle rounds to the same double whether 3.14 is
+// taken as a double or as an extended constant are used: the transcription
+// above takes the extended one, the drawing the double, and elsewhere they
+// may differ in the last bit of r.
+TEST(Streamlines, PointAtExactlyRadiusPlusOneIsOutside)
+{
+    auto picture = [](int radius, double speed, bool reference) {
+        const FlowState f = Flow(radius, speed, 0, 0, 0, 0, 0);
+        auto bitmap = std::make_unique<TBitmap>();
+        Blank(*bitmap);
+        if (reference)
+            ReferenceFamily(bitmap.get(), 400, 300, clBlue, 2, f, "1");
+        else
+            DrawStreamlines(*bitmap, 400, 300, clBlue, 2, 1, f, [] { return 1; });
+        return bitmap;
+    };
+    int found = 0;
+    for (int radius = 1; radius <= 40 && found < 2; ++radius) {
+        const double target = radius + 1;
+        auto rAt = [&](int i, double speed) {
+            const double sine = std::sin(static_cast<double>(i * 3.14L * 0.005555555555555556));
+            return static_cast<double>(static_cast<long double>(sine) * 1 * radius * static_cast<long double>(speed) /
+                                       2.0);
+        };
+        for (int i = 10; i < 80 && found < 2; ++i) {
+            if (static_cast<double>(i * 3.14L * 0.005555555555555556) !=
+                static_cast<double>(static_cast<long double>(i) * 3.14 * 0.005555555555555556))
+                continue;
+            // The speed where point i is first to reach Radius + 1.
+            double speed = target * 2 / (std::sin(i * 3.14 / 180) * radius);
+            for (int k = 0; k < 64; ++k)
+                speed = std::nextafter(speed, 0.0);
+            int k = 0;
+            for (; k < 128 && rAt(i, speed) != target; ++k)
+                speed = std::nextafter(speed, INFINITY);
+            if (k == 128 || rAt(i - 1, speed) >= target)
+                continue;
+            double below = speed;
+            while (rAt(i, below) >= target)
+                below = std::nextafter(below, 0.0);
+            const auto at = picture(radius, speed, true), under = picture(radius, below, true);
+            if (at->Image() == under->Image())
+                continue;  // point i and the next are one pixel
+            SCOPED_TRACE(testing::Message() << "radius " << radius << ", point " << i);
+            EXPECT_EQ(picture(radius, speed, false)->Image(), at->Image());
+            EXPECT_EQ(picture(radius, below, false)->Image(), under->Image());
+            ++found;
+        }
+    }
+    EXPECT_EQ(found, 2) << "no speed puts a first point at exactly Radius + 1";
+}
 
 TEST(Streamlines, NegativeDensitySwapsTheCirclesForTheSamePicture)
 {
