@@ -247,86 +247,102 @@ void TCanvas::LineTo(int x, int y)
     PaintClipped(x0, y0, dx, dy);
 }
 
-// Kept out of LineTo so that its common case above needs no large frame.
-__attribute__((noinline)) void TCanvas::PaintClipped(i64 x0, i64 y0, i64 dx, i64 dy)
+namespace {
+// A line walked along its major axis: step k (0 <= k < n) paints the pixel
+// (major0 + majorSign k, minor0 + minorSign offset(k)), where offset(k) is
+// km/n rounded half up.
+struct LineWalk {
+    bool xMajor;
+    i64 major0, minor0, majorSign, minorSign, n, m;
+};
+
+LineWalk Walk(i64 x0, i64 y0, i64 dx, i64 dy)
 {
-    const Pixels& px = pixels_;
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    const i64 major0 = xMajor ? x0 : y0;
-    const i64 minor0 = xMajor ? y0 : x0;
     const i64 dMajor = xMajor ? dx : dy;
     const i64 dMinor = xMajor ? dy : dx;
-    const i64 majorSign = dMajor < 0 ? -1 : 1;
-    const i64 minorSign = dMinor < 0 ? -1 : 1;
-    const i64 n = std::llabs(dMajor);
-    const i64 m = std::llabs(dMinor);
+    return {xMajor,           xMajor ? x0 : y0,    xMajor ? y0 : x0,     dMajor < 0 ? -1 : 1,
+            dMinor < 0 ? -1 : 1, std::llabs(dMajor), std::llabs(dMinor)};
+}
 
-    const i64 phase = dotPhase_;
-    dotPhase_ = (dotPhase_ + n) % kDotPeriod;
-
-    if (!Ready())
-        return;
-
-    const int width = std::max(Pen.Width, 1);
-    const i64 before = (width - 1) / 2;
-    const i64 after = width / 2;
-    const i64 majorSize = xMajor ? px.width : px.height;
-    const i64 minorSize = xMajor ? px.height : px.width;
-
+// The steps whose stamps, reaching before and after a pixel across the line,
+// meet a bitmap of majorSize by minorSize pixels, worked out exactly in
+// integers, so that a line of any length costs what its visible part costs.
+// Gives false when no step does.
+bool VisibleSteps(const LineWalk& w, i64 before, i64 after, i64 majorSize, i64 minorSize, i64& first, i64& last)
+{
     // A line pixel p matters when its stamp [p - before, p + after] meets
     // [0, size - 1].
     const i64 majorLo = -after, majorHi = majorSize - 1 + before;
     const i64 minorLo = -after, minorHi = minorSize - 1 + before;
-    const i64 major1 = major0 + dMajor;
-    const i64 minor1 = minor0 + dMinor;
+    const i64 major1 = w.major0 + w.majorSign * w.n;
+    const i64 minor1 = w.minor0 + w.minorSign * w.m;
     // Wholly beyond one edge: nothing to paint, and no arithmetic to do.
-    if ((major0 < majorLo && major1 < majorLo) || (major0 > majorHi && major1 > majorHi) ||
-        (minor0 < minorLo && minor1 < minorLo) || (minor0 > minorHi && minor1 > minorHi))
+    if ((w.major0 < majorLo && major1 < majorLo) || (w.major0 > majorHi && major1 > majorHi) ||
+        (w.minor0 < minorLo && minor1 < minorLo) || (w.minor0 > minorHi && minor1 > minorHi))
+        return false;
+
+    i128 kLo = 0;
+    i128 kHi = w.n - 1;
+    if (w.majorSign > 0) {
+        kLo = std::max<i128>(kLo, majorLo - w.major0);
+        kHi = std::min<i128>(kHi, majorHi - w.major0);
+    } else {
+        kLo = std::max<i128>(kLo, w.major0 - majorHi);
+        kHi = std::min<i128>(kHi, w.major0 - majorLo);
+    }
+    // The minor offset must lie in [offLo, offHi].
+    const i128 offLo = w.minorSign > 0 ? i128(minorLo) - w.minor0 : i128(w.minor0) - minorHi;
+    const i128 offHi = w.minorSign > 0 ? i128(minorHi) - w.minor0 : i128(w.minor0) - minorLo;
+    if (offHi < 0)
+        return false;
+    if (offLo > 0) {
+        if (w.m == 0)
+            return false;
+        // offset(k) >= t  <=>  2km >= n(2t - 1)
+        kLo = std::max(kLo, CeilDiv(i128(w.n) * (2 * offLo - 1), 2 * i128(w.m)));
+    }
+    if (w.m != 0) {
+        // offset(k) <= t  <=>  2km < n(2t + 1)
+        kHi = std::min(kHi, CeilDiv(i128(w.n) * (2 * offHi + 1), 2 * i128(w.m)) - 1);
+    }
+    if (kLo > kHi)
+        return false;
+    first = static_cast<i64>(kLo);
+    last = static_cast<i64>(kHi);
+    return true;
+}
+}  // namespace
+
+// Kept out of LineTo so that its common case above needs no large frame.
+__attribute__((noinline)) void TCanvas::PaintClipped(i64 x0, i64 y0, i64 dx, i64 dy)
+{
+    const LineWalk w = Walk(x0, y0, dx, dy);
+    const i64 phase = dotPhase_;
+    dotPhase_ = (dotPhase_ + w.n) % kDotPeriod;
+    if (!Ready())
         return;
+
+    const Pixels& px = pixels_;
+    const int width = std::max(Pen.Width, 1);
+    i64 first = 0, last = 0;
+    if (!VisibleSteps(w, (width - 1) / 2, width / 2, w.xMajor ? px.width : px.height,
+                      w.xMajor ? px.height : px.width, first, last))
+        return;
+
     const std::uint32_t pen = ToPixel(Pen.Color);
     const std::uint32_t gap = ToPixel(Brush.Color);
     const bool dotted = Pen.Style == PenStyle::Dot;
-
-    i128 kLo = 0;
-    i128 kHi = n - 1;
-    if (majorSign > 0) {
-        kLo = std::max<i128>(kLo, majorLo - major0);
-        kHi = std::min<i128>(kHi, majorHi - major0);
-    } else {
-        kLo = std::max<i128>(kLo, major0 - majorHi);
-        kHi = std::min<i128>(kHi, major0 - majorLo);
-    }
-    // The minor offset must lie in [offLo, offHi].
-    const i128 offLo = minorSign > 0 ? i128(minorLo) - minor0 : i128(minor0) - minorHi;
-    const i128 offHi = minorSign > 0 ? i128(minorHi) - minor0 : i128(minor0) - minorLo;
-    if (offHi < 0)
-        return;
-    if (offLo > 0) {
-        if (m == 0)
-            return;
-        // offset(k) >= t  <=>  2km >= n(2t - 1)
-        kLo = std::max(kLo, CeilDiv(i128(n) * (2 * offLo - 1), 2 * i128(m)));
-    }
-    if (m != 0) {
-        // offset(k) <= t  <=>  2km < n(2t + 1)
-        kHi = std::min(kHi, CeilDiv(i128(n) * (2 * offHi + 1), 2 * i128(m)) - 1);
-    }
-    if (kLo > kHi)
-        return;
-
-    const i64 first = static_cast<i64>(kLo);
-    const i64 last = static_cast<i64>(kHi);
-    const i128 numerator = 2 * i128(first) * m + n;
-    i64 offset = static_cast<i64>(numerator / (2 * i128(n)));
-    i64 error = static_cast<i64>(numerator % (2 * i128(n)));
-    const i64 errorStep = 2 * m;
-    const i64 errorWrap = 2 * n;
-
+    const i128 numerator = 2 * i128(first) * w.m + w.n;
+    i64 offset = static_cast<i64>(numerator / (2 * i128(w.n)));
+    i64 error = static_cast<i64>(numerator % (2 * i128(w.n)));
+    const i64 errorStep = 2 * w.m;
+    const i64 errorWrap = 2 * w.n;
     for (i64 k = first; k <= last; ++k) {
-        const i64 major = major0 + majorSign * k;
-        const i64 minor = minor0 + minorSign * offset;
+        const i64 major = w.major0 + w.majorSign * k;
+        const i64 minor = w.minor0 + w.minorSign * offset;
         const std::uint32_t colour = !dotted || (phase + k) % kDotPeriod < kDotOn ? pen : gap;
-        if (xMajor)
+        if (w.xMajor)
             Stamp(px, major, minor, width, colour);
         else
             Stamp(px, minor, major, width, colour);
@@ -554,8 +570,8 @@ void TCanvas::FloodFill(int x, int y, TColor colour, FillStyle)
 {
     if (!Ready())
         return;
-    const int width = image_.width();
-    const int height = image_.height();
+    const int width = pixels_.width;
+    const int height = pixels_.height;
     if (x < 0 || x >= width || y < 0 || y >= height)
         return;
     FillRegion region(pixels_.bits, pixels_.stride, width, height, ToPixel(colour) & kRgbMask,
