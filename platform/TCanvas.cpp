@@ -443,7 +443,7 @@ int FillRightSse2(std::uint32_t* row, int x, int end, std::uint32_t border, std:
     return x;
 }
 
-__attribute__((target("avx2"))) int FillRightAvx2(std::uint32_t* row, int x, int end, std::uint32_t border,
+[[maybe_unused]] __attribute__((target("avx2"))) int FillRightAvx2(std::uint32_t* row, int x, int end, std::uint32_t border,
                                                   std::uint32_t fill)
 {
     const __m256i rgb = _mm256_set1_epi32(static_cast<int>(kRgbMask));
@@ -536,7 +536,8 @@ private:
     // the first pixel at or after x that is closed, or the width.
     int FillRightWithoutMask(std::uint32_t* row, int x) const
     {
-#if defined(__x86_64__) && defined(__GNUC__)
+// CYLFLOW_WITHOUT_AVX2 builds the path of processors without AVX2, for its tests.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(CYLFLOW_WITHOUT_AVX2)
         static const bool avx2 = __builtin_cpu_supports("avx2");
         x = avx2 ? FillRightAvx2(row, x, width_, border_, fill_) : FillRightSse2(row, x, width_, border_, fill_);
 #endif
