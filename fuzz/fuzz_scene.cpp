@@ -337,15 +337,7 @@ struct Expected {
 // The scene as the program wires it after the main window's first showing,
 // with the plain stand-ins of the tests, at the input's size: the drawing
 // area and the background of that size and the picture a blank copy.
-struct Scene {
-    SceneState state;
-    FakeControls controls;
-    FakeWindow window;
-    SettingsReader settings{[this]() -> const SettingsControls& { return controls; }};
-    SceneDrawing drawing{state, settings, window};
-    StepMachine steps{state, settings, window, drawing};
-    AnimationTick tick{state, settings, window, drawing};
-
+struct Scene : SceneWiring {
     explicit Scene(Size size)
     {
         controls.text[EditField::Width] = QString::number(size.width);

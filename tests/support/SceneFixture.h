@@ -60,9 +60,9 @@ struct FakeWindow : MainWindowPort {
     bool IdealFluid() const override { return ideal; }
 };
 
-// A whole scene as the program wires it, after the main window's first
-// showing: a blank 810 x 570 background and picture.
-struct SceneFixture {
+// The scene's parts wired as the program wires them, with the plain stand-ins
+// for the dialog and the window.
+struct SceneWiring {
     SceneState state;
     FakeControls controls;
     FakeWindow window;
@@ -70,7 +70,11 @@ struct SceneFixture {
     SceneDrawing drawing{state, settings, window};
     StepMachine steps{state, settings, window, drawing};
     AnimationTick tick{state, settings, window, drawing};
+};
 
+// A whole scene as the program wires it, after the main window's first
+// showing: a blank 810 x 570 background and picture.
+struct SceneFixture : SceneWiring {
     SceneFixture()
     {
         state.Background->SetWidth(810);
