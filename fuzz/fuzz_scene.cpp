@@ -474,13 +474,20 @@ void MoveOnImage(Fuzzed& f, int X, int Y)
     if (!divisor) {
         e.failure = Failure{Kind::Convert, NotAnInteger(divisorText)};
     } else if (before == 0) {
-        const std::int64_t r = radius;
         const TImage& area = sc.window.image;
-        if (X + r <= area.Width() && Y + r <= area.Height() && X - r >= 0 && Y - r >= 0) {
-            const QString radiusText = sc.controls.text.at(EditField::Radius);
-            placedRadius = ReadInteger(radiusText);
+        const auto fits = [&](std::int64_t r) {
+            return X + r <= area.Width() && Y + r <= area.Height() && X - r >= 0 && Y - r >= 0;
+        };
+        const QString radiusText = sc.controls.text.at(EditField::Radius);
+        const std::optional<long long> typed = ReadInteger(radiusText);
+        // The held radius decides; where it fails, a typed radius that fits
+        // places all the same, and a text that is no number changes nothing.
+        if (fits(radius)) {
+            placedRadius = typed;
             if (!placedRadius)
                 e.failure = Failure{Kind::Convert, NotAnInteger(radiusText)};
+        } else if (typed && fits(*typed)) {
+            placedRadius = typed;
         }
     } else if (before == 1 || (before == 2 && sc.controls.checked.at(CheckBox::SpeedUp))) {
         ExpectVector(s, X, Y, *divisor, e);
