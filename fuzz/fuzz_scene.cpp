@@ -601,6 +601,9 @@ void Tick(Fuzzed& f)
     if (!sc.window.timer || f.work >= WorkBudget())
         return;
     Expected e = Now(f);
+    // The first tick of a run reports a failure anew.
+    if (sc.state.Time == 0)
+        f.lastTickFailure.clear();
     e.time += 1;
     if (sc.window.ideal) {
         const Family family = ReadFamily(sc.controls);
