@@ -319,12 +319,18 @@ def scenario_colour(s):
     place(p, 500, 250, colour=green)
 
 
-def scenario_save(s):
-    p = Program(s)
+def family_at_300_330(p):
+    """The cylinder at (300, 330) with its velocity and family drawn: the scene the save runs keep."""
     cx, cy = 300, 330
     place(p, cx, cy)
     pick_velocity(p, cx, cy, 70, -45)
     show_family(p, cx, cy, (70, -45), cx + 80, cy - 30)
+    return cx, cy
+
+
+def scenario_save(s):
+    p = Program(s)
+    cx, cy = family_at_300_330(p)
 
     folder = tempfile.mkdtemp(prefix="save-", dir=s.tmp)
     target = os.path.join(folder, "picture")
@@ -481,10 +487,7 @@ def expect_png_file(path):
 def scenario_png(s):
     """The same scene saved as .bmp and as .png: the same pixels; the bitmap as it always was."""
     p = Program(s)
-    cx, cy = 300, 330
-    place(p, cx, cy)
-    pick_velocity(p, cx, cy, 70, -45)
-    show_family(p, cx, cy, (70, -45), cx + 80, cy - 30)
+    cx, cy = family_at_300_330(p)
     folder = tempfile.mkdtemp(prefix="png-", dir=s.tmp)
 
     # The bitmap first: the filter chosen at first, ".bmp" added to a bare name.
@@ -524,10 +527,7 @@ def scenario_english(s):
     """The English interface: captions, menus, the settings dialog's views, Qt's own save dialog."""
     p = Program(s, settings_title=ENGLISH_SETTINGS_TITLE)
     check(p.main.name() == ENGLISH_IDEAL_TITLE, f"the main window is called {p.main.name()!r}")
-    cx, cy = 300, 330
-    place(p, cx, cy)
-    pick_velocity(p, cx, cy, 70, -45)
-    show_family(p, cx, cy, (70, -45), cx + 80, cy - 30)
+    cx, cy = family_at_300_330(p)
     shoot("english-main", s.grab(p.rect))
 
     views = {}
