@@ -53,6 +53,11 @@ if [ -z "${TICK_RATE:-}" ]; then
     TICK_RATE="$build/bench/tick_rate"
 fi
 
+if [ ! -x "$TICK_RATE" ]; then
+    echo "school computer: no tick_rate at $TICK_RATE" >&2
+    exit 1
+fi
+
 . "$root/bench/xvfb.sh"
 
 # The kernel takes no quota below 1 ms, so small caps stretch the period
@@ -109,6 +114,7 @@ while read -r scene scale goal; do
         { v[$1] = $2 }
         END {
             if ((scene) in v) { printf "summary %-9s scale %s cap %-4s %s\n", scene, scale, cap, v[scene]; exit }
+            if (!((scene "_ticks_per_second") in v)) { printf "summary %-9s scale %s cap %-4s failed\n", scene, scale, cap; exit }
             t = v[scene "_ticks_per_second"]; p = v[scene "_paints_per_tick"]
             q = v[scene "_interval_ms_p99"]; c = v[scene "_cpu_percent_of_a_core"]
             ok = (t >= 63.36 && t <= 64.64 && p >= 0.98) ? "met" : "missed"
