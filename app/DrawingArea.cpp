@@ -48,14 +48,16 @@ void DrawingArea::ShowPicture()
         this,
         [this] {
             showing_ = false;
-            TakeChanges();
+            TakeChanges(Paint::Now);
         },
         Qt::QueuedConnection);
 }
 
 // At a fractional ratio a device pixel straddles two picture pixels; one more
 // pixel around each change covers every device pixel that shows it.
-void DrawingArea::TakeChanges()
+// Painting now, rather than from one more trip through the event queue,
+// keeps the screen one picture behind at most when ticks come late.
+void DrawingArea::TakeChanges(Paint when)
 {
     QRegion changed = shown_.Follow(image_.Picture().Image());
     if (changed.isEmpty())
@@ -68,7 +70,10 @@ void DrawingArea::TakeChanges()
         changed = wider;
     }
     asked_ += changed;
-    update(changed);
+    if (when == Paint::Now)
+        repaint(changed);
+    else
+        update(changed);
 }
 
 void DrawingArea::paintEvent(QPaintEvent* event)
@@ -78,7 +83,7 @@ void DrawingArea::paintEvent(QPaintEvent* event)
     const bool asked = (event->region() - asked_).isEmpty();
     asked_ = QRegion();
     if (!asked)
-        TakeChanges();
+        TakeChanges(Paint::Later);
 
     const QImage& picture = shown_.Pixels();
     const QColor window = parentWidget() ? parentWidget()->palette().color(QPalette::Window) : Qt::white;

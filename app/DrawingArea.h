@@ -59,7 +59,8 @@ protected:
 private:
     void ReportPress(Qt::MouseButton button);
     QPoint PointerPixel(const QMouseEvent* event) const;
-    void TakeChanges();
+    enum class Paint { Now, Later };
+    void TakeChanges(Paint when);
     void PaintEnlarged(QPainter& painter, const QTransform& toDevice, const QRect& area, const QColor& window);
 
     TImage& image_;
