@@ -112,8 +112,7 @@ void DrawingArea::paintEvent(QPaintEvent* event)
 // unsmoothed scaling picks other pixels at fractional factors. The painter
 // draws in device pixels already; toDevice is its scaling before, area is in
 // the area's own coordinates.
-void DrawingArea::PaintEnlarged(QPainter& painter, const QTransform& toDevice, const QRect& area,
-                                const QColor& window)
+void DrawingArea::PaintEnlarged(QPainter& painter, const QTransform& toDevice, const QRect& area, const QColor& window)
 {
     if (area.isEmpty())
         return;

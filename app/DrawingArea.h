@@ -10,7 +10,6 @@
 
 class QPainter;
 
-
 // The drawing area on screen: shows the picture at its own size from the top
 // left corner and reports the pointer as the step machine expects. A click is
 // a left press and release inside the area; the second press of a double click
@@ -67,7 +66,7 @@ private:
     bool leftPressed_ = false;
     ShownPicture shown_;
     bool showing_ = false;  // a ShowPicture is waiting for its handler to return
-    QRegion asked_;         // repaints asked for since the last paint
+    QRegion asked_;  // repaints asked for since the last paint
     // The enlarged pixels of one repainted rectangle, and the picture column
     // and row of each of its device columns and rows; kept from paint to paint.
     std::vector<QRgb> enlarged_;

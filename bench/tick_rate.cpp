@@ -112,8 +112,7 @@ double Percentile(std::vector<double> values, double p)
 
 int Fail(const char* what)
 {
-    std::printf("error=%s (Step %d, timer %s)\n", what, Scene().Step,
-                Form1 && Form1->Timer->Enabled() ? "on" : "off");
+    std::printf("error=%s (Step %d, timer %s)\n", what, Scene().Step, Form1 && Form1->Timer->Enabled() ? "on" : "off");
     return 1;
 }
 
@@ -284,8 +283,8 @@ bool ReadArguments(int argc, char** argv, std::vector<std::string>& scenes)
             std::printf("scale=%s\n", scale);
         } else if (const char* scene = value("--scene=")) {
             const bool known = std::string(scene) == "crossing" ||
-                               std::any_of(std::begin(kRows), std::end(kRows),
-                                           [&](const SceneRow& row) { return row.name == std::string(scene); });
+                std::any_of(std::begin(kRows), std::end(kRows),
+                            [&](const SceneRow& row) { return row.name == std::string(scene); });
             if (!known) {
                 std::fprintf(stderr, "tick_rate: no scene '%s'\n", scene);
                 return false;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QPaintEvent>
 #include <QBackingStore>
+#include <QPaintEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -85,7 +85,8 @@ protected:
         EXPECT_GE(screen.width(), static_cast<int>((area.x() + width) * ratio)) << when;
         int wrong = 0;
         for (int j = static_cast<int>(area.y() * ratio); j < (area.y() + height) * ratio && j < screen.height(); ++j)
-            for (int i = static_cast<int>(area.x() * ratio); i < (area.x() + width) * ratio && i < screen.width(); ++i) {
+            for (int i = static_cast<int>(area.x() * ratio); i < (area.x() + width) * ratio && i < screen.width();
+                 ++i) {
                 // Device pixels on the area's edge belong to the neighbour at fractional ratios.
                 const QPointF centre((i + 0.5) / ratio - area.x(), (j + 0.5) / ratio - area.y());
                 if (centre.x() <= 0 || centre.y() <= 0 || centre.x() >= width || centre.y() >= height)

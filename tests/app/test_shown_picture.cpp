@@ -7,7 +7,8 @@
 
 #include "app/ShownPicture.h"
 
-// What a new picture changed against the one kept, in tiles of 32 x 16.
+// What a new picture changed against the one kept, in tiles of 32 x 16,
+// on a picture of one colour and on one of many.
 
 namespace {
 
@@ -15,6 +16,16 @@ QImage Blank(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
+    return image;
+}
+
+// Pixels of many colours: no tile is all one colour.
+QImage Patterned(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 3, y * 5, (x + y) % 7));
     return image;
 }
 
@@ -37,21 +48,37 @@ TEST(ShownPicture, ReportsTheTilesWhosePixelsDiffer)
         {"two tiles apart", {{1, 1}, {65, 1}}, {{0, 0, 32, 16}, {64, 0, 6, 16}}},
         {"one tile in each of two bands", {{40, 15}, {40, 16}}, {{32, 0, 32, 32}}},
     };
-    for (const ChangeCase& row : table) {
-        SCOPED_TRACE(row.name);
-        ShownPicture shown;
-        const QImage before = Blank(70, 40);
-        ASSERT_EQ(shown.Follow(before), QRegion(0, 0, 70, 40)) << "the first picture is new everywhere";
-        QImage after = before.copy();
-        for (const QPoint& p : row.changed)
-            after.setPixel(p, qRgb(200, 0, 0));
-        QRegion expected;
-        for (const QRect& r : row.tiles)
-            expected += r;
-        EXPECT_EQ(shown.Follow(after), expected);
-        EXPECT_EQ(shown.Pixels(), after);
-        EXPECT_TRUE(shown.Follow(after).isEmpty()) << "the same picture again changes nothing";
-    }
+    for (const ChangeCase& row : table)
+        for (const QImage& before : {Blank(70, 40), Patterned(70, 40)}) {
+            SCOPED_TRACE(row.name + (before.pixel(1, 1) == before.pixel(0, 0) ? " on one colour" : " on many"));
+            ShownPicture shown;
+            ASSERT_EQ(shown.Follow(before), QRegion(0, 0, 70, 40)) << "the first picture is new everywhere";
+            QImage after = before.copy();
+            for (const QPoint& p : row.changed)
+                after.setPixel(p, qRgb(200, 0, 0));
+            QRegion expected;
+            for (const QRect& r : row.tiles)
+                expected += r;
+            EXPECT_EQ(shown.Follow(after), expected);
+            EXPECT_EQ(shown.Pixels(), after);
+            EXPECT_TRUE(shown.Follow(after).isEmpty()) << "the same picture again changes nothing";
+            EXPECT_EQ(shown.Follow(before), expected) << "and the old one back changes it again";
+        }
+}
+
+// A tile painted over in another single colour is a change, and stays one
+// colour for the next comparison.
+TEST(ShownPicture, TileRecolouredWholeIsAChange)
+{
+    ShownPicture shown;
+    QImage picture = Blank(70, 40);
+    shown.Follow(picture);
+    for (int y = 16; y < 32; ++y)
+        for (int x = 32; x < 64; ++x)
+            picture.setPixel(x, y, qRgb(0, 0, 0));
+    EXPECT_EQ(shown.Follow(picture), QRegion(32, 16, 32, 16));
+    picture.setPixel(40, 20, qRgb(1, 0, 0));
+    EXPECT_EQ(shown.Follow(picture), QRegion(32, 16, 32, 16));
 }
 
 TEST(ShownPicture, NewSizeIsAChangeOfTheOldAndTheNewPicture)
