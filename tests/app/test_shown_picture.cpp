@@ -66,8 +66,8 @@ TEST(ShownPicture, ReportsTheTilesWhosePixelsDiffer)
         }
 }
 
-// A tile painted over in another single colour is a change, and stays one
-// colour for the next comparison.
+// A tile painted over whole in another colour is a change, and so is one
+// pixel of it changed afterwards.
 TEST(ShownPicture, TileRecolouredWholeIsAChange)
 {
     ShownPicture shown;
