@@ -39,70 +39,126 @@ QPoint DrawingArea::PicturePixel(const QPointF& position, qreal devicePixelRatio
     return QPoint(PictureIndex(position.x(), devicePixelRatio), PictureIndex(position.y(), devicePixelRatio));
 }
 
-void DrawingArea::paintEvent(QPaintEvent*)
+void DrawingArea::ShowPicture()
 {
-    const QImage& picture = image_.Picture().Image();
+    if (showing_)
+        return;
+    showing_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            showing_ = false;
+            TakeChanges(Paint::Now);
+        },
+        Qt::QueuedConnection);
+}
+
+// At a fractional ratio a device pixel straddles two picture pixels; one more
+// pixel around each change covers every device pixel that shows it.
+// Painting now, rather than from one more trip through the event queue,
+// keeps the screen one picture behind at most when ticks come late.
+void DrawingArea::TakeChanges(Paint when)
+{
+    QRegion changed = shown_.Follow(image_.Picture().Image());
+    if (changed.isEmpty())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != std::floor(ratio)) {
+        QRegion wider;
+        for (const QRect& r : changed)
+            wider += r.adjusted(-1, -1, 1, 1);
+        changed = wider;
+    }
+    asked_ += changed;
+    if (when == Paint::Now)
+        repaint(changed);
+    else
+        update(changed);
+}
+
+void DrawingArea::paintEvent(QPaintEvent* event)
+{
+    // A paint not asked for by ShowPicture (the window uncovered, a grab)
+    // first takes what changed without one, and asks to show that too.
+    const bool asked = (event->region() - asked_).isEmpty();
+    asked_ = QRegion();
+    if (!asked)
+        TakeChanges(Paint::Later);
+
+    const QImage& picture = shown_.Pixels();
     const QColor window = parentWidget() ? parentWidget()->palette().color(QPalette::Window) : Qt::white;
     QPainter painter(this);
     if (painter.deviceTransform().isScaling()) {
-        PaintEnlarged(painter, picture, window);
+        const QTransform toDevice = painter.deviceTransform();
+        // Device pixel for image pixel, the shift to the area's place kept.
+        painter.setWorldTransform(QTransform::fromScale(1 / toDevice.m11(), 1 / toDevice.m11()));
+        for (const QRect& r : event->region())
+            PaintEnlarged(painter, toDevice, r & rect(), window);
         return;
     }
-    // Where the picture does not reach, the window's colour shows.
-    const QRegion beyond = QRegion(rect()) - QRegion(picture.rect());
-    for (const QRect& r : beyond)
-        painter.fillRect(r, window);
-    if (!picture.isNull())
-        painter.drawImage(0, 0, picture);
+    for (const QRect& r : event->region()) {
+        const QRect inside = r & picture.rect();
+        // Where the picture does not reach, the window's colour shows.
+        for (const QRect& beyond : QRegion(r) - QRegion(inside))
+            painter.fillRect(beyond, window);
+        if (!inside.isEmpty())
+            painter.drawImage(inside.topLeft(), picture, inside);
+    }
 }
 
 // On a scaled screen the picture is enlarged here rather than by Qt: each
 // device pixel shows the picture pixel that holds its centre, by the rule the
 // pointer follows too, and the result is put down one to one. Qt's own
-// unsmoothed scaling picks other pixels at fractional factors.
-void DrawingArea::PaintEnlarged(QPainter& painter, const QImage& picture, const QColor& window)
+// unsmoothed scaling picks other pixels at fractional factors. The painter
+// draws in device pixels already; toDevice is its scaling before, area is in
+// the area's own coordinates.
+void DrawingArea::PaintEnlarged(QPainter& painter, const QTransform& toDevice, const QRect& area, const QColor& window)
 {
-    const QTransform toDevice = painter.deviceTransform();
+    if (area.isEmpty())
+        return;
     const qreal ratio = toDevice.m11();
     const qreal originX = toDevice.dx();
     const qreal originY = toDevice.dy();
-    const int left = static_cast<int>(std::floor(originX));
-    const int top = static_cast<int>(std::floor(originY));
-    const int right = static_cast<int>(std::ceil(originX + width() * ratio));
-    const int bottom = static_cast<int>(std::ceil(originY + height() * ratio));
+    const int left = static_cast<int>(std::floor(originX + area.left() * ratio));
+    const int top = static_cast<int>(std::floor(originY + area.top() * ratio));
+    const int right = static_cast<int>(std::ceil(originX + (area.right() + 1) * ratio));
+    const int bottom = static_cast<int>(std::ceil(originY + (area.bottom() + 1) * ratio));
     if (right <= left || bottom <= top)
         return;
 
     // The picture column of each device column, the row of each device row; -1 beyond the picture.
-    const auto sources = [ratio](int from, int to, qreal origin, int size) {
-        std::vector<int> index(static_cast<std::size_t>(to - from));
+    const auto sources = [ratio](std::vector<int>& index, int from, int to, qreal origin, int size) {
+        index.resize(static_cast<std::size_t>(to - from));
         for (int i = from; i < to; ++i) {
             const int at = PictureIndex((i - origin) / ratio, ratio);
             index[static_cast<std::size_t>(i - from)] = at >= 0 && at < size ? at : -1;
         }
-        return index;
     };
-    const QImage source = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
-    const std::vector<int> columns = sources(left, right, originX, source.width());
-    const std::vector<int> rows = sources(top, bottom, originY, source.height());
+    const QImage& source = shown_.Pixels();
+    sources(columns_, left, right, originX, source.width());
+    sources(rows_, top, bottom, originY, source.height());
 
-    QImage shown(right - left, bottom - top, QImage::Format_RGB32);
+    const int width = right - left;
+    const int height = bottom - top;
+    enlarged_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    QRgb* const pixels = enlarged_.data();
     const QRgb background = window.rgb();
-    for (int y = 0; y < shown.height(); ++y) {
-        auto* out = reinterpret_cast<QRgb*>(shown.scanLine(y));
-        const int row = rows[static_cast<std::size_t>(y)];
-        if (y > 0 && row == rows[static_cast<std::size_t>(y - 1)]) {
-            std::memcpy(out, shown.constScanLine(y - 1), static_cast<std::size_t>(shown.bytesPerLine()));
+    for (int y = 0; y < height; ++y) {
+        QRgb* out = pixels + static_cast<std::ptrdiff_t>(y) * width;
+        const int row = rows_[static_cast<std::size_t>(y)];
+        if (y > 0 && row == rows_[static_cast<std::size_t>(y - 1)]) {
+            std::memcpy(out, out - width, static_cast<std::size_t>(width) * sizeof(QRgb));
             continue;
         }
         const auto* in = row >= 0 ? reinterpret_cast<const QRgb*>(source.constScanLine(row)) : nullptr;
-        for (int x = 0; x < shown.width(); ++x) {
-            const int column = columns[static_cast<std::size_t>(x)];
+        for (int x = 0; x < width; ++x) {
+            const int column = columns_[static_cast<std::size_t>(x)];
             out[x] = in && column >= 0 ? in[column] : background;
         }
     }
-    // Undo the scaling, leaving the shift to the area's place: device pixel for image pixel.
-    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    // The pixels are drawn from where they lie, not copied into an image of their own.
+    const QImage shown(reinterpret_cast<const uchar*>(pixels), width, height,
+                       static_cast<qsizetype>(width) * static_cast<qsizetype>(sizeof(QRgb)), QImage::Format_RGB32);
     painter.drawImage(QPointF(left - originX, top - originY), shown);
 }
 

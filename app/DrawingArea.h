@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QRegion>
 #include <QWidget>
+#include <vector>
 
+#include "app/ShownPicture.h"
 #include "platform/TImage.h"
 #include "scene/PointerInput.h"
 
 class QPainter;
-
 
 // The drawing area on screen: shows the picture at its own size from the top
 // left corner and reports the pointer as the step machine expects. A click is
@@ -18,6 +20,9 @@ class QPainter;
 //
 // On a scaled screen the picture is enlarged pixel for pixel, never smoothed,
 // and the pointer is reported at the picture pixel it lies on.
+//
+// The screen shows the picture as it stood at the last ShowPicture; only
+// what changed since is repainted, and enlarged.
 class DrawingArea : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +37,10 @@ public:
     // Follows the control size of the image model; a side of 0 or below
     // leaves an empty area.
     void FollowSize();
+
+    // Shows the picture's changes once the handler that asked has returned,
+    // whatever it draws after asking, or when an error cuts it short.
+    void ShowPicture();
 
 signals:
     void PointerMoved(int x, int y);
@@ -49,8 +58,18 @@ protected:
 private:
     void ReportPress(Qt::MouseButton button);
     QPoint PointerPixel(const QMouseEvent* event) const;
-    void PaintEnlarged(QPainter& painter, const QImage& picture, const QColor& window);
+    enum class Paint { Now, Later };
+    void TakeChanges(Paint when);
+    void PaintEnlarged(QPainter& painter, const QTransform& toDevice, const QRect& area, const QColor& window);
 
     TImage& image_;
     bool leftPressed_ = false;
+    ShownPicture shown_;
+    bool showing_ = false;  // a ShowPicture is waiting for its handler to return
+    QRegion asked_;  // repaints asked for since the last paint
+    // The enlarged pixels of one repainted rectangle, and the picture column
+    // and row of each of its device columns and rows; kept from paint to paint.
+    std::vector<QRgb> enlarged_;
+    std::vector<int> columns_;
+    std::vector<int> rows_;
 };

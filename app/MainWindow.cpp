@@ -327,5 +327,5 @@ void TForm1::Repaint()
 {
     // Painting happens later, from the picture as it then stands; the handlers
     // never wait for the screen.
-    Image->update();
+    Image->ShowPicture();
 }

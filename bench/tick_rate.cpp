@@ -4,7 +4,13 @@
 // for the default scene and the dense one (N 99, density 9). Also the time a
 // cylinder dragged 100 px to the right takes to cross the picture.
 // Prints key=value lines; exits 1 when the window cannot be driven into the
-// animation.
+// animation, 2 on an argument it does not take.
+//
+//   tick_rate [--scale=F] [--scene=NAME]... [--seconds=S]
+//
+// --scale enlarges the windows as the program's own --scale does. --scene
+// picks the rows (default, dense, particles, crossing; all of them without
+// it). A row the program cannot show yet prints NAME=skipped and a reason.
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -16,7 +22,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "app/MainWindow.h"
@@ -26,7 +35,7 @@
 
 namespace {
 
-constexpr int kMeasureMs = 5000;
+int MeasureMs = 5000;
 
 // The program under measurement, made in main as the program makes it.
 TForm1* Form1 = nullptr;
@@ -103,8 +112,7 @@ double Percentile(std::vector<double> values, double p)
 
 int Fail(const char* what)
 {
-    std::printf("error=%s (Step %d, timer %s)\n", what, Scene().Step,
-                Form1 && Form1->Timer->Enabled() ? "on" : "off");
+    std::printf("error=%s (Step %d, timer %s)\n", what, Scene().Step, Form1 && Form1->Timer->Enabled() ? "on" : "off");
     return 1;
 }
 
@@ -139,8 +147,43 @@ void StopAnimation()
     RunEventLoop(100);
 }
 
-int MeasureScene(const char* name, const char* numLines, const char* density)
+// A measured row: the settings it types, and what it turns on besides.
+struct SceneRow {
+    const char* name;
+    const char* numLines;
+    const char* density;
+    // Turns on what the row shows beyond the family; gives the reason when
+    // this build cannot show it, and the row is skipped.
+    const char* (*prepare)();
+};
+
+const char* NothingMore()
 {
+    return nullptr;
+}
+
+// The particles and their paths of the view menu, on; the menu is not built yet.
+const char* ParticlesAndPaths()
+{
+    return "the view menu's particles and paths are not built yet";
+}
+
+const SceneRow kRows[] = {
+    {"default", "80", "1", NothingMore},
+    {"dense", "99", "9", NothingMore},
+    {"particles", "80", "1", ParticlesAndPaths},
+};
+
+int MeasureScene(const SceneRow& row)
+{
+    const char* name = row.name;
+    const char* numLines = row.numLines;
+    const char* density = row.density;
+    if (const char* missing = row.prepare()) {
+        std::printf("%s=skipped (%s)\n", name, missing);
+        std::fflush(stdout);
+        return 0;
+    }
     Form2->Edit_NumLines->setText(QString::fromLatin1(numLines));
     Form2->Edit_Gustota->setText(QString::fromLatin1(density));
     // 2.2 px a tick from the left edge: the family shows, and the cylinder
@@ -153,7 +196,7 @@ int MeasureScene(const char* name, const char* numLines, const char* density)
     TickClock ticks(*Form1->Timer);
     const double time0 = Scene().Time;
     const double cpu0 = CpuSeconds();
-    const double seconds = RunEventLoop(kMeasureMs);
+    const double seconds = RunEventLoop(MeasureMs);
     const double cpu = CpuSeconds() - cpu0;
     const double delivered = Scene().Time - time0;
     Form1->Image->removeEventFilter(&paints);
@@ -194,7 +237,12 @@ int MeasureCrossing()
     return 0;
 }
 
-int Measure()
+bool Wanted(const std::vector<std::string>& scenes, const char* name)
+{
+    return scenes.empty() || std::find(scenes.begin(), scenes.end(), name) != scenes.end();
+}
+
+int Measure(const std::vector<std::string>& scenes)
 {
     std::printf("platform=%s\n", qPrintable(QGuiApplication::platformName()));
     std::printf("event_dispatcher=%s\n", QAbstractEventDispatcher::instance()->metaObject()->className());
@@ -209,19 +257,62 @@ int Measure()
         RunEventLoop(10);
     }
     RunEventLoop(300);
+    std::printf("device_pixel_ratio=%.2f\n", Form1->devicePixelRatioF());
 
-    if (const int failed = MeasureScene("default", "80", "1"))
-        return failed;
-    if (const int failed = MeasureScene("dense", "99", "9"))
-        return failed;
-    return MeasureCrossing();
+    for (const SceneRow& row : kRows)
+        if (Wanted(scenes, row.name))
+            if (const int failed = MeasureScene(row))
+                return failed;
+    return Wanted(scenes, "crossing") ? MeasureCrossing() : 0;
+}
+
+// The scale is read by Qt when the application object is made, so it is set
+// before, the way the program sets its own.
+bool ReadArguments(int argc, char** argv, std::vector<std::string>& scenes)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const auto value = [&](const char* option) -> const char* {
+            const std::size_t length = std::strlen(option);
+            return argument.compare(0, length, option) == 0 ? argv[i] + length : nullptr;
+        };
+        if (const char* scale = value("--scale=")) {
+            qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+            qunsetenv("QT_SCREEN_SCALE_FACTORS");
+            qputenv("QT_SCALE_FACTOR", scale);
+            std::printf("scale=%s\n", scale);
+        } else if (const char* scene = value("--scene=")) {
+            const bool known = std::string(scene) == "crossing" ||
+                std::any_of(std::begin(kRows), std::end(kRows),
+                            [&](const SceneRow& row) { return row.name == std::string(scene); });
+            if (!known) {
+                std::fprintf(stderr, "tick_rate: no scene '%s'\n", scene);
+                return false;
+            }
+            scenes.emplace_back(scene);
+        } else if (const char* seconds = value("--seconds=")) {
+            MeasureMs = static_cast<int>(std::atof(seconds) * 1000);
+            if (MeasureMs <= 0) {
+                std::fprintf(stderr, "tick_rate: --seconds wants a positive number\n");
+                return false;
+            }
+        } else {
+            std::fprintf(stderr, "usage: tick_rate [--scale=F] [--scene=NAME]... [--seconds=S]\n");
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    std::vector<std::string> scenes;
+    if (!ReadArguments(argc, argv, scenes))
+        return 2;
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
     // A failure must not open a modal box that nobody closes.
     SetErrorSink([](const QString& text) { std::fprintf(stderr, "reported: %s\n", qPrintable(text)); });
 
@@ -232,6 +323,6 @@ int main(int argc, char** argv)
     Form2 = &windows.Form2();
     CurrentScene = &scene;
 
-    const int result = Measure();
+    const int result = Measure(scenes);
     return result;
 }

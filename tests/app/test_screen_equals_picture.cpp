@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QBackingStore>
+#include <QPaintEvent>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <memory>
+
+#include "app/DrawingArea.h"
+#include "app/MainWindow.h"
+#include "platform/ErrorReport.h"
+#include "settings/SettingsDialog.h"
+#include "tests/support/ProgramUnderTest.h"
+
+// The drawing area as the screen shows it (the window's backing store on the
+// offscreen platform) against the picture, pixel for pixel, while only what
+// changed is repainted. Run at the scale QT_SCALE_FACTOR gives.
+
+namespace {
+
+// The region of the drawing area's paints, from its paint events.
+class PaintWatch : public QObject {
+public:
+    QRegion painted;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+class ScreenEqualsPicture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetErrorSink([](const QString& text) { ADD_FAILURE() << "reported: " << text.toStdString(); });
+        qApp->setQuitOnLastWindowClosed(false);
+        program_ = std::make_unique<ProgramUnderTest>();
+        ASSERT_TRUE(program_->Show());
+        Settle();
+        Form1->Image->installEventFilter(&watch_);
+    }
+    void TearDown() override
+    {
+        Form1->Image->removeEventFilter(&watch_);
+        program_.reset();
+        SetErrorSink(nullptr);
+    }
+
+    // Lets the asked-for paints reach the backing store.
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    static QPoint InImage(int x, int y) { return Form1->Image->mapTo(Form1, QPoint(x, y)); }
+    static void Move(int x, int y) { QTest::mouseMove(Form1->windowHandle(), InImage(x, y)); }
+    static void Click(int x, int y) { QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, InImage(x, y)); }
+
+    // Every device pixel of the drawing area on the screen against the
+    // picture pixel it shows; the number of those that differ.
+    static int WrongPixels(const char* when)
+    {
+        const qreal ratio = Form1->devicePixelRatioF();
+        // The offscreen platform's screen is the window's backing store, in device pixels.
+        QPaintDevice* device = Form1->backingStore()->paintDevice();
+        EXPECT_EQ(device->devType(), QInternal::Image) << "run on the offscreen platform";
+        if (device->devType() != QInternal::Image)
+            return -1;
+        const QImage& screen = *static_cast<const QImage*>(device);
+        const QImage picture = Form1->Area().Picture().Image();
+        const QPointF area = Form1->Image->mapTo(Form1, QPointF(0, 0));
+        const int width = Form1->Image->width();
+        const int height = Form1->Image->height();
+        EXPECT_GE(screen.width(), static_cast<int>((area.x() + width) * ratio)) << when;
+        int wrong = 0;
+        for (int j = static_cast<int>(area.y() * ratio); j < (area.y() + height) * ratio && j < screen.height(); ++j)
+            for (int i = static_cast<int>(area.x() * ratio); i < (area.x() + width) * ratio && i < screen.width();
+                 ++i) {
+                // Device pixels on the area's edge belong to the neighbour at fractional ratios.
+                const QPointF centre((i + 0.5) / ratio - area.x(), (j + 0.5) / ratio - area.y());
+                if (centre.x() <= 0 || centre.y() <= 0 || centre.x() >= width || centre.y() >= height)
+                    continue;
+                const QPoint p = DrawingArea::PicturePixel(QPointF(i / ratio - area.x(), j / ratio - area.y()), ratio);
+                if (!picture.rect().contains(p))
+                    continue;
+                if ((screen.pixel(i, j) & 0xFFFFFFu) != (picture.pixel(p) & 0xFFFFFFu) && wrong++ == 0)
+                    ADD_FAILURE() << when << ": device pixel " << i << "," << j << " does not show picture pixel "
+                                  << p.x() << "," << p.y();
+            }
+        return wrong;
+    }
+
+    // Settles, then checks the screen against the picture.
+    static void ExpectShown(const char* when)
+    {
+        Settle();
+        EXPECT_EQ(WrongPixels(when), 0) << when;
+    }
+
+    // The animation started through the pointer, its timer then held so that
+    // the test gives the ticks itself.
+    void StartAnimation()
+    {
+        Move(200, 300);
+        Click(200, 300);
+        ExpectShown("placed");
+        Move(260, 290);
+        ExpectShown("velocity dragged");
+        Click(260, 290);
+        Move(261, 290);
+        ExpectShown("family shown");
+        Click(261, 290);
+        Move(262, 290);
+        ASSERT_EQ(Scene().Step, 6);
+        ASSERT_TRUE(Form1->Timer->Enabled());
+        Form1->Timer->SetEnabled(false);
+    }
+
+    std::unique_ptr<ProgramUnderTest> program_;
+    PaintWatch watch_;
+};
+
+TEST_F(ScreenEqualsPicture, ThroughMovesTicksAPauseAndADialog)
+{
+    ExpectShown("at the start");
+    for (const QPoint p : {QPoint(100, 100), QPoint(101, 100), QPoint(400, 300), QPoint(5, 5), QPoint(805, 565)}) {
+        Move(p.x(), p.y());
+        ExpectShown("a placing move");
+    }
+    StartAnimation();
+    for (int tick = 0; tick < 6; ++tick) {
+        Form1->TimerTimer();
+        ExpectShown("a tick");
+    }
+    // Ticks that come faster than the screen: only the last picture shows.
+    for (int tick = 0; tick < 3; ++tick)
+        Form1->TimerTimer();
+    ExpectShown("three ticks, one paint");
+
+    // The right button pauses; moves change nothing then, and a tick does not come.
+    Form1->Timer->SetEnabled(true);
+    QTest::mouseClick(Form1->windowHandle(), Qt::RightButton, {}, InImage(300, 300));
+    ASSERT_FALSE(Form1->Timer->Enabled());
+    Move(310, 320);
+    ExpectShown("paused");
+
+    // The settings dialog over the window; ticks go on behind it.
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        opened = Form2->isVisible();
+        Form1->TimerTimer();
+        Settle();
+        Form1->TimerTimer();
+        Form2->SaveSetting->click();
+    });
+    Form1->MProperties->trigger();
+    EXPECT_TRUE(opened);
+    ExpectShown("after the dialog");
+    Form1->TimerTimer();
+    ExpectShown("a tick after the dialog");
+}
+
+// A tick or a move repaints the tiles it changed, not the whole area.
+TEST_F(ScreenEqualsPicture, RepaintsOnlyWhatChanged)
+{
+    Move(400, 300);
+    Settle();
+    watch_.painted = QRegion();
+    watch_.paints = 0;
+    Move(401, 300);
+    Settle();
+    EXPECT_EQ(watch_.paints, 1);
+    const QRect changed = watch_.painted.boundingRect();
+    EXPECT_TRUE(changed.contains(QRect(401 - 30, 300 - 30, 61, 61))) << "the cylinder's own pixels";
+    EXPECT_LT(changed.width() * changed.height(), Form1->Image->width() * Form1->Image->height() / 4);
+
+    watch_.paints = 0;
+    Move(401, 300);
+    Settle();
+    EXPECT_EQ(watch_.paints, 0) << "a move that changes no pixel paints nothing";
+}
+
+// A picture changed behind the window's back shows as soon as anything
+// repaints the area, and all of it, not only the part repainted.
+TEST_F(ScreenEqualsPicture, PictureChangedWithoutAskingShowsAtTheNextPaint)
+{
+    Move(400, 300);
+    ExpectShown("placed");
+    TCanvas& canvas = Form1->Area().Canvas();
+    canvas.Pen.Color = clBlack;
+    canvas.MoveTo(10, 10);
+    canvas.LineTo(700, 500);
+    Form1->Image->update(QRect(0, 0, 20, 20));
+    ExpectShown("after a paint of one corner");
+}
+
+}  // namespace
