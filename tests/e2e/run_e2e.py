@@ -15,6 +15,7 @@ import math
 import os
 import shutil
 import signal
+import stat
 import struct
 import subprocess
 import sys
@@ -417,6 +418,94 @@ def scenario_save_animating(s):
           f"the file shows the cylinder at {fmt(centre)}, not past {fmt(opened)} where it was with the dialog open")
 
 
+ERROR_BOX_TITLE = "^Cylflow$"
+
+
+def animation_goes_on(p, over):
+    """Waits for the running animation to change the picture outside the windows over it: the program answers."""
+    outside = [p.area_rect()]
+    for window in over:
+        outside = [part for rect in outside for part in rect_minus(rect, window.geometry())]
+    first = p.grab_area()
+    wait_until("the animation to go on", lambda: require(not same_in(first, p.grab_area(), outside),
+                                                         "the picture stands still"), timeout=20)
+
+
+def file_kind(path):
+    mode = os.lstat(path).st_mode
+    return "link" if stat.S_ISLNK(mode) else "fifo" if stat.S_ISFIFO(mode) else "device" if stat.S_ISCHR(mode) \
+        else "folder" if stat.S_ISDIR(mode) else "file" if stat.S_ISREG(mode) else "other"
+
+
+def cancel_save_dialog(s):
+    """Escape closes the completer's list of names first, if it is open, then the dialog."""
+    for _ in range(3):
+        s.key("Escape")
+        try:
+            s.wait_window_gone(SAVE_DIALOG_TITLE, timeout=2)
+            return
+        except Failure:
+            pass
+    s.wait_window_gone(SAVE_DIALOG_TITLE)
+
+
+def scenario_odd_paths(s):
+    """Paths that name no ordinary file, typed into the real save dialog while the animation runs: the program
+    answers at once, whatever the dialog shows (a folder of /proc, /dev, a FIFO) and whatever is accepted; a save
+    to such a name is refused with the error box and leaves it as it was."""
+    p = Program(s)
+    cx, cy = 60, 530
+    place(p, cx, cy)
+    p.click_and_move(cx + 1, cy)
+    p.click_and_move(cx + 9, cy + 9)
+    start_animation(p, cx + 12, cy + 12)
+    wait_until("the cylinder to move", lambda: disc_moved_from(p, p.grab_area(), (cx, cy)), timeout=10)
+
+    folder = tempfile.mkdtemp(prefix="odd-", dir=s.tmp)
+    fifo = os.path.join(folder, "pipe.bmp")
+    os.mkfifo(fifo)
+    os.mkdir(os.path.join(folder, "x.bmp"))
+    dangling = os.path.join(folder, "gone.bmp")
+    os.symlink(os.path.join(folder, "nowhere", "none.bmp"), dangling)
+    # (typed path, what accepting it does: "refused" with the error box, "enters" the folder, None: not accepted)
+    cases = [("/proc/x.bmp", "refused"), ("/proc/kmsg", None), ("/dev/", None), (fifo, "refused"),
+             (os.path.join(folder, "x.bmp"), "enters"), (dangling, "refused")]
+    try:
+        device = os.path.join(folder, "null.bmp")
+        os.mknod(device, 0o600 | stat.S_IFCHR, os.makedev(1, 3))
+        cases.append((device, "refused"))
+    except OSError as e:
+        log(f"no device node of our own ({e}): the devices of /dev are only shown")
+    kinds = {path: file_kind(path) for path, _ in cases if os.path.lexists(path) and path.startswith(folder)}
+    log(f"as user {os.getuid()}, {len(cases)} paths")
+
+    for path, accepted in cases:
+        p.choose(FILE_MENU, SAVE_ITEM)
+        dialog = s.find_window(SAVE_DIALOG_TITLE)
+        s.key("ctrl+a")
+        s.type(path)
+        animation_goes_on(p, [dialog])
+        if accepted is None:
+            cancel_save_dialog(s)
+        elif accepted == "enters":
+            s.key("Return")
+            animation_goes_on(p, [dialog])
+            check(s.visible_windows(SAVE_DIALOG_TITLE), f"accepting the folder {path} closed the dialog")
+            cancel_save_dialog(s)
+        else:
+            s.key("Return")
+            box = s.find_window(ERROR_BOX_TITLE)
+            animation_goes_on(p, [box])
+            s.key("Return")
+            s.wait_window_gone(ERROR_BOX_TITLE)
+            check(not s.visible_windows(SAVE_DIALOG_TITLE), "the save dialog is still open")
+        log(f"{path}: answered, {accepted or 'typed only'}")
+    animation_goes_on(p, [])
+    after = {path: file_kind(path) for path in kinds}
+    check(after == kinds, f"the odd names changed: {kinds} became {after}")
+    check(not os.path.exists(os.path.join(folder, "nowhere")), "a save made the dangling link's folder")
+
+
 def read_bmp(path):
     """A 24-bit bottom-up BMP file as its size and rows of 0xRRGGBB values, top row first."""
     with open(path, "rb") as f:
@@ -667,6 +756,7 @@ SCENARIOS = {
     "png": scenario_png,
     "english": scenario_english,
     "scale": scenario_scale,
+    "odd_paths": scenario_odd_paths,
 }
 
 # How a scenario's program is started, where it is not as designed.
