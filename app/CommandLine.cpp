@@ -76,8 +76,10 @@ CommandLine ReadCommandLine(const QStringList& arguments)
     parser.addOption(lang);
     const QCommandLineOption scale(QStringLiteral("scale"),
                                    QStringLiteral("Show the whole program F times as large, for a projector: "
-                                                  "windows, texts and the picture, drawn pixel for pixel "
-                                                  "(a real number from 1 to 4; by default the desktop's own scale)."),
+                                                  "windows, texts and the picture, drawn pixel for pixel. "
+                                                  "F is fit, the largest scale at which the window fits the "
+                                                  "screen, or a real number from 1 to 4; by default the "
+                                                  "desktop's own scale."),
                                    QStringLiteral("F"));
     parser.addOption(scale);
 
@@ -110,9 +112,11 @@ CommandLine ReadCommandLine(const QStringList& arguments)
     }
     if (parser.isSet(scale)) {
         const QString text = parser.value(scale);
+        result.options.scaleToFit = text.compare(QLatin1String("fit"), Qt::CaseInsensitive) == 0;
         result.options.scale = NumberWithin(text, kScaleMin, kScaleMax);
-        if (!result.options.scale)
-            return UsageError(program, QStringLiteral("--scale: '%1' is not a number from 1 to 4").arg(Quoted(text)));
+        if (!result.options.scale && !result.options.scaleToFit)
+            return UsageError(program,
+                              QStringLiteral("--scale: '%1' is neither fit nor a number from 1 to 4").arg(Quoted(text)));
     }
     return result;
 }

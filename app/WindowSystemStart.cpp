@@ -4,6 +4,12 @@
 #include <QMessageLogContext>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
+#include <thread>
+
+#ifdef CYLFLOW_WITH_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace {
 // A message of Qt's kept until the start has succeeded, with copies of the
@@ -41,20 +47,26 @@ void DuringStart(QtMsgType type, const QMessageLogContext& context, const QStrin
     Held().push_back({type, context.file, context.line, context.function, context.category, text});
 }
 
+// Qt picks its platform from QT_QPA_PLATFORM, a list separated by semicolons
+// whose entries may carry options after a colon; without it, X11 ("xcb").
+QByteArray PlatformAsked(const QByteArray& platforms)
+{
+    const QByteArray first = platforms.trimmed().split(';').constFirst().split(':').constFirst().trimmed();
+    return first.isEmpty() ? QByteArray("xcb") : first;
+}
+
 QString Quote(const QByteArray& value)
 {
     return QStringLiteral("'%1'").arg(QString::fromLocal8Bit(value));
 }
 }  // namespace
 
-// Qt picks its platform from QT_QPA_PLATFORM, a list separated by semicolons
-// whose entries may carry options after a colon; without it, X11.
 QString DisplayFailureText(const std::function<QByteArray(const char*)>& getenv)
 {
     const QByteArray platforms = getenv("QT_QPA_PLATFORM").trimmed();
-    const QByteArray platform = platforms.split(';').constFirst().split(':').constFirst().trimmed();
+    const QByteArray platform = PlatformAsked(platforms);
     QString what;
-    if (platform.isEmpty() || platform == "xcb") {
+    if (platform == "xcb") {
         const QByteArray display = getenv("DISPLAY");
         what = display.isEmpty() ? QStringLiteral(": DISPLAY is not set") : QStringLiteral(" ") + Quote(display);
     } else if (platform == "wayland" || platform.startsWith("wayland-")) {
@@ -66,10 +78,45 @@ QString DisplayFailureText(const std::function<QByteArray(const char*)>& getenv)
     return QStringLiteral("cylflow: cannot open the display") + what;
 }
 
-WindowSystemStart::WindowSystemStart() : previous_(qInstallMessageHandler(DuringStart)) {}
+namespace {
+#ifdef CYLFLOW_WITH_XCB
+// A connection to the X server of DISPLAY; nothing when there is no such
+// server. A refused connection is tried again, 40 times 50 ms apart: a
+// server that is resetting answers again within a fraction of a second.
+xcb_connection_t* WaitForX11()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty() || PlatformAsked(qgetenv("QT_QPA_PLATFORM")) != "xcb")
+        return nullptr;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
+        const int error = xcb_connection_has_error(connection);
+        if (error == 0)
+            return connection;
+        xcb_disconnect(connection);
+        // A display name that is no name, or a screen the server lacks, stays so.
+        if (error != XCB_CONN_ERROR)
+            return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return nullptr;
+}
+#endif
+}  // namespace
+
+WindowSystemStart::WindowSystemStart() : previous_(qInstallMessageHandler(DuringStart))
+{
+#ifdef CYLFLOW_WITH_XCB
+    display_ = WaitForX11();
+#endif
+}
 
 WindowSystemStart::~WindowSystemStart()
 {
+#ifdef CYLFLOW_WITH_XCB
+    if (display_)
+        xcb_disconnect(static_cast<xcb_connection_t*>(display_));
+#endif
     qInstallMessageHandler(previous_);
     std::vector<HeldMessage> held;
     held.swap(Held());

@@ -17,6 +17,11 @@ QString DisplayFailureText(const std::function<QByteArray(const char*)>& getenv)
 // DisplayFailureText on standard error and exit code 1 instead; Qt's other
 // messages are held back and passed on when it goes, so a start that
 // succeeds prints what it always printed.
+//
+// An X server started for a test, with no client left, resets itself, and a
+// connection tried meanwhile is refused. So before Qt connects, the display
+// is tried until it answers, for a few seconds at most, and that connection is
+// held until Qt has made its own, so the server cannot reset in between.
 class WindowSystemStart {
 public:
     WindowSystemStart();
@@ -29,4 +34,6 @@ public:
 
 private:
     QtMessageHandler previous_;
+    // The held connection to the X server, if any.
+    void* display_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "app/ErrorBox.h"
 #include "app/NoQtSettings.h"
 #include "app/ProgramWindows.h"
+#include "app/ScreenFit.h"
 #include "app/Translations.h"
 #include "app/WindowSystemStart.h"
 #include "platform/ErrorReport.h"
@@ -58,8 +59,13 @@ int main(int argc, char** argv)
     const CommandLine commandLine = ReadArguments(argc, argv);
     if (commandLine.outcome == CommandLine::Outcome::Exit)
         return EndAtOnce(commandLine);
-    if (commandLine.options.scale)
-        SetScale(*commandLine.options.scale);
+    std::optional<double> scale = commandLine.options.scale;
+    if (commandLine.options.scaleToFit) {
+        SetScale(1.0);
+        scale = MeasureFitScale(argv[0]);
+    }
+    if (scale)
+        SetScale(*scale);
     // The scene state with its three bitmaps comes first; it outlives the windows.
     SceneState scene;
     // Qt is given the program's name only: it takes none of its own options
@@ -81,6 +87,8 @@ int main(int argc, char** argv)
     try {
         windows = std::make_unique<ProgramWindows>(scene);
         windows->Form1().Timer->SetClockTick(commandLine.options.tickMs);
+        if (scale)
+            KeepOnScreen(windows->Form1(), *scale, commandLine.options.scaleToFit);
     } catch (...) {
         ReportStartUpFailure();
         return 1;

@@ -145,6 +145,8 @@ TEST(CommandLine, OptionsTaken)
         {"scale, exponent", {"--scale=25e-1"}, 15.625, Language::Russian, 2.5},
         {"all three", {"--scale=3.25", "--tick-ms=20", "--lang=en"}, 20, Language::English, 3.25},
         {"English in capitals", {"--lang=EN"}, 15.625, Language::English, std::nullopt},
+        {"scale to fit", {"--scale=fit"}, 15.625, Language::Russian, std::nullopt},
+        {"scale to fit in capitals", {"--scale=FIT"}, 15.625, Language::Russian, std::nullopt},
         {"Russian in mixed case", {"--lang=Ru"}, 15.625, Language::Russian, std::nullopt},
     };
     for (const Accepted& row : table) {
@@ -154,6 +156,7 @@ TEST(CommandLine, OptionsTaken)
         EXPECT_EQ(read.options.tickMs, row.tickMs);
         EXPECT_TRUE(read.options.language == row.language);
         EXPECT_EQ(read.options.scale, row.scale);
+        EXPECT_EQ(read.options.scaleToFit, QString(row.name).startsWith("scale to fit"));
         EXPECT_TRUE(read.out.isEmpty());
         EXPECT_TRUE(read.err.isEmpty());
     }
@@ -176,21 +179,21 @@ TEST(CommandLine, UsageErrors)
         {"language empty", {"--lang="}, "--lang: '' is neither en nor ru"},
         {"language spelt out", {"--lang=english"}, "--lang: 'english' is neither en nor ru"},
         {"language missing", {"--lang"}, "Missing value after '--lang'."},
-        {"scale below 1", {"--scale=0.99"}, "--scale: '0.99' is not a number from 1 to 4"},
-        {"scale above 4", {"--scale=4.01"}, "--scale: '4.01' is not a number from 1 to 4"},
-        {"scale 0", {"--scale=0"}, "--scale: '0' is not a number from 1 to 4"},
-        {"scale negative", {"--scale=-2"}, "--scale: '-2' is not a number from 1 to 4"},
-        {"scale with a comma", {"--scale=1,5"}, "--scale: '1,5' is not a number from 1 to 4"},
-        {"scale as a percentage", {"--scale=200%"}, "--scale: '200%' is not a number from 1 to 4"},
-        {"scale not a number", {"--scale=nan"}, "--scale: 'nan' is not a number from 1 to 4"},
-        {"scale infinite", {"--scale=inf"}, "--scale: 'inf' is not a number from 1 to 4"},
-        {"scale empty", {"--scale="}, "--scale: '' is not a number from 1 to 4"},
+        {"scale below 1", {"--scale=0.99"}, "--scale: '0.99' is neither fit nor a number from 1 to 4"},
+        {"scale above 4", {"--scale=4.01"}, "--scale: '4.01' is neither fit nor a number from 1 to 4"},
+        {"scale 0", {"--scale=0"}, "--scale: '0' is neither fit nor a number from 1 to 4"},
+        {"scale negative", {"--scale=-2"}, "--scale: '-2' is neither fit nor a number from 1 to 4"},
+        {"scale with a comma", {"--scale=1,5"}, "--scale: '1,5' is neither fit nor a number from 1 to 4"},
+        {"scale as a percentage", {"--scale=200%"}, "--scale: '200%' is neither fit nor a number from 1 to 4"},
+        {"scale not a number", {"--scale=nan"}, "--scale: 'nan' is neither fit nor a number from 1 to 4"},
+        {"scale infinite", {"--scale=inf"}, "--scale: 'inf' is neither fit nor a number from 1 to 4"},
+        {"scale empty", {"--scale="}, "--scale: '' is neither fit nor a number from 1 to 4"},
         {"scale missing", {"--scale"}, "Missing value after '--scale'."},
-        {"bad scale after a good language", {"--lang=en", "--scale=9"}, "--scale: '9' is not a number from 1 to 4"},
+        {"bad scale after a good language", {"--lang=en", "--scale=9"}, "--scale: '9' is neither fit nor a number from 1 to 4"},
         {"sixty characters quoted whole", {"--lang=" + QString(60, u'x')},
          "--lang: '" + QString(60, u'x') + "' is neither en nor ru"},
         {"a long value cut after sixty", {"--scale=" + QString(61, u'9')},
-         "--scale: '" + QString(60, u'9') + "\u2026' is not a number from 1 to 4"},
+         "--scale: '" + QString(60, u'9') + "\u2026' is neither fit nor a number from 1 to 4"},
         {"a long tick cut", {"--tick-ms=" + QString(100000, u'1')},
          "--tick-ms: '" + QString(60, u'1') + "\u2026' is not a number from 1 to 1000"},
         {"a long argument cut", {QString(100000, u'a')}, "unexpected argument '" + QString(60, u'a') + "\u2026'"},
@@ -210,7 +213,7 @@ TEST(CommandLine, HelpNamesEveryOption)
     EXPECT_TRUE(read.err.isEmpty());
     for (const char* option : {"--tick-ms <MS>", "--lang <LANG>", "--scale <F>", "--help", "--version"})
         EXPECT_TRUE(read.out.contains(QString::fromLatin1(option))) << option;
-    for (const char* words : {"ru (the default) or en", "from 1 to 4"})
+    for (const char* words : {"ru (the default) or en", "F is fit, the largest scale", "from 1 to 4"})
         EXPECT_TRUE(read.out.simplified().contains(QString::fromLatin1(words))) << words;
 }
 
