@@ -684,6 +684,62 @@ def scenario_scale(s):
     check(outside == 0, f"{outside} pixels of the file differ from the screen outside the text box")
 
 
+PROJECTOR = (1920, 1080)
+
+
+def program_output(s):
+    with open(s.app_log, encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def blank_in(frame, rect):
+    require(frame.count(WHITE, rect) == rect[2] * rect[3], "the rectangle is not all white")
+    return frame
+
+
+def first_white_row(frame, rect):
+    x, y, w, h = rect
+    for row in range(y, y + h):
+        if all(v == WHITE for v in frame.row(row, x, x + w)):
+            return row
+    raise NotYet("no row of the screen is white across the drawing area's width")
+
+
+def scenario_scale_fit(s):
+    """--scale=fit on a 1920 x 1080 projector: the whole window on the screen, a tenth more would not be, and the
+    drawing area enlarged by the scale, blank."""
+    x, y, w, h = s.main.geometry()
+    log(f"main window {w} x {h} at ({x}, {y})")
+    check(x >= 0 and y >= 0 and x + w <= PROJECTOR[0] and y + h <= PROJECTOR[1],
+          f"the window {w} x {h} at ({x}, {y}) leaves the screen")
+    # The client area is 819 x 630 at scale 1 and the drawing area 810 wide.
+    scale = round(w / 819, 1)
+    check(scale == 1.6, f"the window is {w} wide: scale {scale}, not 1.6")
+    check(h * (scale + 0.1) / scale > PROJECTOR[1] or w * (scale + 0.1) / scale > PROJECTOR[0],
+          "a tenth more would fit as well")
+    area = (x + w // 4, y + h // 4, w // 2, h // 2)
+    frame = wait_until("the blank drawing area", lambda: blank_in(s.grab((x, y, w, h)), area))
+    check("--scale" not in program_output(s), f"the program says: {program_output(s)!r}")
+    shoot("scale-fit", frame)
+
+
+def scenario_scale_too_large(s):
+    """--scale=2 on a 1920 x 1080 projector: applied as asked, the window's top-left corner on the screen, and one
+    line naming the scale that fits."""
+    x, y, w, h = s.main.geometry()
+    log(f"main window {w} x {h} at ({x}, {y})")
+    check((w, h) == (1638, 1296), f"the window is {w} x {h}, not twice 819 x 648")
+    check(0 <= x < PROJECTOR[0] and 0 <= y < PROJECTOR[1], f"the window's top-left corner ({x}, {y}) is off screen")
+    # The drawing area, 1620 pixels wide, starts 8 pixels into the window; its top rows are on the screen.
+    seen = (x + 8, y, 1620, PROJECTOR[1] - y)
+    top = wait_until("the drawing area's top rows", lambda: first_white_row(s.grab(seen), seen))
+    log(f"the picture starts at ({x + 8}, {top})")
+    note = "cylflow: the window at --scale=2 is larger than the screen; --scale=1.6 fits it\n"
+    said = wait_until("the note on standard error",
+                      lambda: program_output(s) if note in program_output(s) else require(False, "not yet said"))
+    check(said.count(note) == 1 and said.count("--scale") == 2, f"the program says: {said!r}")
+
+
 def scenario_exit(s):
     p = Program(s)
     watch(None)
@@ -757,12 +813,16 @@ SCENARIOS = {
     "english": scenario_english,
     "scale": scenario_scale,
     "odd_paths": scenario_odd_paths,
+    "scale_fit": scenario_scale_fit,
+    "scale_too_large": scenario_scale_too_large,
 }
 
 # How a scenario's program is started, where it is not as designed.
 SESSIONS = {
     "english": dict(args=["--lang=en"], main_title="^Cylinder moving"),
     "scale": dict(args=["--scale=2"], screen=(2048, 1536)),
+    "scale_fit": dict(args=["--scale=fit"], screen=PROJECTOR),
+    "scale_too_large": dict(args=["--scale=2"], screen=PROJECTOR),
 }
 
 
