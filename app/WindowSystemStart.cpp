@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #ifdef CYLFLOW_WITH_XCB
 #include <xcb/xcb.h>

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
-#include <vector>
 
 // What a failed start of the window system reports, from the environment it
 // was started in: one line in the style of the command-line errors.
