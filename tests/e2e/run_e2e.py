@@ -817,7 +817,9 @@ SCENARIOS = {
     "scale_too_large": scenario_scale_too_large,
 }
 
-# How a scenario's program is started, where it is not as designed.
+# The scenarios that start the program otherwise than with no options on the
+# usual screen: their options, their screen size, and the main window title to
+# wait for where it is not the Russian one.
 SESSIONS = {
     "english": dict(args=["--lang=en"], main_title="^Cylinder moving"),
     "scale": dict(args=["--scale=2"], screen=(2048, 1536)),
