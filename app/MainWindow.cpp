@@ -41,16 +41,15 @@ TForm1::TForm1(SceneState& scene, QWidget* owner)
       settings_([this]() -> const SettingsControls& { return *dialog_; }),
       drawing_(scene_, settings_, *this),
       steps_(scene_, settings_, *this, drawing_),
-      tick_(scene_, settings_, *this, drawing_)
+      tick_(scene_, settings_, *this, drawing_),
+      tickReports_([this] { return tick_.StandingFailure(); }, ReportError)
 {
     BuildLayout();
     BuildMenu();
     BindHandlers();
     // A message box opened inside the timer's own event would hold the timer
     // until it closes; opened from the event queue, the ticks go on behind it.
-    tick_.Report = [](const QString& message) {
-        QTimer::singleShot(0, qApp, [message] { ReportError(message); });
-    };
+    tick_.Report = [this](const QString& message) { tickReports_.Report(message); };
     // Fixed size: the client area with the menu bar above it. Fixed here,
     // before the window exists, so that its position stays the frame's.
     setFixedSize(sizeHint());

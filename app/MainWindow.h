@@ -10,6 +10,7 @@
 
 #include "app/DrawingArea.h"
 #include "app/PictureExport.h"
+#include "app/TickReportGate.h"
 #include "platform/TTimer.h"
 #include "scene/AnimationTick.h"
 #include "scene/MainWindowPort.h"
@@ -30,7 +31,11 @@ class TForm1 : public QMainWindow, public MainWindowPort, public SettingsTarget 
     Q_OBJECT
 public:
     explicit TForm1(SceneState& scene, QWidget* owner = nullptr);
-    void UseSettingsDialog(TForm2& dialog) { dialog_ = &dialog; }
+    void UseSettingsDialog(TForm2& dialog)
+    {
+        dialog_ = &dialog;
+        tickReports_.Watch(&dialog);
+    }
     ~TForm1() override;
 
     // The client area under the menu bar; the positions of the controls count from it.
@@ -104,6 +109,7 @@ private:
     SceneDrawing drawing_;
     StepMachine steps_;
     AnimationTick tick_;
+    TickReportGate tickReports_;
     Cursor cursor_ = Cursor::Default;
     int activations_ = 0;
     bool destroyed_ = false;

@@ -961,6 +961,78 @@ TEST_F(Windows, FailingTickReportIsOpenWhileTheTimerGoesOn)
     EXPECT_TRUE(Form1->Timer->Enabled());
 }
 
+// A field cleared to be retyped fails the next tick. While the user types in
+// a field of the open dialog the report waits, and the keys go on reaching
+// the field; it shows when the dialog closes, once, if the tick still fails.
+TEST_F(Windows, FailingTickWhileTypingInTheDialogReportsWhenItCloses)
+{
+    struct Row {
+        const char* name;
+        QString retyped;       // what the field holds when the dialog closes
+        QStringList reports;   // shown after the dialog closed
+    };
+    const std::vector<Row> table{
+        {"still failing", "q", {"'q' is not a valid floating point value."}},
+        {"failing otherwise", "w", {"'w' is not a valid floating point value."}},
+        {"put right", "7", {}},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        Reports().clear();
+        Form2->Edit_NumLines->setText("80");
+        StartAnimation();
+        QStringList whileOpen;
+        QString typed;
+        double failingTicks = 0;
+        Choose(Form1->MPerfectLiquid, [&] {
+            Form2->activateWindow();
+            Form2->Edit_NumLines->setFocus();
+            ASSERT_TRUE(Until([] { return QApplication::focusWidget() == Form2->Edit_NumLines; }));
+            QTest::keyClick(Form2->Edit_NumLines, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(Form2->Edit_NumLines, Qt::Key_Q);
+            // The ticks go on failing on the text as it stands.
+            const double t0 = Scene().Time;
+            ASSERT_TRUE(Until([&] { return Scene().Time >= t0 + 5; }));
+            failingTicks = Scene().Time - t0;
+            QTest::keyClick(Form2->Edit_NumLines, Qt::Key_Backspace);
+            QTest::keyClicks(Form2->Edit_NumLines, row.retyped);
+            const double t1 = Scene().Time;
+            ASSERT_TRUE(Until([&] { return Scene().Time >= t1 + 5; }));
+            typed = Form2->Edit_NumLines->text();
+            whileOpen = Reports();
+            EXPECT_EQ(QApplication::activeModalWidget(), Form2);
+        });
+        EXPECT_GE(failingTicks, 5);
+        EXPECT_EQ(typed, row.retyped) << "the keys reached the field";
+        EXPECT_EQ(whileOpen, QStringList{}) << "a report showed while the user typed";
+        QTest::qWait(200);
+        EXPECT_EQ(Reports(), row.reports);
+        EXPECT_TRUE(Form1->Timer->Enabled());
+        // Stops the run for the next row: a click and a move.
+        QTest::mouseClick(Window(), Qt::LeftButton, {}, InImage(600, 100));
+        QTest::mouseMove(Window(), InImage(610, 100));
+        QTest::mouseMove(Window(), InImage(620, 100));
+    }
+}
+
+// Without a focused field of the dialog, the report shows at once, as always.
+TEST_F(Windows, FailingTickWithTheDialogOpenButNoFieldFocusedReportsAtOnce)
+{
+    StartAnimation();
+    QStringList whileOpen;
+    Choose(Form1->MPerfectLiquid, [&] {
+        Form2->SaveSetting->setFocus();
+        Form2->Edit_NumLines->setText("q");
+        const double t0 = Scene().Time;
+        ASSERT_TRUE(Until([&] { return Scene().Time >= t0 + 3 && !Reports().isEmpty(); }));
+        whileOpen = Reports();
+        Form2->Edit_NumLines->setText("80");
+    });
+    EXPECT_EQ(whileOpen, QStringList{"'q' is not a valid floating point value."});
+    QTest::qWait(100);
+    EXPECT_EQ(Reports(), whileOpen);
+}
+
 TEST_F(Windows, ViscousModeFreezesThePictureWhileTimeRuns)
 {
     StartAnimation();

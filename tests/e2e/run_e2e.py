@@ -15,6 +15,7 @@ import math
 import os
 import shutil
 import signal
+import stat
 import struct
 import subprocess
 import sys
@@ -417,6 +418,94 @@ def scenario_save_animating(s):
           f"the file shows the cylinder at {fmt(centre)}, not past {fmt(opened)} where it was with the dialog open")
 
 
+ERROR_BOX_TITLE = "^Cylflow$"
+
+
+def animation_goes_on(p, over):
+    """Waits for the running animation to change the picture outside the windows over it: the program answers."""
+    outside = [p.area_rect()]
+    for window in over:
+        outside = [part for rect in outside for part in rect_minus(rect, window.geometry())]
+    first = p.grab_area()
+    wait_until("the animation to go on", lambda: require(not same_in(first, p.grab_area(), outside),
+                                                         "the picture stands still"), timeout=20)
+
+
+def file_kind(path):
+    mode = os.lstat(path).st_mode
+    return "link" if stat.S_ISLNK(mode) else "fifo" if stat.S_ISFIFO(mode) else "device" if stat.S_ISCHR(mode) \
+        else "folder" if stat.S_ISDIR(mode) else "file" if stat.S_ISREG(mode) else "other"
+
+
+def cancel_save_dialog(s):
+    """Escape closes the completer's list of names first, if it is open, then the dialog."""
+    for _ in range(3):
+        s.key("Escape")
+        try:
+            s.wait_window_gone(SAVE_DIALOG_TITLE, timeout=2)
+            return
+        except Failure:
+            pass
+    s.wait_window_gone(SAVE_DIALOG_TITLE)
+
+
+def scenario_odd_paths(s):
+    """Paths that name no ordinary file, typed into the real save dialog while the animation runs: the program
+    answers at once, whatever the dialog shows (a folder of /proc, /dev, a FIFO) and whatever is accepted; a save
+    to such a name is refused with the error box and leaves it as it was."""
+    p = Program(s)
+    cx, cy = 60, 530
+    place(p, cx, cy)
+    p.click_and_move(cx + 1, cy)
+    p.click_and_move(cx + 9, cy + 9)
+    start_animation(p, cx + 12, cy + 12)
+    wait_until("the cylinder to move", lambda: disc_moved_from(p, p.grab_area(), (cx, cy)), timeout=10)
+
+    folder = tempfile.mkdtemp(prefix="odd-", dir=s.tmp)
+    fifo = os.path.join(folder, "pipe.bmp")
+    os.mkfifo(fifo)
+    os.mkdir(os.path.join(folder, "x.bmp"))
+    dangling = os.path.join(folder, "gone.bmp")
+    os.symlink(os.path.join(folder, "nowhere", "none.bmp"), dangling)
+    # (typed path, what accepting it does: "refused" with the error box, "enters" the folder, None: not accepted)
+    cases = [("/proc/x.bmp", "refused"), ("/proc/kmsg", None), ("/dev/", None), (fifo, "refused"),
+             (os.path.join(folder, "x.bmp"), "enters"), (dangling, "refused")]
+    try:
+        device = os.path.join(folder, "null.bmp")
+        os.mknod(device, 0o600 | stat.S_IFCHR, os.makedev(1, 3))
+        cases.append((device, "refused"))
+    except OSError as e:
+        log(f"no device node of our own ({e}): the devices of /dev are only shown")
+    kinds = {path: file_kind(path) for path, _ in cases if os.path.lexists(path) and path.startswith(folder)}
+    log(f"as user {os.getuid()}, {len(cases)} paths")
+
+    for path, accepted in cases:
+        p.choose(FILE_MENU, SAVE_ITEM)
+        dialog = s.find_window(SAVE_DIALOG_TITLE)
+        s.key("ctrl+a")
+        s.type(path)
+        animation_goes_on(p, [dialog])
+        if accepted is None:
+            cancel_save_dialog(s)
+        elif accepted == "enters":
+            s.key("Return")
+            animation_goes_on(p, [dialog])
+            check(s.visible_windows(SAVE_DIALOG_TITLE), f"accepting the folder {path} closed the dialog")
+            cancel_save_dialog(s)
+        else:
+            s.key("Return")
+            box = s.find_window(ERROR_BOX_TITLE)
+            animation_goes_on(p, [box])
+            s.key("Return")
+            s.wait_window_gone(ERROR_BOX_TITLE)
+            check(not s.visible_windows(SAVE_DIALOG_TITLE), "the save dialog is still open")
+        log(f"{path}: answered, {accepted or 'typed only'}")
+    animation_goes_on(p, [])
+    after = {path: file_kind(path) for path in kinds}
+    check(after == kinds, f"the odd names changed: {kinds} became {after}")
+    check(not os.path.exists(os.path.join(folder, "nowhere")), "a save made the dangling link's folder")
+
+
 def read_bmp(path):
     """A 24-bit bottom-up BMP file as its size and rows of 0xRRGGBB values, top row first."""
     with open(path, "rb") as f:
@@ -595,6 +684,62 @@ def scenario_scale(s):
     check(outside == 0, f"{outside} pixels of the file differ from the screen outside the text box")
 
 
+PROJECTOR = (1920, 1080)
+
+
+def program_output(s):
+    with open(s.app_log, encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def blank_in(frame, rect):
+    require(frame.count(WHITE, rect) == rect[2] * rect[3], "the rectangle is not all white")
+    return frame
+
+
+def first_white_row(frame, rect):
+    x, y, w, h = rect
+    for row in range(y, y + h):
+        if all(v == WHITE for v in frame.row(row, x, x + w)):
+            return row
+    raise NotYet("no row of the screen is white across the drawing area's width")
+
+
+def scenario_scale_fit(s):
+    """--scale=fit on a 1920 x 1080 projector: the whole window on the screen, a tenth more would not be, and the
+    drawing area enlarged by the scale, blank."""
+    x, y, w, h = s.main.geometry()
+    log(f"main window {w} x {h} at ({x}, {y})")
+    check(x >= 0 and y >= 0 and x + w <= PROJECTOR[0] and y + h <= PROJECTOR[1],
+          f"the window {w} x {h} at ({x}, {y}) leaves the screen")
+    # The client area is 819 x 630 at scale 1 and the drawing area 810 wide.
+    scale = round(w / 819, 1)
+    check(scale == 1.6, f"the window is {w} wide: scale {scale}, not 1.6")
+    check(h * (scale + 0.1) / scale > PROJECTOR[1] or w * (scale + 0.1) / scale > PROJECTOR[0],
+          "a tenth more would fit as well")
+    area = (x + w // 4, y + h // 4, w // 2, h // 2)
+    frame = wait_until("the blank drawing area", lambda: blank_in(s.grab((x, y, w, h)), area))
+    check("--scale" not in program_output(s), f"the program says: {program_output(s)!r}")
+    shoot("scale-fit", frame)
+
+
+def scenario_scale_too_large(s):
+    """--scale=2 on a 1920 x 1080 projector: applied as asked, the window's top-left corner on the screen, and one
+    line naming the scale that fits."""
+    x, y, w, h = s.main.geometry()
+    log(f"main window {w} x {h} at ({x}, {y})")
+    check((w, h) == (1638, 1296), f"the window is {w} x {h}, not twice 819 x 648")
+    check(0 <= x < PROJECTOR[0] and 0 <= y < PROJECTOR[1], f"the window's top-left corner ({x}, {y}) is off screen")
+    # The drawing area, 1620 pixels wide, starts 8 pixels into the window; its top rows are on the screen.
+    seen = (x + 8, y, 1620, PROJECTOR[1] - y)
+    top = wait_until("the drawing area's top rows", lambda: first_white_row(s.grab(seen), seen))
+    log(f"the picture starts at ({x + 8}, {top})")
+    note = "cylflow: the window at --scale=2 is larger than the screen; --scale=1.6 fits it\n"
+    said = wait_until("the note on standard error",
+                      lambda: program_output(s) if note in program_output(s) else require(False, "not yet said"))
+    check(said.count(note) == 1 and said.count("--scale") == 2, f"the program says: {said!r}")
+
+
 def scenario_exit(s):
     p = Program(s)
     watch(None)
@@ -667,6 +812,9 @@ SCENARIOS = {
     "png": scenario_png,
     "english": scenario_english,
     "scale": scenario_scale,
+    "odd_paths": scenario_odd_paths,
+    "scale_fit": scenario_scale_fit,
+    "scale_too_large": scenario_scale_too_large,
 }
 
 # The scenarios that start the program otherwise than with no options on the
@@ -675,6 +823,8 @@ SCENARIOS = {
 SESSIONS = {
     "english": dict(args=["--lang=en"], main_title="^Cylinder moving"),
     "scale": dict(args=["--scale=2"], screen=(2048, 1536)),
+    "scale_fit": dict(args=["--scale=fit"], screen=PROJECTOR),
+    "scale_too_large": dict(args=["--scale=2"], screen=PROJECTOR),
 }
 
 
