@@ -38,7 +38,7 @@ struct BenchScene : SceneFixture {
         state.AccelX = accelX;
         state.AccelY = accelY;
         state.Accel = std::hypot(accelX, accelY);
-        state.Step = 6;
+        state.Step = Phase::Running;
     }
 };
 
@@ -134,7 +134,7 @@ void BM_PlacingMove(benchmark::State& st)
         benchmark::DoNotOptimize(scene.window.image.Picture().Image().constBits());
         benchmark::ClobberMemory();
     }
-    if (scene.state.Step != 0 || scene.state.Radius != 30 || scene.window.cursor != Cursor::SizeAll)
+    if (scene.state.Step != Phase::Placing || scene.state.Radius != 30 || scene.window.cursor != Cursor::SizeAll)
         st.SkipWithError("the pointer moves did not place the cylinder");
 }
 BENCHMARK(BM_PlacingMove)->ComputeStatistics("min", Fastest);
@@ -151,7 +151,7 @@ void BM_VelocityMove(benchmark::State& st)
         benchmark::DoNotOptimize(scene.window.image.Picture().Image().constBits());
         benchmark::ClobberMemory();
     }
-    if (scene.state.Step != 1 || scene.state.Speed == 0)
+    if (scene.state.Step != Phase::Velocity || scene.state.Speed == 0)
         st.SkipWithError("the pointer moves did not pick a velocity");
 }
 BENCHMARK(BM_VelocityMove)->ComputeStatistics("min", Fastest);

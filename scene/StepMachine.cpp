@@ -13,46 +13,41 @@ void StepMachine::ImageMouseMove(Sender sender, int X, int Y)
 {
     const int divisor = settings_.Divisor();
     if (sender == Sender::Image) {
-        switch (state_.Step) {
-        case 0:
-            Place(X, Y);
-            return;
-        case 1:
-            PickVector(Vector::Velocity, X, Y, divisor);
-            return;
-        default:
-            break;
-        }
-        if (state_.Step == 2 && settings_.SpeedUp()) {
-            PickVector(Vector::Acceleration, X, Y, divisor);
-            return;
-        }
-        if (state_.Step == 2) {
-            state_.Accel = state_.AccelX = state_.AccelY = 0.0;
-            state_.Step = 3;
-        }
-        if (state_.Step == 3) {
-            if (window_.IdealFluid()) {
-                TBitmap& picture = window_.Area().Picture();
-                drawing_.DrawStreamlines(picture, state_.CylinderX, state_.CylinderY, settings_.StreamlineColour(),
-                                         settings_.NumLines(), 1);
-                state_.Step = 4;
-            }
-            return;
-        }
-        if (state_.Step == 5) {
-            window_.SetTimerEnabled(true);
-            state_.Step = 6;
-        }
-        if (state_.Step == 7) {
-            window_.SetInfoLine2(QString());
-            state_.Step = 0;
-            state_.Time = 0.0;
-            window_.SetTimerEnabled(false);
-        }
+        MoveRule rule;
+        do {
+            rule = OnMove(state_.Step, Switches());
+            Perform(rule.action, X, Y, divisor);
+            state_.Step = rule.next;
+        } while (rule.thenNext);
     }
     if (sender == Sender::Form)
         window_.SetCursor(Cursor::Default);
+}
+
+StepSwitches StepMachine::Switches() const
+{
+    return {settings_.SpeedUp(), window_.IdealFluid()};
+}
+
+void StepMachine::Perform(MoveAction action, int X, int Y, int divisor)
+{
+    switch (action) {
+    case MoveAction::None: break;
+    case MoveAction::Place: Place(X, Y); break;
+    case MoveAction::PickVelocity: PickVector(Vector::Velocity, X, Y, divisor); break;
+    case MoveAction::PickAcceleration: PickVector(Vector::Acceleration, X, Y, divisor); break;
+    case MoveAction::DropAcceleration: state_.Accel = state_.AccelX = state_.AccelY = 0.0; break;
+    case MoveAction::DrawFamily:
+        drawing_.DrawStreamlines(window_.Area().Picture(), state_.CylinderX, state_.CylinderY,
+                                 settings_.StreamlineColour(), settings_.NumLines(), 1);
+        break;
+    case MoveAction::StartAnimation: window_.SetTimerEnabled(true); break;
+    case MoveAction::StopAnimation:
+        window_.SetInfoLine2(QString());
+        state_.Time = 0.0;
+        window_.SetTimerEnabled(false);
+        break;
+    }
 }
 
 void StepMachine::Place(int X, int Y)
@@ -127,31 +122,22 @@ void StepMachine::PickVector(Vector vector, int X, int Y, int divisor)
 void StepMachine::ImageClick()
 {
     state_.Snapshot->Assign(window_.Area().Picture());
-    state_.Step += 1;
-}
-
-void StepMachine::RestoreSnapshot()
-{
-    window_.Area().AssignPicture(*state_.Snapshot);
+    state_.Step = OnClick(state_.Step);
 }
 
 void StepMachine::ImageMouseDown(Sender sender, MouseButton button)
 {
     if (button != MouseButton::Right || sender != Sender::Image)
         return;
-    if (state_.Step == 2) {
-        RestoreSnapshot();
-        state_.Step = 1;
+    const PressRule rule = OnRightPress(state_.Step, Switches());
+    switch (rule.action) {
+    case PressAction::None: break;
+    case PressAction::BackToVelocity:
+        window_.Area().AssignPicture(*state_.Snapshot);
         window_.SetInfoLine2(QString());
+        break;
+    case PressAction::BackFromFamily: window_.Area().AssignPicture(*state_.Snapshot); break;
+    case PressAction::PauseOrResume: window_.SetTimerEnabled(!window_.TimerEnabled()); break;
     }
-    if (settings_.SpeedUp() && state_.Step == 4) {
-        RestoreSnapshot();
-        state_.Step = 2;
-    }
-    if (!settings_.SpeedUp() && state_.Step == 4) {
-        RestoreSnapshot();
-        state_.Step = 1;
-    }
-    if (state_.Step == 6)
-        window_.SetTimerEnabled(!window_.TimerEnabled());
+    state_.Step = rule.next;
 }

@@ -6,11 +6,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <array>
 #include <functional>
 #include <optional>
 
 #include "platform/TImage.h"
 #include "scene/SettingsControls.h"
+#include "scene/SettingsTable.h"
 #include "widgets/GlyphButton.h"
 #include "widgets/TPanel.h"
 
@@ -91,8 +93,18 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Each setting's control, made from its row of the settings table.
+    QLineEdit* MakeEdit(EditField field);
+    QCheckBox* MakeCheck(CheckBox which, const QString& text);
+    QCheckBox* MakeCheckAt(const settings_table::Place& place, const QString& text, bool checked);
+    GlyphButton* MakeColourButton(ColourButton which, const QString& text);
+    QWidget* Group(settings_table::Group group) const;
     void BuildLayout();
     void SetTabOrder();
+
+    std::array<QLineEdit*, std::size(settings_table::kEdits)> edits_{};
+    std::array<QCheckBox*, std::size(settings_table::kChecks)> checks_{};
+    std::array<GlyphButton*, std::size(settings_table::kColourButtons)> buttons_{};
     SettingsTarget* target_;
     bool closing_ = false;
 };

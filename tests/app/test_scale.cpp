@@ -125,7 +125,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(Form1->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
-        Scene().Step = 0;
+        Scene().Step = Phase::Placing;
     }
 
     // A pointer move over the drawing area to a position in its own

@@ -157,7 +157,7 @@ protected:
         QTest::mouseMove(Window(), InImage(501, 300));
         QTest::mouseClick(Window(), Qt::LeftButton, {}, InImage(501, 300));
         QTest::mouseMove(Window(), InImage(502, 300));
-        ASSERT_EQ(Scene().Step, 6);
+        ASSERT_EQ(Scene().Step, Phase::Running);
         ASSERT_TRUE(Form1->Timer->Enabled());
     }
 };
@@ -356,11 +356,11 @@ TEST_F(Windows, SaveReachesThePictureExport)
 TEST_F(Windows, ImageCaseOfTheClickHandlerAdvancesTheStep)
 {
     Form1->ImageClick(Form1->Image);
-    EXPECT_EQ(Scene().Step, 1);
+    EXPECT_EQ(Scene().Step, Phase::Velocity);
     EXPECT_EQ(Scene().Snapshot->Image(), Form1->Area().Picture().Image());
     // A sender that is none of its cases does nothing.
     Form1->ImageClick(Form1->Information);
-    EXPECT_EQ(Scene().Step, 1);
+    EXPECT_EQ(Scene().Step, Phase::Velocity);
 }
 
 // Runs the application's loop until it quits; the watchdog only keeps a
@@ -936,7 +936,7 @@ TEST_F(Windows, TicksRunBehindTheDialogAndReadItAsItStands)
         EXPECT_EQ(CountPixels(picture, clBlue), 0);
     });
     // Choosing the mode touched neither the scene nor the timer.
-    EXPECT_EQ(Scene().Step, 6);
+    EXPECT_EQ(Scene().Step, Phase::Running);
     EXPECT_EQ(Scene().CylinderX, xBefore);
     EXPECT_TRUE(Form1->Timer->Enabled());
 }
@@ -971,7 +971,7 @@ TEST_F(Windows, ViscousModeFreezesThePictureWhileTimeRuns)
         ASSERT_TRUE(Until([&] { return Scene().Time >= t0 + 3; }));
         EXPECT_EQ(Form1->Area().Picture().Image(), frozen);
     });
-    EXPECT_EQ(Scene().Step, 6);
+    EXPECT_EQ(Scene().Step, Phase::Running);
     EXPECT_TRUE(Form1->Timer->Enabled());
     EXPECT_EQ(Form1->windowTitle(), "Движение цилиндра в вязкой жидкости");
 }
@@ -980,10 +980,10 @@ TEST_F(Windows, ViscousModeFreezesThePictureWhileTimeRuns)
 
 struct PointerCase {
     const char* name;
-    int stepBefore;
+    Phase stepBefore;
     bool timerBefore;
     std::function<void(QWindow*, QPoint inside, QPoint outside)> act;
-    int stepAfter;
+    Phase stepAfter;
     bool timerAfter;
 };
 
@@ -991,49 +991,49 @@ TEST_F(Windows, DrawingAreaClickRules)
 {
     using namespace QTest;
     const std::vector<PointerCase> table{
-        {"press and release inside", 0, false,
-         [](QWindow* w, QPoint in, QPoint) { mouseClick(w, Qt::LeftButton, {}, in); }, 1, false},
-        {"release outside", 0, false,
+        {"press and release inside", Phase::Placing, false,
+         [](QWindow* w, QPoint in, QPoint) { mouseClick(w, Qt::LeftButton, {}, in); }, Phase::Velocity, false},
+        {"release outside", Phase::Placing, false,
          [](QWindow* w, QPoint in, QPoint out) {
              mousePress(w, Qt::LeftButton, {}, in);
              mouseRelease(w, Qt::LeftButton, {}, out);
          },
-         0, false},
-        {"press outside, release inside", 0, false,
+         Phase::Placing, false},
+        {"press outside, release inside", Phase::Placing, false,
          [](QWindow* w, QPoint in, QPoint out) {
              mousePress(w, Qt::LeftButton, {}, out);
              mouseRelease(w, Qt::LeftButton, {}, in);
          },
-         0, false},
-        {"double click", 0, false,
+         Phase::Placing, false},
+        {"double click", Phase::Placing, false,
          [](QWindow* w, QPoint in, QPoint) {
              mouseDClick(w, Qt::LeftButton, {}, in);
              mouseRelease(w, Qt::LeftButton, {}, in);
          },
-         1, false},
-        {"left press alone", 2, false, [](QWindow* w, QPoint in, QPoint) { mousePress(w, Qt::LeftButton, {}, in); },
-         2, false},
-        {"middle press", 2, false,
+         Phase::Velocity, false},
+        {"left press alone", Phase::Acceleration, false,
+         [](QWindow* w, QPoint in, QPoint) { mousePress(w, Qt::LeftButton, {}, in); }, Phase::Acceleration, false},
+        {"middle press", Phase::Acceleration, false,
          [](QWindow* w, QPoint in, QPoint) {
              mousePress(w, Qt::MiddleButton, {}, in);
              mouseRelease(w, Qt::MiddleButton, {}, in);
          },
-         2, false},
-        {"right press", 2, false,
+         Phase::Acceleration, false},
+        {"right press", Phase::Acceleration, false,
          [](QWindow* w, QPoint in, QPoint) {
              mousePress(w, Qt::RightButton, {}, in);
              mouseRelease(w, Qt::RightButton, {}, in);
          },
-         1, false},
+         Phase::Velocity, false},
         // Each press of a right double click reaches the handler: two toggles.
-        {"right double click", 6, false,
+        {"right double click", Phase::Running, false,
          [](QWindow* w, QPoint in, QPoint) {
              mouseDClick(w, Qt::RightButton, {}, in);
              mouseRelease(w, Qt::RightButton, {}, in);
          },
-         6, false},
-        {"right click", 6, false,
-         [](QWindow* w, QPoint in, QPoint) { mouseClick(w, Qt::RightButton, {}, in); }, 6, true},
+         Phase::Running, false},
+        {"right click", Phase::Running, false,
+         [](QWindow* w, QPoint in, QPoint) { mouseClick(w, Qt::RightButton, {}, in); }, Phase::Running, true},
     };
     for (const PointerCase& row : table) {
         SCOPED_TRACE(row.name);
@@ -1043,9 +1043,9 @@ TEST_F(Windows, DrawingAreaClickRules)
         Scene().Step = row.stepBefore;
         Scene().Snapshot->Assign(Form1->Area().Picture());
         Form1->SetTimerEnabled(row.timerBefore);
-        const int steps = Scene().Step;
+        const Phase steps = Scene().Step;
         row.act(Window(), InImage(100, 100), InClient(2, 600));
-        EXPECT_EQ(Scene().Step, row.stepAfter) << "from " << steps;
+        EXPECT_EQ(Scene().Step, row.stepAfter) << "from " << StepNumber(steps);
         EXPECT_EQ(Form1->Timer->Enabled(), row.timerAfter);
         Form1->Timer->SetEnabled(false);
         // A left button left down by the row is let go outside, clicking nothing.
@@ -1066,7 +1066,7 @@ TEST_F(Windows, OnlyTheLeftButtonCapturesThePointer)
 {
     SceneState& s = Scene();
     s.CylinderX = s.CylinderY = 100;
-    s.Step = 1;
+    s.Step = Phase::Velocity;
     s.Snapshot->Assign(Form1->Area().Picture());
 
     // Left held: the move outside is the area's, at coordinates outside it.
@@ -1112,7 +1112,7 @@ TEST_F(Windows, OtherButtonsPressedOutsideTheAreaCaptureNothing)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         s.CylinderX = s.CylinderY = 100;
-        s.Step = 1;
+        s.Step = Phase::Velocity;
         s.SpeedX = s.SpeedY = 0;
         s.Snapshot->Assign(Form1->Area().Picture());
         QTest::mouseMove(Window(), InClient(row.pressAt.x(), row.pressAt.y()));
@@ -1132,7 +1132,7 @@ TEST_F(Windows, OtherButtonsPressedOutsideTheAreaCaptureNothing)
         QTest::mouseMove(Window(), InClient(300, 30));
         EXPECT_EQ(Form1->CurrentCursor(), Cursor::SizeAll);
         QTest::mouseRelease(Window(), row.button, {}, InClient(300, 30));
-        EXPECT_EQ(s.Step, 1);
+        EXPECT_EQ(s.Step, Phase::Velocity);
     }
 }
 

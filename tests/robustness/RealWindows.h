@@ -26,7 +26,7 @@
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
 #include "render/ImageSize.h"
-#include "scene/SettingsDefaults.h"
+#include "scene/SettingsTable.h"
 #include "settings/SettingsDialog.h"
 #include "tests/support/ProgramUnderTest.h"
 
@@ -213,13 +213,13 @@ inline bool SavedAsComposed(const QString& path)
 // a running animation, then click and move until the next move places.
 inline void BackToPlacing(int x, int y)
 {
-    if (Scene().Step == 6 && Form1->Timer->Enabled())
+    if (Scene().Step == Phase::Running && Form1->Timer->Enabled())
         RightPress();
-    for (int i = 0; i < 10 && Scene().Step != 0; ++i) {
+    for (int i = 0; i < 10 && Scene().Step != Phase::Placing; ++i) {
         Click();
         Move(x, y);
     }
-    ASSERT_EQ(Scene().Step, 0);
+    ASSERT_EQ(Scene().Step, Phase::Placing);
     ASSERT_FALSE(Form1->Timer->Enabled());
 }
 

@@ -27,21 +27,21 @@ struct Outcome {
     bool family = false;    // the streamline dots are on the picture
     bool animated = false;  // ticks ran and drew the cylinder where the motion puts it
     bool saved = false;     // the file holds the composed picture
-    int step = 0;           // Step when the experiment is over
-    bool timer = false;     // the timer then
+    Phase step = Phase::Placing;  // Step when the experiment is over
+    bool timer = false;  // the timer then
     bool operator==(const Outcome&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Outcome& o)
 {
     os << "{reports [" << o.reports.join(" | ").toStdString() << "], placed " << o.placed << ", picked " << o.picked
-       << ", family " << o.family << ", animated " << o.animated << ", saved " << o.saved << ", step " << o.step
-       << ", timer " << o.timer << "}";
+       << ", family " << o.family << ", animated " << o.animated << ", saved " << o.saved << ", step "
+       << StepNumber(o.step) << ", timer " << o.timer << "}";
     return os;
 }
 
 // The experiment done right: everything drawn, stopped at the end.
-const Outcome kWorks{{}, true, true, true, true, true, 0, false};
+const Outcome kWorks{{}, true, true, true, true, true, Phase::Placing, false};
 
 Outcome Reported(QStringList reports, Outcome o)
 {
@@ -151,14 +151,14 @@ const Outcome kNoFamily = Without({&O::family});
 // start the animation (5 -> 6).
 const Outcome kFamilyFailed = [] {
     Outcome o = Without({&O::family, &O::animated});
-    o.step = 6;
+    o.step = Phase::Running;
     o.timer = true;
     return o;
 }();
 // A divisor that is no number fails every move: only the clicks advance.
 const Outcome kEveryMoveFails = [] {
     Outcome o = Without({&O::placed, &O::picked, &O::family, &O::animated});
-    o.step = 4;
+    o.step = Phase::FamilyDrawn;
     return o;
 }();
 

@@ -35,7 +35,7 @@ void StartAnimation()
     Move(201, 300);
     Click();
     Move(202, 300);
-    ASSERT_EQ(Scene().Step, 6);
+    ASSERT_EQ(Scene().Step, Phase::Running);
     ASSERT_TRUE(Form1->Timer->Enabled());
     ASSERT_EQ(DeliverTicks(4), 4);
     ASSERT_FALSE(Form1->I_L1->text().isEmpty());
@@ -196,7 +196,7 @@ TEST_P(SaveRefused, OneReportAndNothingLost)
     // The drawing area and the animation are as they were.
     EXPECT_EQ(Picture(), shown);
     EXPECT_EQ(Scene().Time, time);
-    EXPECT_EQ(Scene().Step, 6);
+    EXPECT_EQ(Scene().Step, Phase::Running);
     EXPECT_TRUE(Form1->Timer->Enabled());
 
     // With the fault gone the save goes through, replacing any old file.
@@ -250,7 +250,7 @@ TEST_F(FailingTicks, NumberOfLinesThatIsNoNumberIsReportedOncePerRun)
         ASSERT_TRUE(Until([&] { return Scene().Time >= typed + 30; })) << "the ticks stopped";
         EXPECT_EQ(Reports(), QStringList{notANumber});
         EXPECT_TRUE(Form1->Timer->Enabled());
-        EXPECT_EQ(Scene().Step, 6);
+        EXPECT_EQ(Scene().Step, Phase::Running);
 
         // Mended, the ticks draw the family again.
         lines->selectAll();
@@ -273,7 +273,7 @@ TEST_F(FailingTicks, NumberOfLinesThatIsNoNumberIsReportedOncePerRun)
     });
     EXPECT_EQ(Reports().size(), 2);
     EXPECT_EQ(Form2->Edit_NumLines->text(), "80");
-    EXPECT_EQ(Scene().Step, 6);
+    EXPECT_EQ(Scene().Step, Phase::Running);
     EXPECT_TRUE(Form1->Timer->Enabled());
     const QPoint centre = CylinderNow();
     EXPECT_TRUE(ColourNear(centre.x(), centre.y(), clRed)) << "the cylinder is not where the motion puts it";
