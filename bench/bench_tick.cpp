@@ -47,7 +47,7 @@ void BM_Floor(benchmark::State& st)
     BenchScene scene;
     TImage& image = scene.window.image;
     for (auto _ : st) {
-        image.AssignPicture(*scene.state.Background);
+        image.AssignPicture(scene.state.Background);
         // The first pixel written detaches the pixels shared with the background.
         image.Canvas().MoveTo(0, 0);
         image.Canvas().LineTo(1, 0);
@@ -64,7 +64,7 @@ void BM_FillWholePicture(benchmark::State& st)
     BenchScene scene;
     TImage& image = scene.window.image;
     for (auto _ : st) {
-        image.AssignPicture(*scene.state.Background);
+        image.AssignPicture(scene.state.Background);
         render::DrawCylinder(image.Picture(), 405, 285, clRed, true, 3, 0);
         benchmark::DoNotOptimize(image.Picture().Image().constBits());
         benchmark::ClobberMemory();

@@ -19,10 +19,10 @@
 #include <ctime>
 #include <vector>
 
-#include "app/MainWindow.h"
 #include "app/ProgramWindows.h"
 #include "platform/ErrorReport.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/MainWindowParts.h"
 
 namespace {
 

@@ -346,8 +346,8 @@ struct Scene : SceneWiring {
         window.image.SetWidth(size.width);
         // The background shares the pixels of one blank bitmap of its size
         // kept for the whole run, which nothing may draw on either.
-        state.Background->Assign(BlankOf(size));
-        window.image.AssignPicture(*state.Background);
+        state.Background.Assign(BlankOf(size));
+        window.image.AssignPicture(state.Background);
     }
 
     static const TBitmap& BlankOf(Size size)
@@ -398,15 +398,15 @@ Expected Now(const Fuzzed& f)
 void CheckSizes(const Fuzzed& f)
 {
     const SceneState& s = f.scene.state;
-    Check(s.Background->Width() == area.width && s.Background->Height() == area.height,
+    Check(s.Background.Width() == area.width && s.Background.Height() == area.height,
           "the background changed its size");
     const TBitmap& picture = f.scene.window.image.Picture();
     Check(picture.Width() == area.width && picture.Height() == area.height,
           "the picture is " + std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()));
-    const bool snapshotBlank = s.Snapshot->Width() == 0 && s.Snapshot->Height() == 0;
-    Check(snapshotBlank || (s.Snapshot->Width() == area.width && s.Snapshot->Height() == area.height),
+    const bool snapshotBlank = s.Snapshot.Width() == 0 && s.Snapshot.Height() == 0;
+    Check(snapshotBlank || (s.Snapshot.Width() == area.width && s.Snapshot.Height() == area.height),
           "the snapshot has a size of neither the background nor none");
-    Check(s.ExportBuffer->Width() == 0 && s.ExportBuffer->Height() == 0, "the export buffer was touched");
+    Check(s.ExportBuffer.Width() == 0 && s.ExportBuffer.Height() == 0, "the export buffer was touched");
 }
 
 void CheckOutcome(const Fuzzed& f, const Expected& e, const std::optional<Failure>& failure, const char* event)
@@ -567,7 +567,7 @@ void Click(Fuzzed& f)
     const std::optional<Failure> failure = Run([&] { sc.steps.ImageClick(); });
     CheckOutcome(f, e, failure, "a click");
     const QImage& picture = sc.window.image.Picture().Image();
-    Check(sc.state.Snapshot->Image() == picture, "the snapshot is not the picture");
+    Check(sc.state.Snapshot.Image() == picture, "the snapshot is not the picture");
     Check(picture.format() == QImage::Format_RGB32, "the picture is not of RGB32 pixels");
     std::memcpy(SnapshotAtClick().bits(), picture.constBits(), static_cast<std::size_t>(picture.sizeInBytes()));
     f.clicked = true;
@@ -750,8 +750,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int events = 0; in.More() && events < kMaxEvents; ++events)
         Event(f, in);
     // Drawing on the picture never reaches the pixels it was copied from.
-    Check(Blank(f.scene.state.Background->Image()), "the background was drawn on");
+    Check(Blank(f.scene.state.Background.Image()), "the background was drawn on");
     if (f.clicked)
-        Check(SameAsAtClick(f.scene.state.Snapshot->Image()), "the snapshot was drawn on");
+        Check(SameAsAtClick(f.scene.state.Snapshot.Image()), "the snapshot was drawn on");
     return 0;
 }

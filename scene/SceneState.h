@@ -1,15 +1,11 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/TBitmap.h"
 #include "scene/Phase.h"
 
 // The one record of the current experiment. y components count downward, as
 // on the screen; Heading is in degrees as the program converts them.
 struct SceneState {
-    SceneState();
-
     int CylinderX = 0;
     int CylinderY = 0;
     int Radius = 0;
@@ -19,10 +15,8 @@ struct SceneState {
     double Heading = 0.0;
     double Time = 0.0;
 
-    // Created empty with the state and released once, when the main window goes.
-    std::unique_ptr<TBitmap> Background;
-    std::unique_ptr<TBitmap> Snapshot;
-    std::unique_ptr<TBitmap> ExportBuffer;
-
-    void ReleaseBitmaps();
+    // Created empty with the state, in this order, and kept as long as it lives.
+    TBitmap Background;
+    TBitmap Snapshot;
+    TBitmap ExportBuffer;
 };

@@ -1,12 +1,11 @@
 #include "scene/StepMachine.h"
 
-#include <cmath>
 #include <cstdint>
 #include <optional>
 
 #include "platform/Conversions.h"
 #include "platform/Exceptions.h"
-#include "render/DrawingMath.h"
+#include "render/VectorMath.h"
 #include "scene/InfoLines.h"
 
 void StepMachine::ImageMouseMove(Sender sender, int X, int Y)
@@ -67,7 +66,7 @@ void StepMachine::Place(int X, int Y)
     }
     window_.SetCursor(Cursor::SizeAll);
     state_.Radius = settings_.Radius();
-    window_.Area().AssignPicture(*state_.Background);
+    window_.Area().AssignPicture(state_.Background);
     window_.SetInfoLine1(IntToStr(X) + QStringLiteral(" : ") + IntToStr(Y));
     state_.CylinderX = X;
     state_.CylinderY = Y;
@@ -77,28 +76,27 @@ void StepMachine::Place(int X, int Y)
 void StepMachine::PickVector(Vector vector, int X, int Y, int divisor)
 {
     TImage& image = window_.Area();
-    image.AssignPicture(*state_.Snapshot);
+    image.AssignPicture(state_.Snapshot);
     if (vector == Vector::Velocity)
         window_.SetCursor(Cursor::Default);
     const TColor colour = settings_.VectorColour();
     drawing_.SetImagePen(2, colour);
-    image.Canvas().MoveTo(state_.CylinderX, state_.CylinderY);
-    image.Canvas().LineTo(X, Y);
+    drawing_.DrawShaft(state_.CylinderX, state_.CylinderY, X, Y);
 
-    const double dx = static_cast<double>(static_cast<std::int64_t>(state_.CylinderX) - X);
-    const double dy = static_cast<double>(static_cast<std::int64_t>(state_.CylinderY) - Y);
-    const double length = std::sqrt(static_cast<double>(static_cast<long double>(std::pow(dx, 2)) + std::pow(dy, 2)));
+    const double dx = render::BackOffset(state_.CylinderX, X);
+    const double dy = render::BackOffset(state_.CylinderY, Y);
+    const double length = render::VectorLength(dx, dy);
     // The pointer resting on the centre gives no direction: the move ends here
     // quietly, leaving the fixed values as they were.
     if (length == 0)
         return;
-    const long double phi = RadiansToDegrees(std::acos(static_cast<double>(dx / static_cast<long double>(length))));
+    const long double phi = render::AngleFromXAxis(dx, length);
 
     // All three divisions come before any field is written, so a failing one
     // leaves the fields as they were.
     const double magnitude = static_cast<double>(Divide(length, divisor));
-    const double x = static_cast<double>(Divide(static_cast<long double>(X - std::int64_t{state_.CylinderX}), divisor));
-    const double y = static_cast<double>(Divide(static_cast<long double>(Y - std::int64_t{state_.CylinderY}), divisor));
+    const double x = static_cast<double>(Divide(render::ForwardOffset(X, state_.CylinderX), divisor));
+    const double y = static_cast<double>(Divide(render::ForwardOffset(Y, state_.CylinderY), divisor));
 
     const bool onOrAbove = Y <= state_.CylinderY;
     const long double angle = onOrAbove ? phi : -phi;
@@ -121,7 +119,7 @@ void StepMachine::PickVector(Vector vector, int X, int Y, int divisor)
 
 void StepMachine::ImageClick()
 {
-    state_.Snapshot->Assign(window_.Area().Picture());
+    state_.Snapshot.Assign(window_.Area().Picture());
     state_.Step = OnClick(state_.Step);
 }
 
@@ -133,10 +131,10 @@ void StepMachine::ImageMouseDown(Sender sender, MouseButton button)
     switch (rule.action) {
     case PressAction::None: break;
     case PressAction::BackToVelocity:
-        window_.Area().AssignPicture(*state_.Snapshot);
+        window_.Area().AssignPicture(state_.Snapshot);
         window_.SetInfoLine2(QString());
         break;
-    case PressAction::BackFromFamily: window_.Area().AssignPicture(*state_.Snapshot); break;
+    case PressAction::BackFromFamily: window_.Area().AssignPicture(state_.Snapshot); break;
     case PressAction::PauseOrResume: window_.SetTimerEnabled(!window_.TimerEnabled()); break;
     }
     state_.Step = rule.next;

@@ -13,16 +13,9 @@
 #include "platform/TImage.h"
 #include "scene/SettingsControls.h"
 #include "scene/SettingsTable.h"
+#include "settings/SettingsTarget.h"
 #include "widgets/GlyphButton.h"
 #include "widgets/TPanel.h"
-
-// What the dialog's accept applies to the main window.
-class SettingsTarget {
-public:
-    virtual ~SettingsTarget() = default;
-    virtual void SetInformationVisible(bool visible) = 0;
-    virtual TImage& Area() = 0;
-};
 
 // The dialog's two views: the properties, or the colours and other settings
 // (under the name of a fluid).
@@ -34,8 +27,9 @@ class TForm2 : public QDialog, public SettingsControls {
     Q_OBJECT
 public:
     // The accept button applies the panel and the area size to the target,
-    // when there is one.
+    // when there is one: the main window, which makes itself the target.
     explicit TForm2(SettingsTarget* target = nullptr, QWidget* owner = nullptr);
+    void SetTarget(SettingsTarget* target) { target_ = target; }
 
     QLabel* Title;
     QGroupBox* ColorSettings;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/DrawingArea.h"
-#include "app/MainWindow.h"
 #include "platform/ErrorReport.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/MainWindowParts.h"
 #include "tests/support/ProgramUnderTest.h"
 
 // The windows on a screen that Qt scales by 2, as `cylflow --scale=2` makes

@@ -25,12 +25,12 @@
 #include <tuple>
 #include <vector>
 
-#include "app/MainWindow.h"
 #include "app/ProgramWindows.h"
 #include "app/Translations.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/MainWindowParts.h"
 
 // Test failures show the texts themselves.
 void PrintTo(const QString& text, std::ostream* os)
@@ -195,7 +195,7 @@ void PickVector(Phase step, bool accelerated)
     s.CylinderY = 500;
     s.Radius = 30;
     s.Step = step;
-    s.Snapshot->Assign(Form1->Area().Picture());
+    s.Snapshot.Assign(Form1->Area().Picture());
     Form1->ImageMouseMove(Form1->Image, 350, 100);
     Form2->Edit_Divisor->setText(QStringLiteral("20"));
     Form2->Ch_SpeedUp->setChecked(false);

@@ -18,11 +18,11 @@
 #include <optional>
 #include <vector>
 
-#include "app/MainWindow.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
 #include "render/ImageSize.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/MainWindowParts.h"
 #include "tests/support/ProgramUnderTest.h"
 
 namespace {
@@ -357,7 +357,7 @@ TEST_F(Windows, ImageCaseOfTheClickHandlerAdvancesTheStep)
 {
     Form1->ImageClick(Form1->Image);
     EXPECT_EQ(Scene().Step, Phase::Velocity);
-    EXPECT_EQ(Scene().Snapshot->Image(), Form1->Area().Picture().Image());
+    EXPECT_EQ(Scene().Snapshot.Image(), Form1->Area().Picture().Image());
     // A sender that is none of its cases does nothing.
     Form1->ImageClick(Form1->Information);
     EXPECT_EQ(Scene().Step, Phase::Velocity);
@@ -695,7 +695,7 @@ TEST_F(Windows, AcceptShowsThePanelAndSizesTheAreaOnly)
     // Something on the picture, which the accept must leave alone.
     QTest::mouseMove(Window(), InImage(300, 200));
     const QImage before = Form1->Area().Picture().Image().copy();
-    const QImage background = Scene().Background->Image().copy();
+    const QImage background = Scene().Background.Image().copy();
 
     Choose(Form1->MProperties, [] {
         Form2->Ch_InformationPanel->setChecked(false);
@@ -711,7 +711,7 @@ TEST_F(Windows, AcceptShowsThePanelAndSizesTheAreaOnly)
     EXPECT_EQ(Form1->Image->size(), QSize(500, 300));
     EXPECT_EQ(Form1->Image->pos(), QPoint(4, 54));
     EXPECT_EQ(Form1->Area().Picture().Image(), before);
-    EXPECT_EQ(Scene().Background->Image(), background);
+    EXPECT_EQ(Scene().Background.Image(), background);
 
     Choose(Form1->MProperties, [] {
         Form2->Ch_InformationPanel->setChecked(true);
@@ -1041,7 +1041,7 @@ TEST_F(Windows, DrawingAreaClickRules)
         // make that move before the row starts.
         mouseMove(Window(), InImage(100, 100));
         Scene().Step = row.stepBefore;
-        Scene().Snapshot->Assign(Form1->Area().Picture());
+        Scene().Snapshot.Assign(Form1->Area().Picture());
         Form1->SetTimerEnabled(row.timerBefore);
         const Phase steps = Scene().Step;
         row.act(Window(), InImage(100, 100), InClient(2, 600));
@@ -1067,7 +1067,7 @@ TEST_F(Windows, OnlyTheLeftButtonCapturesThePointer)
     SceneState& s = Scene();
     s.CylinderX = s.CylinderY = 100;
     s.Step = Phase::Velocity;
-    s.Snapshot->Assign(Form1->Area().Picture());
+    s.Snapshot.Assign(Form1->Area().Picture());
 
     // Left held: the move outside is the area's, at coordinates outside it.
     Form1->SetCursor(Cursor::SizeAll);
@@ -1114,7 +1114,7 @@ TEST_F(Windows, OtherButtonsPressedOutsideTheAreaCaptureNothing)
         s.CylinderX = s.CylinderY = 100;
         s.Step = Phase::Velocity;
         s.SpeedX = s.SpeedY = 0;
-        s.Snapshot->Assign(Form1->Area().Picture());
+        s.Snapshot.Assign(Form1->Area().Picture());
         QTest::mouseMove(Window(), InClient(row.pressAt.x(), row.pressAt.y()));
         QTest::mousePress(Window(), row.button, {}, InClient(row.pressAt.x(), row.pressAt.y()));
         Form1->SetCursor(Cursor::SizeAll);

@@ -24,11 +24,11 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "app/MainWindow.h"
 #include "app/PictureExport.h"
 #include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/MainWindowParts.h"
 #include "tests/support/ProgramUnderTest.h"
 
 namespace {
@@ -628,7 +628,7 @@ protected:
     }
     void TearDown() override { SetErrorSink(nullptr); }
 
-    TBitmap& Buffer() { return *Scene().ExportBuffer; }
+    TBitmap& Buffer() { return Scene().ExportBuffer; }
 
     // The windows of this test, as the program makes them.
     ProgramUnderTest program;

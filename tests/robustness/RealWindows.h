@@ -22,12 +22,12 @@
 #include <memory>
 #include <optional>
 
-#include "app/MainWindow.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
 #include "render/ImageSize.h"
 #include "scene/SettingsTable.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/MainWindowParts.h"
 #include "tests/support/ProgramUnderTest.h"
 
 namespace robustness {
@@ -206,7 +206,7 @@ inline bool SavedAsComposed(const QString& path)
     if (!QFileInfo(path).isFile())
         return false;
     const QImage saved = Rgb32(QImage(path));
-    return !saved.isNull() && saved.size() == Picture().size() && saved == Rgb32(Scene().ExportBuffer->Image());
+    return !saved.isNull() && saved.size() == Picture().size() && saved == Rgb32(Scene().ExportBuffer.Image());
 }
 
 // What a user does to get back to placing, with the settings in order: pause

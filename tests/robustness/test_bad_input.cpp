@@ -281,8 +281,8 @@ TEST_P(BadInput, ReportsOrDrawsThenWorksOnceMended)
 
     const Outcome outcome = RunExperiment({{200, 300}, {300, 0}}, dir.filePath(QStringLiteral("first.bmp")));
     EXPECT_EQ(outcome, row.outcome);
-    EXPECT_EQ(Scene().Background->Width(), kWidth);
-    EXPECT_EQ(Scene().Background->Height(), kHeight);
+    EXPECT_EQ(Scene().Background.Width(), kWidth);
+    EXPECT_EQ(Scene().Background.Height(), kHeight);
     EXPECT_EQ(Form1->Area().Picture().Width(), kWidth);
     EXPECT_EQ(Form1->Area().Picture().Height(), kHeight);
 

@@ -184,7 +184,7 @@ TEST_P(SaveRefused, OneReportAndNothingLost)
     }
     // The buffer keeps the composed picture: the picture with the first line
     // written over it, and nothing else changed.
-    const QImage composed = Rgb32(Scene().ExportBuffer->Image());
+    const QImage composed = Rgb32(Scene().ExportBuffer.Image());
     ASSERT_EQ(composed.size(), shown.size());
     int inLine = 0, elsewhere = 0;
     for (int y = 0; y < shown.height(); ++y)

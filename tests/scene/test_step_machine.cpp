@@ -282,7 +282,7 @@ TEST_P(TransitionTable, StepPictureLineAndTimer)
     f.window.line2 = "line";
     f.window.timer = t.from == Phase::Stopping || t.from == Phase::Running;
     const QImage before = f.Picture().Image();
-    const QImage snapshot = f.state.Snapshot->Image();
+    const QImage snapshot = f.state.Snapshot.Image();
 
     switch (t.event) {
     case Event::Move: f.Move(600, 200); break;
@@ -296,7 +296,7 @@ TEST_P(TransitionTable, StepPictureLineAndTimer)
     case Source::Drawn: EXPECT_NE(f.Picture().Image(), before); break;
     }
     if (t.event == Event::Click) {
-        EXPECT_EQ(f.state.Snapshot->Image(), before) << "every click takes a snapshot";
+        EXPECT_EQ(f.state.Snapshot.Image(), before) << "every click takes a snapshot";
     }
     EXPECT_EQ(f.window.line2.isEmpty(), t.line2Cleared);
     EXPECT_EQ(f.window.timer, t.timerAfter);
@@ -430,7 +430,7 @@ TEST_F(StepMachineTest, PointerOnTheCentreEndsTheMoveQuietly)
     window.cursor = Cursor::SizeAll;
     Move(499, 299);  // a vector drawn first
     Move(400, 300);
-    EXPECT_EQ(Picture().Image(), state.Snapshot->Image()) << "restored, and a zero-length line paints nothing";
+    EXPECT_EQ(Picture().Image(), state.Snapshot.Image()) << "restored, and a zero-length line paints nothing";
     EXPECT_EQ(window.cursor, Cursor::Default);
     EXPECT_EQ(state.Step, Phase::Velocity);
     // The values of the move before stay.

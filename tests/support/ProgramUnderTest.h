@@ -4,6 +4,7 @@
 
 #include "app/ProgramWindows.h"
 #include "scene/SceneState.h"
+#include "tests/support/MainWindowParts.h"
 #include "tests/support/PhasePrinter.h"
 
 // The real windows of one test, made as the program makes them on a scene

@@ -79,9 +79,9 @@ struct SceneWiring {
 struct SceneFixture : SceneWiring {
     SceneFixture()
     {
-        state.Background->SetWidth(810);
-        state.Background->SetHeight(570);
-        window.image.AssignPicture(*state.Background);
+        state.Background.SetWidth(810);
+        state.Background.SetHeight(570);
+        window.image.AssignPicture(state.Background);
     }
 
     TBitmap& Picture() { return window.image.Picture(); }
