@@ -29,6 +29,7 @@
 #include "scene/SettingsTable.h"
 #include "settings/SettingsDialog.h"
 #include "tests/support/MainWindowParts.h"
+#include "tests/support/PixelCount.h"
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/Reports.h"
 #include "tests/support/StartAnimation.h"
@@ -44,15 +45,6 @@ inline QPoint ClientPos(const QWidget* w)
     if (const auto* panel = dynamic_cast<const TPanel*>(w->parentWidget()))
         return w->pos() - panel->ClientOrigin();
     return w->pos();
-}
-
-inline int CountPixels(const QImage& image, TColor colour)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += FromPixel(image.pixel(x, y)) == colour;
-    return n;
 }
 
 inline TColor PixelOf(QWidget* w, QPoint p)

@@ -28,6 +28,7 @@
 #include "scene/SettingsTable.h"
 #include "settings/SettingsDialog.h"
 #include "tests/support/MainWindowParts.h"
+#include "tests/support/PixelCount.h"
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/Reports.h"
 #include "tests/support/StartAnimation.h"
@@ -156,15 +157,6 @@ inline bool ColourNear(int x, int y, TColor colour)
             if (PixelIs(x + dx, y + dy, colour))
                 return true;
     return false;
-}
-
-inline int CountPixels(const QImage& image, TColor colour)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += FromPixel(image.pixel(x, y)) == colour;
-    return n;
 }
 
 inline QImage Rgb32(const QImage& image)
