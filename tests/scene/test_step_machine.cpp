@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "platform/Conversions.h"
@@ -387,6 +389,21 @@ TEST_F(StepMachineTest, RightButtonAtSixPausesAndResumes)
     steps.ImageMouseDown(Sender::Image, MouseButton::Middle);
     steps.ImageMouseDown(Sender::Form, MouseButton::Right);
     EXPECT_FALSE(window.timer);
+}
+
+// Clicks past the named phases go on counting; at the largest number the
+// count stays, where one more would overflow.
+TEST_F(StepMachineTest, ClicksCountOnUpToTheLargestNumber)
+{
+    constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
+    state.Step = Phase{kLargest - 1};
+    Click();
+    EXPECT_EQ(state.Step, Phase{kLargest});
+    Click();
+    EXPECT_EQ(state.Step, Phase{kLargest});
+    Move(500, 250);
+    RightPress();
+    EXPECT_EQ(state.Step, Phase{kLargest});
 }
 
 TEST_F(StepMachineTest, ClickAtFiveBeforeAnyMoveThenRightButtonStarts)
