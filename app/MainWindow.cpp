@@ -1,18 +1,28 @@
 #include "app/MainWindow.h"
 
+#include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QTimer>
+#include <QLabel>
 #include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QTimer>
 
+#include "app/DrawingArea.h"
+#include "app/MainWindowScene.h"
 #include "app/PictureExport.h"
+#include "app/PointerCapture.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
 #include "platform/QtColor.h"
 #include "platform/TFont.h"
+#include "platform/TTimer.h"
 #include "render/ImageSize.h"
+#include "settings/SettingsDialog.h"
+#include "widgets/TPanel.h"
 
 namespace {
 constexpr TColor kPanelColour = RGBColor(95, 160, 160);
@@ -35,30 +45,28 @@ QLabel* MakeInfoLabel(TPanel* panel, int top)
 }
 }  // namespace
 
-TForm1::TForm1(SceneState& scene, QWidget* owner)
-    : QMainWindow(owner),
-      scene_(scene),
-      settings_([this]() -> const SettingsControls& { return *dialog_; }),
-      drawing_(scene_, settings_, *this),
-      steps_(scene_, settings_, *this, drawing_),
-      tick_(scene_, settings_, *this, drawing_),
-      tickReports_([this] { return tick_.StandingFailure(); }, ReportError)
+TForm1::TForm1(SceneState& scene, TForm2& dialog, QWidget* owner) :
+    QMainWindow(owner), scene_(scene), dialog_(dialog), parts_(std::make_unique<MainWindowScene>(scene, dialog, *this))
 {
+    dialog_.SetTarget(this);
     BuildLayout();
     BuildMenu();
     BindHandlers();
-    // A message box opened inside the timer's own event would hold the timer
-    // until it closes; opened from the event queue, the ticks go on behind it.
-    tick_.Report = [this](const QString& message) { tickReports_.Report(message); };
+    // A failing tick's report goes through the gate: shown from the event
+    // queue, so the ticks go on behind the box, and held while the user types
+    // in the dialog.
+    parts_->tickReports.Watch(&dialog_);
+    parts_->tick.Report = [this](const QString& message) { parts_->tickReports.Report(message); };
     // Fixed size: the client area with the menu bar above it. Fixed here,
     // before the window exists, so that its position stays the frame's.
     setFixedSize(sizeHint());
-    SavePicture = [this]() -> std::optional<QString> { return saveDialog_.Choose(this); };
+    SavePicture = [this]() -> std::optional<QString> { return parts_->saveDialog.Choose(this); };
 }
 
 TForm1::~TForm1()
 {
     FormDestroy();
+    dialog_.SetTarget(nullptr);
 }
 
 // The texts are looked up when they are shown, in the language installed then.
@@ -99,9 +107,9 @@ void TForm1::BuildLayout()
     Client->setPalette(p);
     setCentralWidget(Client);
 
-    Image = new DrawingArea(image_, Client);
+    Image = new DrawingArea(parts_->image, Client);
     Image->move(4, 54);
-    image_.OnResize = [this] { Image->FollowSize(); };
+    parts_->image.OnResize = [this] { Image->FollowSize(); };
 
     Information = new TPanel(Client, TPanel::Border::Single, kPanelColour);
     Information->setGeometry(0, -1, 819, 50);
@@ -158,16 +166,6 @@ void TForm1::BindHandlers()
         connect(item, &QAction::triggered, this, [this, item] { Guarded([&] { ImageClick(item); }); });
 }
 
-namespace {
-// Qt gives every move to the control where a button went down; only the left
-// button captures the pointer here, so with others held the move belongs to
-// what lies under the pointer.
-bool Uncaptured(const QMouseEvent* move)
-{
-    return move->buttons() != Qt::NoButton && !(move->buttons() & Qt::LeftButton);
-}
-}  // namespace
-
 // Moves over the client area outside the drawing area and the panel are the
 // main window's own.
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -175,7 +173,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::MouseMove || (watched != Client && watched != Information))
         return QMainWindow::eventFilter(watched, event);
     const auto* move = static_cast<QMouseEvent*>(event);
-    if (Uncaptured(move)) {
+    if (Uncaptured(move->buttons())) {
         Guarded([&] { MoveUncaptured(move->globalPosition().toPoint()); });
         return true;
     }
@@ -214,22 +212,19 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::FormActivate()
 {
     ++activations_;
-    const int w = settings_.Width();
-    const int h = settings_.Height();
-    render::SetImageSize(image_, h, w);
-    scene_.Background->SetWidth(settings_.Width());
-    scene_.Background->SetHeight(settings_.Height());
-    image_.AssignPicture(*scene_.Background);
+    const SettingsReader& settings = parts_->settings;
+    const int w = settings.Width();
+    const int h = settings.Height();
+    render::SetImageSize(parts_->image, h, w);
+    scene_.Background.SetWidth(settings.Width());
+    scene_.Background.SetHeight(settings.Height());
+    parts_->image.AssignPicture(scene_.Background);
     Repaint();
 }
 
 void TForm1::FormDestroy()
 {
-    if (destroyed_)
-        return;
-    destroyed_ = true;
     Timer->SetEnabled(false);
-    scene_.ReleaseBitmaps();
 }
 
 // The close button ends the program as the menu's exit does.
@@ -242,14 +237,14 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::TimerTimer()
 {
     // Each tick's picture reaches the screen before the next tick is due.
-    tick_.TimerTimer();
+    parts_->tick.TimerTimer();
     Repaint();
 }
 
 void TForm1::ImageClick(QObject* sender)
 {
     if (sender == Image) {
-        steps_.ImageClick();
+        parts_->steps.ImageClick();
         Repaint();
     }
     if (sender == MExit)
@@ -259,8 +254,8 @@ void TForm1::ImageClick(QObject* sender)
     if (sender == MSave)
         ExportPicture();
     if (sender == MProperties) {
-        dialog_->ChooseView(DialogView::Properties, ParametersName());
-        dialog_->ShowModal();
+        dialog_.ChooseView(DialogView::Properties, ParametersName());
+        dialog_.ShowModal();
     }
     if (sender == MViscousFluid)
         ChooseFluid(false);
@@ -271,8 +266,8 @@ void TForm1::ChooseFluid(bool ideal)
 {
     setWindowTitle(FluidCaption(ideal));
     (ideal ? MPerfectLiquid : MViscousFluid)->setChecked(true);
-    dialog_->ChooseView(DialogView::Fluid, FluidName(ideal));
-    dialog_->ShowModal();
+    dialog_.ChooseView(DialogView::Fluid, FluidName(ideal));
+    dialog_.ShowModal();
 }
 
 void TForm1::ExportPicture()
@@ -280,7 +275,7 @@ void TForm1::ExportPicture()
     const std::optional<QString> path = SavePicture();
     if (!path)
         return;
-    ExportPictureTo(*scene_.ExportBuffer, image_, I_L1->text(), I_L2->text(), *path);
+    ExportPictureTo(scene_.ExportBuffer, parts_->image, I_L1->text(), I_L2->text(), *path);
 }
 
 void TForm1::ImageMouseMove(QObject* sender, int X, int Y)
@@ -289,12 +284,12 @@ void TForm1::ImageMouseMove(QObject* sender, int X, int Y)
     // Asked for first, so that what the handler draws reaches the screen also
     // when it ends with an error.
     Repaint();
-    steps_.ImageMouseMove(who, X, Y);
+    parts_->steps.ImageMouseMove(who, X, Y);
 }
 
 void TForm1::ImageMouseDown(QObject* sender, MouseButton button)
 {
-    steps_.ImageMouseDown(sender == Image ? Sender::Image : Sender::Other, button);
+    parts_->steps.ImageMouseDown(sender == Image ? Sender::Image : Sender::Other, button);
     Repaint();
 }
 
@@ -320,6 +315,26 @@ void TForm1::SetCursor(Cursor cursor)
 void TForm1::SetTimerEnabled(bool enabled)
 {
     Timer->SetEnabled(enabled);
+}
+
+bool TForm1::TimerEnabled() const
+{
+    return Timer->Enabled();
+}
+
+TImage& TForm1::Area()
+{
+    return parts_->image;
+}
+
+bool TForm1::IdealFluid() const
+{
+    return MPerfectLiquid->isChecked();
+}
+
+void TForm1::SetInformationVisible(bool visible)
+{
+    Information->setVisible(visible);
 }
 
 void TForm1::Repaint()

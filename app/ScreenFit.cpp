@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/MainWindow.h"
 #include "app/ProgramWindows.h"
 #include "app/WindowSystemStart.h"
 #include "scene/SceneState.h"
@@ -58,8 +59,8 @@ double MeasureFitScale(char* program)
     QApplication measuring(argc, argv);
     starting.reset();
     SceneState scene;
-    const ProgramWindows windows(scene);
-    QWidget& window = const_cast<ProgramWindows&>(windows).Form1();
+    ProgramWindows windows(scene);
+    QWidget& window = windows.Form1();
     const QScreen* screen = ScreenOf(window);
     return FitScale(WholeWindow(window).size(), screen->availableGeometry().size());
 }

@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ErrorBox.h"
+#include "app/MainWindow.h"
 #include "app/NoQtSettings.h"
 #include "app/ProgramWindows.h"
 #include "app/ScreenFit.h"
@@ -85,8 +86,7 @@ int main(int argc, char** argv)
         std::fputs("cylflow: the translation of the interface could not be loaded\n", stderr);
     std::unique_ptr<ProgramWindows> windows;
     try {
-        windows = std::make_unique<ProgramWindows>(scene);
-        windows->Form1().Timer->SetClockTick(commandLine.options.tickMs);
+        windows = std::make_unique<ProgramWindows>(scene, commandLine.options);
         if (scale)
             KeepOnScreen(windows->Form1(), *scale, commandLine.options.scaleToFit);
     } catch (...) {

@@ -38,7 +38,7 @@ struct BenchScene : SceneFixture {
         state.AccelX = accelX;
         state.AccelY = accelY;
         state.Accel = std::hypot(accelX, accelY);
-        state.Step = 6;
+        state.Step = Phase::Running;
     }
 };
 
@@ -47,7 +47,7 @@ void BM_Floor(benchmark::State& st)
     BenchScene scene;
     TImage& image = scene.window.image;
     for (auto _ : st) {
-        image.AssignPicture(*scene.state.Background);
+        image.AssignPicture(scene.state.Background);
         // The first pixel written detaches the pixels shared with the background.
         image.Canvas().MoveTo(0, 0);
         image.Canvas().LineTo(1, 0);
@@ -64,7 +64,7 @@ void BM_FillWholePicture(benchmark::State& st)
     BenchScene scene;
     TImage& image = scene.window.image;
     for (auto _ : st) {
-        image.AssignPicture(*scene.state.Background);
+        image.AssignPicture(scene.state.Background);
         render::DrawCylinder(image.Picture(), 405, 285, clRed, true, 3, 0);
         benchmark::DoNotOptimize(image.Picture().Image().constBits());
         benchmark::ClobberMemory();
@@ -134,7 +134,7 @@ void BM_PlacingMove(benchmark::State& st)
         benchmark::DoNotOptimize(scene.window.image.Picture().Image().constBits());
         benchmark::ClobberMemory();
     }
-    if (scene.state.Step != 0 || scene.state.Radius != 30 || scene.window.cursor != Cursor::SizeAll)
+    if (scene.state.Step != Phase::Placing || scene.state.Radius != 30 || scene.window.cursor != Cursor::SizeAll)
         st.SkipWithError("the pointer moves did not place the cylinder");
 }
 BENCHMARK(BM_PlacingMove)->ComputeStatistics("min", Fastest);
@@ -151,7 +151,7 @@ void BM_VelocityMove(benchmark::State& st)
         benchmark::DoNotOptimize(scene.window.image.Picture().Image().constBits());
         benchmark::ClobberMemory();
     }
-    if (scene.state.Step != 1 || scene.state.Speed == 0)
+    if (scene.state.Step != Phase::Velocity || scene.state.Speed == 0)
         st.SkipWithError("the pointer moves did not pick a velocity");
 }
 BENCHMARK(BM_VelocityMove)->ComputeStatistics("min", Fastest);

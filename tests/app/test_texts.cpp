@@ -25,12 +25,12 @@
 #include <tuple>
 #include <vector>
 
-#include "app/MainWindow.h"
 #include "app/ProgramWindows.h"
 #include "app/Translations.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/MainWindowParts.h"
 
 // Test failures show the texts themselves.
 void PrintTo(const QString& text, std::ostream* os)
@@ -186,7 +186,7 @@ void ExpectLineInsidePanel(QLabel* line)
 // The velocity (or, at Step 2 with acceleration on, the acceleration) picked
 // from a centre at (50, 500) with the pointer at (350, 100): 300 right and
 // 400 up, 500 long, over the divisor 7.
-void PickVector(int step, bool accelerated)
+void PickVector(Phase step, bool accelerated)
 {
     SceneState& s = Scene();
     Form2->Edit_Divisor->setText(QStringLiteral("7"));
@@ -195,11 +195,11 @@ void PickVector(int step, bool accelerated)
     s.CylinderY = 500;
     s.Radius = 30;
     s.Step = step;
-    s.Snapshot->Assign(Form1->Area().Picture());
+    s.Snapshot.Assign(Form1->Area().Picture());
     Form1->ImageMouseMove(Form1->Image, 350, 100);
     Form2->Edit_Divisor->setText(QStringLiteral("20"));
     Form2->Ch_SpeedUp->setChecked(false);
-    s.Step = 0;
+    s.Step = Phase::Placing;
 }
 
 // One tick of a motion at 5 pixels a tick, 3 right and 4 up.
@@ -259,8 +259,7 @@ const std::vector<TextRow>& Table()
          [](Pair& p) { return p.main->MPerfectLiquid->text(); }},
         {"menu viscous fluid", "TForm1", "Вязкая жидкость", "Viscous fluid",
          [](Pair& p) { return p.main->MViscousFluid->text(); }},
-        {"menu parameters", "TForm1", "Параметры", "Parameters",
-         [](Pair& p) { return p.main->MProperties->text(); }},
+        {"menu parameters", "TForm1", "Параметры", "Parameters", [](Pair& p) { return p.main->MProperties->text(); }},
         // The dialog's titles, set by the menu commands.
         {"title ideal fluid", "TForm1", "Идеальная жидкость", "Ideal fluid",
          [](Pair& p) { return WhileOpen(p.main->MPerfectLiquid, [] { return Form2->Title->text(); }); },
@@ -286,7 +285,7 @@ const std::vector<TextRow>& Table()
         {"velocity line", "InfoLines", "Скорость цилиндра равна:   ", "Cylinder speed:   ",
          [](Pair& p) {
              SetDecimalSeparator(u',');
-             PickVector(1, false);
+             PickVector(Phase::Velocity, false);
              SetDecimalSeparator(u'.');
              return p.main->I_L1->text();
          },
@@ -294,7 +293,7 @@ const std::vector<TextRow>& Table()
          [](Pair& p) { ExpectLineInsidePanel(p.main->I_L1); }},
         {"acceleration line", "InfoLines", "Ускорение цилиндра равно: ", "Cylinder acceleration: ",
          [](Pair& p) {
-             PickVector(2, true);
+             PickVector(Phase::Acceleration, true);
              return p.main->I_L2->text();
          },
          QStringLiteral("@") + "71.4285714285714;  Ax = 42.8571428571429;  Ay = 57.1428571428571",
@@ -318,8 +317,8 @@ const std::vector<TextRow>& Table()
         {"streamline button", "TForm2", "Линии тока", "Streamlines",
          [](Pair& p) { return p.dialog->BC_CurrentStreamlets->text(); }, QStringLiteral("@"),
          [](Pair& p) { ExpectButtonHoldsCaption(p.dialog->BC_CurrentStreamlets); }},
-        {"axes button", "TForm2", "Оси", "Axes", [](Pair& p) { return p.dialog->BC_Axes->text(); },
-         QStringLiteral("@"), [](Pair& p) { ExpectButtonHoldsCaption(p.dialog->BC_Axes); }},
+        {"axes button", "TForm2", "Оси", "Axes", [](Pair& p) { return p.dialog->BC_Axes->text(); }, QStringLiteral("@"),
+         [](Pair& p) { ExpectButtonHoldsCaption(p.dialog->BC_Axes); }},
         {"fill check box", "TForm2", "Закраска цилиндра", "Filled cylinder",
          [](Pair& p) { return p.dialog->Ch_CylinderBrush->text(); }, QStringLiteral("@"),
          [](Pair& p) { ExpectNothingCut(p.dialog->Ch_CylinderBrush); }},
@@ -329,12 +328,11 @@ const std::vector<TextRow>& Table()
         {"divisor label", "TForm2", "Делитель скорости и ускорения:", "Speed and acceleration divisor:",
          [](Pair& p) { return p.dialog->OS_L3->text(); }, QStringLiteral("@"),
          [](Pair& p) { ExpectLabelBeforeField(p.dialog->OS_L3, p.dialog->Edit_Divisor); }},
-        {"streamline count label", "TForm2", "Число линий тока:", "Streamline count:",
-         [](Pair& p) { return p.dialog->OS_L2->text(); }, QStringLiteral("@"),
+        {"streamline count label", "TForm2",
+         "Число линий тока:", "Streamline count:", [](Pair& p) { return p.dialog->OS_L2->text(); }, QStringLiteral("@"),
          [](Pair& p) { ExpectLabelBeforeField(p.dialog->OS_L2, p.dialog->Edit_NumLines); }},
         {"radius label", "TForm2", "Радиус:", "Radius:", [](Pair& p) { return p.dialog->OS_L1->text(); },
-         QStringLiteral("@"),
-         [](Pair& p) { ExpectLabelBeforeField(p.dialog->OS_L1, p.dialog->Edit_Radius); }},
+         QStringLiteral("@"), [](Pair& p) { ExpectLabelBeforeField(p.dialog->OS_L1, p.dialog->Edit_Radius); }},
         {"acceleration check box", "TForm2", "Движение с ускорением", "Accelerated motion",
          [](Pair& p) { return p.dialog->Ch_SpeedUp->text(); }, QStringLiteral("@"),
          [](Pair& p) { ExpectNothingCut(p.dialog->Ch_SpeedUp); }},
@@ -347,11 +345,9 @@ const std::vector<TextRow>& Table()
         {"hints check box", "TForm2", "Подсказки", "Hints", [](Pair& p) { return p.dialog->Ch_Help->text(); },
          QStringLiteral("@"), [](Pair& p) { ExpectNothingCut(p.dialog->Ch_Help); }},
         {"width label", "TForm2", "Ширина окна:", "Area width:", [](Pair& p) { return p.dialog->P_L1->text(); },
-         QStringLiteral("@"),
-         [](Pair& p) { ExpectLabelBeforeField(p.dialog->P_L1, p.dialog->Edit_Width); }},
+         QStringLiteral("@"), [](Pair& p) { ExpectLabelBeforeField(p.dialog->P_L1, p.dialog->Edit_Width); }},
         {"height label", "TForm2", "Высота окна:", "Area height:", [](Pair& p) { return p.dialog->P_L2->text(); },
-         QStringLiteral("@"),
-         [](Pair& p) { ExpectLabelBeforeField(p.dialog->P_L2, p.dialog->Edit_Height); }},
+         QStringLiteral("@"), [](Pair& p) { ExpectLabelBeforeField(p.dialog->P_L2, p.dialog->Edit_Height); }},
     };
     return rows;
 }
@@ -475,8 +471,8 @@ TEST(Texts, EnglishWindowsHoldNoRussianAndRussianOnlyTheTable)
         SCOPED_TRACE(NameOf(language));
         Pair& pair = Use(language);
         // Every text set: both lines written, the dialog's title set.
-        PickVector(1, false);
-        PickVector(2, true);
+        PickVector(Phase::Velocity, false);
+        PickVector(Phase::Acceleration, true);
         WhileOpen(pair.main->MProperties, [] { return QString(); });
         const QStringList texts = TextsOf(pair.main) + TextsOf(pair.dialog);
         EXPECT_GT(texts.size(), 30);

@@ -25,11 +25,11 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "app/MainWindow.h"
 #include "app/PictureExport.h"
 #include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/MainWindowParts.h"
 #include "tests/support/ProgramUnderTest.h"
 
 namespace {
@@ -644,10 +644,11 @@ protected:
     }
     void TearDown() override { SetErrorSink(nullptr); }
 
-    TBitmap& Buffer() { return *Scene().ExportBuffer; }
+    TBitmap& Buffer() { return program.Scene().ExportBuffer; }
 
     // The windows of this test, as the program makes them.
     ProgramUnderTest program;
+    TForm1* const Form1 = program.Form1;
 
     QTemporaryDir dir;
     std::vector<QString> reports;
