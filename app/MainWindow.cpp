@@ -11,8 +11,13 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "app/AccessKeys.h"
 #include "app/DrawingArea.h"
+#include "app/HelpWindow.h"
+#include "app/Hints.h"
+#include "app/KeyBindings.h"
 #include "app/MainWindowScene.h"
+#include "app/MenuHints.h"
 #include "app/PictureExport.h"
 #include "app/PointerCapture.h"
 #include "platform/Conversions.h"
@@ -60,6 +65,7 @@ TForm1::TForm1(SceneState& scene, TForm2& dialog, QWidget* owner) :
     // Fixed size: the client area with the menu bar above it. Fixed here,
     // before the window exists, so that its position stays the frame's.
     setFixedSize(sizeHint());
+    BuildAids();
     SavePicture = [this]() -> std::optional<QString> { return parts_->saveDialog.Choose(this); };
 }
 
@@ -129,7 +135,7 @@ void TForm1::BuildLayout()
 
 void TForm1::BuildMenu()
 {
-    // No shortcuts and no access keys.
+    // No shortcuts beside the items; the access keys come with the aids.
     MainMenu = menuBar();
     MainMenu->setCursor(Qt::ArrowCursor);
     MFile = MainMenu->addMenu(tr("Файл"));
@@ -164,6 +170,25 @@ void TForm1::BindHandlers()
             [this](const QPoint& global) { Guarded([&] { MoveUncaptured(global); }); });
     for (QAction* item : {MExit, MPerfectLiquid, MProperties, MSave, MViscousFluid})
         connect(item, &QAction::triggered, this, [this, item] { Guarded([&] { ImageClick(item); }); });
+}
+
+void TForm1::BuildAids()
+{
+    hints_ = new Hints(*this, *Image, *dialog_.Ch_Help, [this] {
+        return Hints::State{scene_.Step, {parts_->steps.Switches(), TimerEnabled()}};
+    });
+    hints_->Gate(&dialog_);
+    accessKeys_ = new AccessKeys(this);
+    DescribeMainMenu(*this, *hints_, *accessKeys_);
+    keys_ = new KeyBindings(
+        *this, [this] { return scene_.Step; }, [this] { ShowHelp(); });
+}
+
+void TForm1::ShowHelp()
+{
+    if (!help_)
+        help_ = new HelpWindow(this);
+    help_->Open();
 }
 
 // Moves over the client area outside the drawing area and the panel are the
@@ -243,6 +268,7 @@ void TForm1::TimerTimer()
 
 void TForm1::ImageClick(QObject* sender)
 {
+    const Hints::AfterEvent refresh(*hints_);
     if (sender == Image) {
         parts_->steps.ImageClick();
         Repaint();
@@ -280,6 +306,7 @@ void TForm1::ExportPicture()
 
 void TForm1::ImageMouseMove(QObject* sender, int X, int Y)
 {
+    const Hints::AfterEvent refresh(*hints_);
     const Sender who = sender == Image ? Sender::Image : sender == this ? Sender::Form : Sender::Other;
     // Asked for first, so that what the handler draws reaches the screen also
     // when it ends with an error.
@@ -289,6 +316,7 @@ void TForm1::ImageMouseMove(QObject* sender, int X, int Y)
 
 void TForm1::ImageMouseDown(QObject* sender, MouseButton button)
 {
+    const Hints::AfterEvent refresh(*hints_);
     parts_->steps.ImageMouseDown(sender == Image ? Sender::Image : Sender::Other, button);
     Repaint();
 }
@@ -315,6 +343,7 @@ void TForm1::SetCursor(Cursor cursor)
 void TForm1::SetTimerEnabled(bool enabled)
 {
     Timer->SetEnabled(enabled);
+    hints_->Refresh();
 }
 
 bool TForm1::TimerEnabled() const

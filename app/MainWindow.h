@@ -9,6 +9,10 @@
 #include "scene/PointerInput.h"
 #include "settings/SettingsTarget.h"
 
+class AccessKeys;
+class HelpWindow;
+class Hints;
+class KeyBindings;
 class QAction;
 class QLabel;
 class QMenu;
@@ -74,6 +78,14 @@ public:
     // SettingsTarget
     void SetInformationVisible(bool visible) override;
 
+    // The additions beside the mouse and the menu: the hints, the menus'
+    // access keys, the keys and the help they open.
+    Hints& ShownHints() { return *hints_; }
+    AccessKeys& MenuAccessKeys() { return *accessKeys_; }
+    KeyBindings& Keys() { return *keys_; }
+    HelpWindow* Help() const { return help_; }
+    void ShowHelp();
+
     Cursor CurrentCursor() const { return cursor_; }
     int ActivationCount() const { return activations_; }
 
@@ -89,6 +101,7 @@ private:
     void BuildLayout();
     void BuildMenu();
     void BindHandlers();
+    void BuildAids();
     void ChooseFluid(bool ideal);
     void ExportPicture();
     void MoveUncaptured(const QPoint& globalPosition);
@@ -97,6 +110,10 @@ private:
     SceneState& scene_;
     TForm2& dialog_;
     std::unique_ptr<MainWindowScene> parts_;
+    Hints* hints_ = nullptr;
+    AccessKeys* accessKeys_ = nullptr;
+    KeyBindings* keys_ = nullptr;
+    HelpWindow* help_ = nullptr;
     Cursor cursor_ = Cursor::Default;
     int activations_ = 0;
 };

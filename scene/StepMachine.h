@@ -22,9 +22,10 @@ public:
     // The drawing-area case of the shared click handler.
     void ImageClick();
     void ImageMouseDown(Sender sender, MouseButton button);
+    // The switches the rules read, as they stand now.
+    StepSwitches Switches() const;
 
 private:
-    StepSwitches Switches() const;
     void Perform(MoveAction action, int X, int Y, int divisor);
     void Place(int X, int Y);
     enum class Vector { Velocity, Acceleration };

@@ -155,6 +155,7 @@ QLineEdit* TForm2::MakeEdit(EditField field)
     auto* edit = new QLineEdit(QString::fromLatin1(row.text), Group(row.place.group));
     edit->setGeometry(row.place.left, row.place.top, row.place.width, row.place.height);
     edit->setMaxLength(row.maxLength);
+    edit->setToolTip(tr(row.hint));
     edit->setFrame(false);
     // A borderless edit shows its text from its left edge; the line edit's own
     // margin of two pixels would scroll "810" out of 25 pixels.
@@ -180,6 +181,7 @@ QCheckBox* TForm2::MakeCheck(CheckBox which, const QString& text)
 {
     const settings_table::CheckRow& row = settings_table::Row(which);
     QCheckBox* box = MakeCheckAt(row.place, text, row.checked);
+    box->setToolTip(tr(row.hint));
     checks_[static_cast<std::size_t>(which)] = box;
     return box;
 }
@@ -192,6 +194,7 @@ GlyphButton* TForm2::MakeColourButton(ColourButton which, const QString& text)
     button->setGeometry(row.place.left, row.place.top, row.place.width, row.place.height);
     button->setFont(FontOf(kSerifFamily, 15));
     button->SetFontColor(row.colour);
+    button->setToolTip(tr(row.hint));
     buttons_[static_cast<std::size_t>(which)] = button;
     return button;
 }
@@ -229,6 +232,7 @@ void TForm2::BuildLayout()
     glyph.addPixmap(CheckMark(QColor(128, 128, 128)), QIcon::Disabled);
     SaveSetting->setIcon(glyph);
     SaveSetting->setIconSize(QSize(18, 19));
+    SaveSetting->setToolTip(tr(settings_table::kAcceptHint));
 
     OtherSettings = MakeGroup(this, tr("Остальные настройки"), 5, 136, 276, 81);
     OS_L3 = MakeLabel(OtherSettings, tr("Делитель скорости и ускорения:"), 7, 19, 218, 19);
@@ -245,6 +249,7 @@ void TForm2::BuildLayout()
     Ch_InformationPanel = MakeCheck(CheckBox::InformationPanel, tr("Информационная панель"));
     Ch_Axes = MakeCheck(CheckBox::Axes, tr("Координатные оси"));
     Ch_Help = MakeCheckAt(settings_table::kHelpPlace, tr("Подсказки"), settings_table::kHelpChecked);
+    Ch_Help->setToolTip(tr(settings_table::kHelpHint));
     P_L1 = MakeLabel(Properties, tr("Ширина окна:"), 8, 74, 95, 19);
     Edit_Width = MakeEdit(EditField::Width);
     P_L2 = MakeLabel(Properties, tr("Высота окна:"), 8, 98, 88, 19);
@@ -252,6 +257,11 @@ void TForm2::BuildLayout()
 
     for (QWidget* w : std::initializer_list<QWidget*>{Title, ColorSettings, OtherSettings, Properties})
         w->setFocusPolicy(Qt::NoFocus);
+    // A label tells what its field sets, as the field does.
+    const std::pair<QLabel*, QLineEdit*> labelled[] = {
+        {OS_L3, Edit_Divisor}, {OS_L2, Edit_NumLines}, {OS_L1, Edit_Radius}, {P_L1, Edit_Width}, {P_L2, Edit_Height}};
+    for (const auto& [label, field] : labelled)
+        label->setToolTip(field->toolTip());
 }
 
 void TForm2::SetTabOrder()
@@ -329,11 +339,8 @@ void TForm2::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
+    case Qt::Key_Enter: event->accept(); return;
+    default: QDialog::keyPressEvent(event);
     }
 }
 

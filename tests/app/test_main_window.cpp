@@ -78,18 +78,19 @@ TEST_F(Windows, InformationLinesTakeTheWidthOfTheirText)
 
 TEST_F(Windows, MenuItemsInOrder)
 {
+    // Each text keeps its letters; the first of them is its access key.
     TForm1* f = Form1;
     const std::vector<std::pair<QMenu*, std::vector<std::pair<QAction*, QString>>>> table{
-        {f->MFile, {{f->MSave, "Сохранить"}, {f->MLine1, ""}, {f->MExit, "Выход"}}},
+        {f->MFile, {{f->MSave, "&Сохранить"}, {f->MLine1, ""}, {f->MExit, "&Выход"}}},
         {f->MSetting,
-         {{f->MPerfectLiquid, "Идеальная жидкость"},
-          {f->MViscousFluid, "Вязкая жидкость"},
+         {{f->MPerfectLiquid, "&Идеальная жидкость"},
+          {f->MViscousFluid, "&Вязкая жидкость"},
           {f->MLine2, ""},
-          {f->MProperties, "Параметры"}}},
+          {f->MProperties, "&Параметры"}}},
     };
     EXPECT_EQ(f->MainMenu->actions(), (QList<QAction*>{f->MFile->menuAction(), f->MSetting->menuAction()}));
-    EXPECT_EQ(f->MFile->title(), "Файл");
-    EXPECT_EQ(f->MSetting->title(), "Настройки");
+    EXPECT_EQ(f->MFile->title(), "&Файл");
+    EXPECT_EQ(f->MSetting->title(), "&Настройки");
     for (const auto& [menu, items] : table) {
         SCOPED_TRACE(menu->title().toStdString());
         ASSERT_EQ(menu->actions().size(), static_cast<qsizetype>(items.size()));
@@ -98,12 +99,10 @@ TEST_F(Windows, MenuItemsInOrder)
             EXPECT_EQ(action, items[i].first) << i;
             EXPECT_EQ(action->isSeparator(), items[i].second.isEmpty()) << i;
             EXPECT_EQ(action->text(), items[i].second) << i;
+            // No shortcut shows beside an item: the keys are the window's own.
             EXPECT_TRUE(action->shortcut().isEmpty()) << i;
         }
     }
-    // No access keys anywhere.
-    for (QAction* a : f->findChildren<QAction*>())
-        EXPECT_FALSE(a->text().contains(u'&')) << a->text().toStdString();
 }
 
 TEST_F(Windows, FluidItemsAreOneRadioGroup)

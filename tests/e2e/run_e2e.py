@@ -28,7 +28,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from program import (AREA_SIZE, BLUE, COLOUR_DIALOG_TITLE, MAROON, RADIUS, RED, SAVE_DIALOG_TITLE,  # noqa: E402
-                     TITLE_TEXT, VECTOR, WHITE, Program, channels, rect_minus, rgb, ring, same_in, settle)
+                     TITLE_TEXT, VECTOR, WHITE, Program, channels, dark, rect_minus, rgb, ring, same_in, settle)
 from session import Failure, NotYet, Session, check, require, wait_until, watch, write_png  # noqa: E402
 from xscreen import Frame  # noqa: E402
 
@@ -740,6 +740,125 @@ def scenario_scale_too_large(s):
     check(said.count(note) == 1 and said.count("--scale") == 2, f"the program says: {said!r}")
 
 
+HELP_TITLE = "^Справка$"
+STATUS_LINE_TEXT_MIN = 200
+
+
+def menu_bar_frame(p):
+    return p.s.grab(p.menu_bar)
+
+
+def set_hints(p, on):
+    """Ticks or unticks "Подсказки" in the parameters view and accepts."""
+    s = p.s
+    p.choose(SETTINGS_MENU, PROPERTIES_ITEM)
+    dialog = p.settings_dialog()
+    wait_until("the settings dialog to be drawn", lambda: _drawn(s, dialog))
+    x, y, _, _ = dialog.rect
+    # The check box sits at (8, 54) in the parameters panel, which sits at (5, 56).
+    s.move(x + 5 + 8 + 7, y + 56 + 54 + 8)
+    s.click(1)
+    time.sleep(0.3)
+    p.accept_settings(dialog)
+    focus_main(p)
+
+
+def focus_main(p):
+    """Gives the main window the keyboard, as a window manager does when a dialog closes."""
+    p.s.xdo("windowfocus", "--sync", p.main.id)
+
+
+def status_ink(p):
+    """The dark pixels of the strip below the drawing area, where the status line shows."""
+    x, y, w, h = p.main.geometry()
+    ax, ay = p.area
+    top = ay + AREA_SIZE[1] + 1
+    frame = p.s.grab((x, top, w, y + h - top))
+    return sum(1 for v in frame.values if dark(v))
+
+
+def scenario_keys_and_hints(s):
+    """Hints ticked: the window grows by a status line that follows the steps; F1 shows the help and Esc
+    closes it; Space pauses and resumes the animation; Ctrl+S saves; Alt underlines the access keys only
+    while held; unticked, the window is as it was."""
+    p = Program(s)
+    bar = menu_bar_frame(p)
+    s.xdo("keydown", "alt")
+    underlined = wait_until("the access keys to show under Alt",
+                            lambda: require(not same_in(bar, menu_bar_frame(p), [p.menu_bar]), "nothing changed"))
+    del underlined
+    s.xdo("keyup", "alt")
+    wait_until("the menu bar as it was after Alt",
+               lambda: require(same_in(bar, menu_bar_frame(p), [p.menu_bar]), "it still differs"))
+    # Alt alone may leave the bar's first title selected for the keyboard; Escape clears it.
+    s.key("Escape")
+    wait_until("the menu bar as it was",
+               lambda: require(same_in(bar, menu_bar_frame(p), [p.menu_bar]), "it still differs"))
+
+    size = p.main.geometry()[2:]
+    check(status_ink(p) == 0, "something shows below the drawing area with hints off")
+    set_hints(p, True)
+    grown = wait_until("the window to grow by the status line",
+                       lambda: _grown(p, size))
+    log(f"the window grew from {size[0]} x {size[1]} to {grown[0]} x {grown[1]}")
+    shoot("hints-main", s.grab(p.main.geometry()))
+    ink_placing = wait_until("the hint in the status line", lambda: _ink(p))
+
+    s.key("F1")
+    help_window = s.find_window(HELP_TITLE)
+    shoot("help", settle("the help to be drawn", s.grab, [help_window.geometry()]))
+    s.key("Escape")
+    s.wait_window_gone(HELP_TITLE)
+    focus_main(p)
+
+    cx, cy = 120, 400
+    place(p, cx, cy)
+    pick_velocity(p, cx, cy, 60, -20)
+    ink_velocity = wait_until("the velocity hint", lambda: _ink(p, other_than=ink_placing))
+    show_family(p, cx, cy, (60, -20), cx + 65, cy - 15)
+    start_animation(p, cx + 70, cy - 10)
+    moving = wait_until("the cylinder to move", lambda: disc_moved_from(p, p.grab_area(), (cx, cy)), timeout=10,
+                        interval=0.01)
+    running_hint = _ink(p)
+    s.key("space")
+    paused = settle("the animation to pause under Space", p.grab_area, [p.area_rect()])
+    where = disc_moved_from(p, paused, (cx, cy))
+    paused_hint = wait_until("the pause hint", lambda: _ink(p, other_than=running_hint))
+    log(f"Space paused the cylinder at {fmt(where)} (status line ink {running_hint} -> {paused_hint})")
+    s.key("space")
+    resumed = wait_until("Space to resume", lambda: disc_moved_from(p, p.grab_area(), where), timeout=10,
+                         interval=0.01)
+    log(f"Space resumed: the cylinder moved on to {fmt(resumed)}")
+    del ink_velocity, moving
+
+    target = os.path.join(tempfile.mkdtemp(prefix="keys-", dir=s.tmp), "keyed")
+    s.key("ctrl+s")
+    s.find_window(SAVE_DIALOG_TITLE)
+    s.key("ctrl+a")
+    s.type(target)
+    s.key("Return")
+    s.wait_window_gone(SAVE_DIALOG_TITLE)
+    check(wait_for_file(target + ".bmp")[:2] == b"BM", "Ctrl+S saved no bitmap")
+
+    set_hints(p, False)
+    wait_until("the window to shrink back", lambda: require(tuple(p.main.geometry()[2:]) == tuple(size),
+                                                             f"it is {p.main.geometry()[2:]}, not {size}"))
+    check(status_ink(p) == 0, "something shows below the drawing area with hints off again")
+
+
+def _grown(p, size):
+    now = p.main.geometry()[2:]
+    require(now[0] == size[0] and now[1] > size[1] + 10, f"the window is {now[0]} x {now[1]}")
+    return now
+
+
+def _ink(p, other_than=None):
+    ink = status_ink(p)
+    require(ink > STATUS_LINE_TEXT_MIN, f"only {ink} dark pixels below the drawing area")
+    require(other_than is None or ink != other_than, "the status line reads as before")
+    return ink
+
+
 def scenario_exit(s):
     p = Program(s)
     watch(None)
@@ -815,6 +934,7 @@ SCENARIOS = {
     "odd_paths": scenario_odd_paths,
     "scale_fit": scenario_scale_fit,
     "scale_too_large": scenario_scale_too_large,
+    "keys_and_hints": scenario_keys_and_hints,
 }
 
 # The scenarios that start the program otherwise than with no options on the
