@@ -482,6 +482,7 @@ def scenario_odd_paths(s):
     for path, accepted in cases:
         p.choose(FILE_MENU, SAVE_ITEM)
         dialog = s.find_window(SAVE_DIALOG_TITLE)
+        s.wait_focus(dialog)
         s.key("ctrl+a")
         s.type(path)
         animation_goes_on(p, [dialog])
@@ -528,7 +529,7 @@ def save_as(p, path, keys=(), title=SAVE_DIALOG_TITLE):
     """Saves the picture through the menu and the save dialog, typing path and then pressing keys."""
     s = p.s
     p.choose(FILE_MENU, SAVE_ITEM)
-    s.find_window(title)
+    s.wait_focus(s.find_window(title))
     s.key("ctrl+a")
     s.type(path)
     for key in keys:
