@@ -18,15 +18,12 @@ Vec2 FluidVelocity(Vec2 z, Vec2 c, Vec2 w, double R)
 
 namespace {
 
-Vec2 At(Vec2 p, const Motion& m, double t)
-{
-    return FluidVelocity(p, m.Centre(t), m.Velocity(t), m.R);
-}
-
 // Keeps p at least R from c, as measured after rounding too.
 Vec2 Outside(Vec2 p, Vec2 c, double R)
 {
     const Vec2 d = p - c;
+    if (!(Dot(d, d) < R * R))
+        return p;
     const double r = Length(d);
     if (r >= R || !(r > 0))
         return p;
@@ -50,24 +47,35 @@ Vec2 Carry(Vec2 p, const Motion& m, double t0, double t1)
     // |W| is linear in t along each component, so its largest value on the
     // interval is at one end; neither the centre nor the particle (whose speed
     // outside the cylinder is at most |W|) covers more than speed * span.
-    const double speed = std::max(Length(m.Velocity(t0)), Length(m.Velocity(t1)));
-    const double travel = speed * span;
+    Vec2 c = m.Centre(t0), w = m.Velocity(t0);
+    const Vec2 w1 = m.Velocity(t1);
+    const double travel = std::sqrt(std::max(Dot(w, w), Dot(w1, w1))) * span;
     if (!(travel > 0))
         return p;
-    const double distance = Length(p - m.Centre(t0));
-    const double scale = std::max(m.R, distance - 2 * travel);
-    const double steps = std::ceil(travel * 20 / scale);
-    const int n = steps < 1 ? 1 : steps > 1e6 ? 1000000 : static_cast<int>(steps);
+    // Steps so that travel / n <= scale / 20 with scale = max(R, distance - 2 travel);
+    // one step whenever that holds for n = 1, which most particles meet.
+    const Vec2 d0 = p - c;
+    const double far = 22 * travel;
+    int n = 1;
+    if (!(m.R >= 20 * travel || Dot(d0, d0) >= far * far)) {
+        const double scale = std::max(m.R, Length(d0) - 2 * travel);
+        const double steps = std::ceil(travel * 20 / scale);
+        n = steps < 1 ? 1 : steps > 1e6 ? 1000000 : static_cast<int>(steps);
+    }
     const double h = span / n;
     for (int i = 0; i < n; ++i) {
         const double t = t0 + h * i;
         const double next = i + 1 == n ? t1 : t0 + h * (i + 1);
-        const Vec2 k1 = At(p, m, t);
-        const Vec2 k2 = At(p + (h / 2) * k1, m, t + h / 2);
-        const Vec2 k3 = At(p + (h / 2) * k2, m, t + h / 2);
-        const Vec2 k4 = At(p + h * k3, m, next);
+        const Vec2 cm = m.Centre(t + h / 2), wm = m.Velocity(t + h / 2);
+        const Vec2 c1 = m.Centre(next), wn = m.Velocity(next);
+        const Vec2 k1 = FluidVelocity(p, c, w, m.R);
+        const Vec2 k2 = FluidVelocity(p + (h / 2) * k1, cm, wm, m.R);
+        const Vec2 k3 = FluidVelocity(p + (h / 2) * k2, cm, wm, m.R);
+        const Vec2 k4 = FluidVelocity(p + h * k3, c1, wn, m.R);
         p = p + (h / 6) * (k1 + 2 * k2 + 2 * k3 + k4);
-        p = Outside(p, m.Centre(next), m.R);
+        p = Outside(p, c1, m.R);
+        c = c1;
+        w = wn;
     }
     return p;
 }

@@ -9,7 +9,7 @@ namespace {
 
 constexpr double kSpacing = 30;  // between lattice points
 constexpr double kFirst = 15;    // lattice coordinate of index 0
-constexpr int kSide = 4;         // lattice points along a block's side
+constexpr int kSide = 2;         // lattice points along a block's side
 constexpr double kBlockSpan = kSpacing * kSide;
 // Blocks further than this beyond the margin and the reach are let go, so a
 // block on the border does not come and go with every tick.
@@ -62,12 +62,12 @@ void ParticleField::Reset(const Motion& motion)
 
 double ParticleField::Margin() const
 {
-    return 2 * motion_.R + kSpacing;
+    return 0.8 * motion_.R + 5;
 }
 
 double ParticleField::Reach() const
 {
-    return 8 * motion_.R + kBlockSpan;
+    return 8 * motion_.R + 2 * kSpacing;
 }
 
 std::size_t ParticleField::LiveCount() const

@@ -16,15 +16,18 @@ namespace flow {
 // by the flow of the run's motion from tick to tick.
 //
 // The plane holds infinitely many particles, so the field keeps alive only
-// those that may be seen: the lattice is cut into blocks of 4 x 4 points, and
-// a block lives while its particles may lie in the view (the rectangle last
-// given to Cover, widened by a margin) or near the cylinder. A block that
-// comes to life later is carried from tick 0 to the current tick on the spot,
-// with the same steps as if it had lived all along, so where a particle is
-// never depends on when it was first needed. A particle further than the
-// margin from the view and more than the reach from the centre moves
-// little while its block sleeps (its speed falls with the square of its
-// distance from the centre), which the margin covers.
+// those that may be seen: the lattice is cut into blocks of 2 x 2 points, and
+// a block lives while its particles may lie within the margin of the view
+// (the rectangle last given to Cover) or within the reach of the centre. A
+// block that comes to life later is carried from tick 0 to the current tick
+// on the spot, with the same steps as if it had lived all along, so where a
+// particle is never depends on when it was first needed.
+//
+// Why the margin suffices: a sleeping particle stays beyond the reach d of
+// the centre, where the fluid's speed is R^2 |W| / r^2, so one pass of the
+// cylinder along a straight line moves it by at most pi R^2 / d, and a
+// parabolic track passes a point at most twice: 2 pi R^2 / (8 R + 60) is
+// below 0.79 R, within the margin 0.8 R + 5.
 class ParticleField {
 public:
     struct Particle {

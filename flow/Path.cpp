@@ -6,7 +6,7 @@
 
 namespace flow {
 
-Path::Path(Vec2 start) : last_(start)
+Path::Path(Vec2 start) : last_(start), extent_{start.x, start.y, start.x, start.y}
 {
     corners_.push_back({0, start});
     Restart();
@@ -47,6 +47,10 @@ void Path::Append(Vec2 p)
     // Positions strictly between corners constrain the chord; the new end
     // itself lies on it exactly.
     Allow(p, tick);
+    extent_.left = std::min(extent_.left, p.x);
+    extent_.right = std::max(extent_.right, p.x);
+    extent_.top = std::min(extent_.top, p.y);
+    extent_.bottom = std::max(extent_.bottom, p.y);
     last_ = p;
     lastTick_ = tick;
 }

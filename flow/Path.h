@@ -39,6 +39,8 @@ public:
         if (lastTick_ > corners_.back().tick)
             f(Corner{lastTick_, last_});
     }
+    // The smallest rectangle holding every corner.
+    const Rect& Extent() const { return extent_; }
     std::size_t CornerCount() const { return corners_.size() + (lastTick_ > corners_.back().tick ? 1 : 0); }
 
 private:
@@ -51,6 +53,7 @@ private:
     std::vector<Corner> corners_;
     Vec2 last_;
     int lastTick_ = 0;
+    Rect extent_;
     double uLeft_ = 0, uTop_ = 0, uRight_ = 0, uBottom_ = 0;
 };
 

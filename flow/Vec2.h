@@ -15,7 +15,7 @@ constexpr Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
 constexpr Vec2 operator*(double s, Vec2 a) { return {s * a.x, s * a.y}; }
 constexpr bool operator==(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
 constexpr double Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-inline double Length(Vec2 a) { return std::hypot(a.x, a.y); }
+inline double Length(Vec2 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 
 // An axis-aligned rectangle of the plane, edges included; empty when left > right or top > bottom.
 struct Rect {
@@ -36,7 +36,7 @@ inline double Distance(Vec2 p, const Rect& r)
 {
     const double dx = std::fmax(std::fmax(r.left - p.x, p.x - r.right), 0.0);
     const double dy = std::fmax(std::fmax(r.top - p.y, p.y - r.bottom), 0.0);
-    return std::hypot(dx, dy);
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 }  // namespace flow
