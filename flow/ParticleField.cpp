@@ -62,12 +62,12 @@ void ParticleField::Reset(const Motion& motion)
 
 double ParticleField::Margin() const
 {
-    return 0.8 * motion_.R + 5;
+    return 1.05 * motion_.R + 5;
 }
 
 double ParticleField::Reach() const
 {
-    return 8 * motion_.R + 2 * kSpacing;
+    return 6 * motion_.R + 2 * kSpacing;
 }
 
 std::size_t ParticleField::LiveCount() const

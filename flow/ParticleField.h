@@ -26,8 +26,8 @@ namespace flow {
 // Why the margin suffices: a sleeping particle stays beyond the reach d of
 // the centre, where the fluid's speed is R^2 |W| / r^2, so one pass of the
 // cylinder along a straight line moves it by at most pi R^2 / d, and a
-// parabolic track passes a point at most twice: 2 pi R^2 / (8 R + 60) is
-// below 0.79 R, within the margin 0.8 R + 5.
+// parabolic track passes a point at most twice: 2 pi R^2 / (6 R + 60) is
+// below 1.05 R, within the margin 1.05 R + 5.
 class ParticleField {
 public:
     struct Particle {

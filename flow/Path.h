@@ -13,7 +13,7 @@ namespace flow {
 // corners, so the memory follows how much the path bends, not its length.
 class Path {
 public:
-    static constexpr double kTolerance = 0.02;  // px
+    static constexpr double kTolerance = 0.1;  // px
 
     struct Corner {
         int tick = 0;
