@@ -147,18 +147,21 @@ TEST(DrawParticlePaths, FollowTheCarriedPositionsInBothFrames)
             }
             truth.push_back(line);
         });
-        // The pixels within a pixel of the true polylines.
+        // The pixels a line may paint: a path's points are within its
+        // tolerance of the truth, rounding moves them by up to 0.71 px, and a
+        // line's pixels lie within half a pixel of it.
+        const double reach = 0.5 * std::sqrt(2.0) + 0.5 + flow::Path::kTolerance + 1e-9;
         std::vector<bool> near(220 * 160, false);
         for (const auto& line : truth)
             for (std::size_t i = 1; i < line.size(); ++i) {
                 const Vec2 a = line[i - 1], e = line[i];
-                const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, e.x) - 1)));
-                const int x1 = std::min(219, static_cast<int>(std::ceil(std::max(a.x, e.x) + 1)));
-                const int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, e.y) - 1)));
-                const int y1 = std::min(159, static_cast<int>(std::ceil(std::max(a.y, e.y) + 1)));
+                const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, e.x) - 2)));
+                const int x1 = std::min(219, static_cast<int>(std::ceil(std::max(a.x, e.x) + 2)));
+                const int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, e.y) - 2)));
+                const int y1 = std::min(159, static_cast<int>(std::ceil(std::max(a.y, e.y) + 2)));
                 for (int y = y0; y <= y1; ++y)
                     for (int x = x0; x <= x1; ++x)
-                        if (ToSegment({double(x), double(y)}, a, e) <= 1.0)
+                        if (ToSegment({double(x), double(y)}, a, e) <= reach)
                             near[y * 220 + x] = true;
             }
         const auto painted = PixelsOf(b, kPathColour);
