@@ -6,6 +6,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -278,6 +279,70 @@ void BM_TickWithPaths300Cylinder(benchmark::State& st)
     RunTicksWithPaths(st, true);
 }
 BENCHMARK(BM_TickWithPaths300Cylinder)->ComputeStatistics("min", Fastest);
+
+// Ticks 19,200 to 19,240 (five minutes at 64 ticks a second) in the
+// cylinder's frame with the particles and every path: the camera has
+// followed the cylinder 96,000 px, so blocks come into view that must catch
+// up from tick 0, and the particles pushed ahead of the cylinder ride along.
+// Each run starts from a copy of the field at tick 19,200, made once; the
+// counters give the mean and the longest of the field's 19,200 ticks on the
+// way there (Advance and Cover, no drawing).
+constexpr int kFiveMinutes = 19200;
+
+struct FiveMinutes {
+    flow::ParticleField field;
+    double meanUs = 0;
+    double longestUs = 0;
+};
+
+const FiveMinutes& FieldAfterFiveMinutes()
+{
+    static const FiveMinutes run = [] {
+        FluidScene scene;
+        scene.cylinderFrame = true;
+        scene.field.Reset(scene.motion);
+        scene.field.Cover(scene.View());
+        FiveMinutes out;
+        double total = 0;
+        for (int t = 0; t < kFiveMinutes; ++t) {
+            const auto start = std::chrono::steady_clock::now();
+            scene.field.Advance();
+            scene.field.Cover(scene.View());
+            const double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            total += us;
+            out.longestUs = std::max(out.longestUs, us);
+        }
+        out.meanUs = total / kFiveMinutes;
+        out.field = scene.field;
+        return out;
+    }();
+    return run;
+}
+
+void BM_TickAfterFiveMinutesCylinder(benchmark::State& st)
+{
+    FluidScene scene;
+    scene.cylinderFrame = true;
+    const FiveMinutes& run = FieldAfterFiveMinutes();
+    const flow::ParticleField& atStart = run.field;
+    scene.field = atStart;
+    for (auto _ : st) {
+        if (scene.field.Tick() >= kFiveMinutes + 40) {
+            st.PauseTiming();
+            scene.field = atStart;
+            st.ResumeTiming();
+        }
+        scene.Tick(true);
+    }
+    std::size_t corners = 0;
+    scene.field.ForEach([&](const flow::ParticleField::Particle& p) { corners += p.path.CornerCount(); });
+    st.counters["particles"] = static_cast<double>(scene.field.LiveCount());
+    st.counters["corners"] = static_cast<double>(corners);
+    st.counters["way_mean_us"] = run.meanUs;
+    st.counters["way_longest_us"] = run.longestUs;
+}
+BENCHMARK(BM_TickAfterFiveMinutesCylinder)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
 
 // The console report, followed by each benchmark's time as a multiple of the
 // floor's: real and CPU time of the medians, and CPU time of the fastest

@@ -22,6 +22,9 @@ constexpr double kNearSeeds = kBlockSpan;
 // rectangle is treated as this many around its corner rather than exhausting
 // memory.
 constexpr double kMostBlocks = 4096;
+// How far the positions a long step of a late-woken particle fills in may
+// stray from a straight piece of its path, of the path's tolerance.
+constexpr double kBarelyBent = 0.02;
 
 Rect Extent(const std::vector<ParticleField::Particle>& particles)
 {
@@ -94,9 +97,17 @@ Rect ParticleField::SeedSquare(Key key)
 void ParticleField::Advance()
 {
     const double t0 = tick_, t1 = tick_ + 1.0;
+    // Particles pushed ahead of the cylinder end on the same point, to the
+    // last bit, and ride there one after another in the order of the blocks:
+    // carrying the same point again gives the same result.
+    Vec2 from{std::nan(""), 0}, to;
     for (auto& [key, block] : live_) {
         for (Particle& p : block.particles) {
-            p.at = Carry(p.at, motion_, t0, t1);
+            if (!(p.at == from)) {
+                from = p.at;
+                to = Carry(p.at, motion_, t0, t1);
+            }
+            p.at = to;
             p.path.Append(p.at);
         }
         block.extent = Extent(block.particles);
@@ -133,13 +144,23 @@ void ParticleField::CatchUp(Particle& p) const
         const Vec2 v0 = FluidVelocity(from, c0, motion_.Velocity(s), motion_.R);
         const Vec2 to = Carry(from, motion_, s, static_cast<double>(s + k));
         const Vec2 v1 = FluidVelocity(to, motion_.Centre(s + k), motion_.Velocity(s + k), motion_.R);
-        for (int j = 1; j < k; ++j) {
-            const double u = static_cast<double>(j) / k, u2 = u * u, u3 = u2 * u;
-            const double h00 = 2 * u3 - 3 * u2 + 1, h10 = u3 - 2 * u2 + u, h01 = -2 * u3 + 3 * u2, h11 = u3 - u2;
-            p.path.Append(h00 * from + (h10 * k) * v0 + h01 * to + (h11 * k) * v1);
+        // The cubic is the chord plus h10 (k v0 - chord) + h11 (k v1 - chord),
+        // and neither weight exceeds 4/27 on the span: when that stays within
+        // kBarelyBent the path takes the span as one straight piece.
+        const Vec2 chord = to - from;
+        const double bent = 4.0 / 27 * (Length(k * v0 - chord) + Length(k * v1 - chord));
+        if (bent <= kBarelyBent) {
+            p.path.AppendLinear(k, to, bent);
+        } else {
+            for (int j = 1; j < k; ++j) {
+                const double u = static_cast<double>(j) / k, u2 = u * u, u3 = u2 * u;
+                const double h00 = 2 * u3 - 3 * u2 + 1, h10 = u3 - 2 * u2 + u, h01 = -2 * u3 + 3 * u2,
+                             h11 = u3 - u2;
+                p.path.Append(h00 * from + (h10 * k) * v0 + h01 * to + (h11 * k) * v1);
+            }
+            p.path.Append(to);
         }
         p.at = to;
-        p.path.Append(to);
         s += k;
     }
 }

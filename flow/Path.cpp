@@ -22,12 +22,12 @@ void Path::Restart()
 // The chord v + u (s - tv) passes within the tolerance of p at tick s when u
 // lies in the disc about (p - v) / (s - tv) of radius tolerance / (s - tv);
 // the box keeps the square inscribed in it.
-void Path::Allow(Vec2 p, int tick)
+void Path::Allow(Vec2 p, int tick, double tolerance)
 {
     const Corner& v = corners_.back();
     const double dt = tick - v.tick;
     const Vec2 centre = (1 / dt) * (p - v.at);
-    const double half = kTolerance / (dt * std::sqrt(2.0));
+    const double half = tolerance / (dt * std::sqrt(2.0));
     uLeft_ = std::max(uLeft_, centre.x - half);
     uRight_ = std::min(uRight_, centre.x + half);
     uTop_ = std::max(uTop_, centre.y - half);
@@ -47,6 +47,37 @@ void Path::Append(Vec2 p)
     // Positions strictly between corners constrain the chord; the new end
     // itself lies on it exactly.
     Allow(p, tick);
+    extent_.left = std::min(extent_.left, p.x);
+    extent_.right = std::max(extent_.right, p.x);
+    extent_.top = std::min(extent_.top, p.y);
+    extent_.bottom = std::max(extent_.bottom, p.y);
+    last_ = p;
+    lastTick_ = tick;
+}
+
+// Along a span linear in the tick the chord's distance from the interpolated
+// position is affine in the tick, so its length is convex: holding it within
+// the reduced tolerance at both ends of the span holds it at every tick
+// between. When the chord cannot, a corner at the span's start makes the
+// span itself the chord.
+void Path::AppendLinear(int ticks, Vec2 p, double slack)
+{
+    if (ticks <= 0)
+        return;
+    const double tolerance = kTolerance - std::clamp(slack, 0.0, kTolerance);
+    const int tick = lastTick_ + ticks;
+    const Corner& v = corners_.back();
+    bool fits = true;
+    if (lastTick_ > v.tick) {
+        Allow(last_, lastTick_, tolerance);
+        const Vec2 u = (1.0 / (tick - v.tick)) * (p - v.at);
+        fits = u.x >= uLeft_ && u.x <= uRight_ && u.y >= uTop_ && u.y <= uBottom_;
+    }
+    if (!fits) {
+        corners_.push_back({lastTick_, last_});
+        Restart();
+    }
+    Allow(p, tick, tolerance);
     extent_.left = std::min(extent_.left, p.x);
     extent_.right = std::max(extent_.right, p.x);
     extent_.top = std::min(extent_.top, p.y);

@@ -25,6 +25,12 @@ public:
     // The position at the tick after the last one.
     void Append(Vec2 p);
 
+    // The positions at the next `ticks` ticks, each within `slack` (below
+    // kTolerance) of the linear interpolation in the tick from the last
+    // position to p, which is the position at the last of them. Keeps the
+    // path within kTolerance of those positions at the cost of one Append.
+    void AppendLinear(int ticks, Vec2 p, double slack);
+
     // The last tick appended (0 for a new path).
     int LastTick() const { return lastTick_; }
     // The position at tick s, 0 <= s <= LastTick(), within kTolerance.
@@ -48,7 +54,7 @@ private:
     // tolerance of every position since: a box inside the intersection of
     // the discs each position allows.
     void Restart();
-    void Allow(Vec2 p, int tick);
+    void Allow(Vec2 p, int tick, double tolerance = kTolerance);
 
     std::vector<Corner> corners_;
     Vec2 last_;

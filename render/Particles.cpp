@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_set>
+#include <utility>
 
 #include "render/DrawingMath.h"
 
@@ -41,27 +44,80 @@ namespace {
 
 // Lines through the points in turn, the first starting afresh; a point on the
 // pixel of the one before adds nothing and is passed over.
+//
+// Paths seen from the cylinder run across the whole picture, and those of
+// the particles of one lattice row lie on the same pixel row while the
+// cylinder moves along it (those riding ahead of it all the more), so a
+// long run along a row or a column is painted once a drawing: such a run
+// paints the same pixels whatever of it lies outside the picture, so it is
+// cut to the picture and remembered.
 class Polyline {
 public:
-    explicit Polyline(TCanvas& canvas) : canvas_(canvas) {}
+    Polyline(TCanvas& canvas, int width, int height) : canvas_(canvas), width_(width), height_(height) {}
 
     void Break() { fresh_ = true; }
     void To(flow::Vec2 q)
     {
         const int x = NearestPixel(q.x), y = NearestPixel(q.y);
-        if (fresh_)
-            canvas_.MoveTo(x, y);
-        else if (x != x_ || y != y_)
-            canvas_.LineTo(x, y);
+        if (!fresh_ && (x != x_ || y != y_))
+            Line(x, y);
         x_ = x;
         y_ = y;
         fresh_ = false;
     }
 
 private:
+    // Runs shorter than this are cheaper painted than looked up.
+    static constexpr int kLongRun = 32;
+
+    // The pixels from (x_, y_) towards (x, y), the end excluded.
+    void Line(int x, int y)
+    {
+        if (y == y_ && Run(x_, x, y, width_, height_, 0))
+            return;
+        if (x == x_ && Run(y_, y, x, height_, width_, 1))
+            return;
+        canvas_.MoveTo(x_, y_);
+        canvas_.LineTo(x, y);
+    }
+
+    // A run along one axis from `from` towards `to` (excluded) at `across`,
+    // in a picture `size` long along it and `breadth` across: true when it
+    // was painted or is painted already.
+    bool Run(int from, int to, int across, int size, int breadth, int axis)
+    {
+        if (across < 0 || across >= breadth)
+            return true;  // wholly outside the picture
+        long long lo = from, hi = to;
+        if (to > from)
+            --hi;
+        else
+            ++hi, std::swap(lo, hi);
+        lo = std::max(lo, 0LL);
+        hi = std::min(hi, static_cast<long long>(size) - 1);
+        if (lo > hi)
+            return true;
+        if (hi - lo < kLongRun || size > 0xFFFF || breadth > 0xFFFF)
+            return false;
+        const std::uint64_t key = static_cast<std::uint64_t>(axis) << 48 | static_cast<std::uint64_t>(across) << 32 |
+                                  static_cast<std::uint64_t>(lo) << 16 | static_cast<std::uint64_t>(hi);
+        if (!painted_.insert(key).second)
+            return true;
+        if (axis == 0) {
+            canvas_.MoveTo(static_cast<int>(lo), across);
+            canvas_.LineTo(static_cast<int>(hi) + 1, across);
+        } else {
+            canvas_.MoveTo(across, static_cast<int>(lo));
+            canvas_.LineTo(across, static_cast<int>(hi) + 1);
+        }
+        return true;
+    }
+
     TCanvas& canvas_;
+    const int width_, height_;
     bool fresh_ = true;
     int x_ = 0, y_ = 0;
+    std::unordered_set<std::uint64_t> painted_;
 };
 
 void LaboratoryPath(Polyline& line, const flow::Path& path, flow::Vec2 offset, const flow::Rect& picture)
@@ -145,7 +201,7 @@ void DrawParticlePaths(TBitmap& bitmap, const flow::ParticleField& field, PathFr
     const flow::Vec2 shift = m.Centre(field.Tick()) - offset;
     const flow::Rect picture{-2, -2, bitmap.Width() + 2.0, bitmap.Height() + 2.0};
     const TCanvas::Exclusive exclusive(canvas);
-    Polyline line(canvas);
+    Polyline line(canvas, bitmap.Width(), bitmap.Height());
     field.ForEach([&](const flow::ParticleField::Particle& p) {
         if (frame == PathFrame::Laboratory)
             LaboratoryPath(line, p.path, offset, picture);
