@@ -86,6 +86,13 @@ void Path::AppendLinear(int ticks, Vec2 p, double slack)
     lastTick_ = tick;
 }
 
+std::size_t Path::FirstCornerOver(int tick) const
+{
+    const auto after = std::upper_bound(corners_.begin(), corners_.end(), tick,
+                                        [](int t, const Corner& c) { return t < c.tick; });
+    return after == corners_.begin() ? 0 : static_cast<std::size_t>(after - corners_.begin()) - 1;
+}
+
 Vec2 Path::At(int s) const
 {
     if (s >= lastTick_)

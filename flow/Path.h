@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "flow/Vec2.h"
@@ -45,6 +46,20 @@ public:
         if (lastTick_ > corners_.back().tick)
             f(Corner{lastTick_, last_});
     }
+    // The corners of ForEachCorner from the last at or before tick `from`
+    // to the first at or after tick `to`: the path over [from, to].
+    template <class F>
+    void ForEachCornerOver(int from, int to, F&& f) const
+    {
+        std::size_t i = FirstCornerOver(from);
+        for (; i < corners_.size(); ++i) {
+            f(corners_[i]);
+            if (corners_[i].tick >= to)
+                return;
+        }
+        if (lastTick_ > corners_.back().tick)
+            f(Corner{lastTick_, last_});
+    }
     // The smallest rectangle holding every corner.
     const Rect& Extent() const { return extent_; }
     std::size_t CornerCount() const { return corners_.size() + (lastTick_ > corners_.back().tick ? 1 : 0); }
@@ -54,6 +69,8 @@ private:
     // tolerance of every position since: a box inside the intersection of
     // the discs each position allows.
     void Restart();
+    // The index of the last corner at or before the tick (0 before the first).
+    std::size_t FirstCornerOver(int tick) const;
     void Allow(Vec2 p, int tick, double tolerance = kTolerance);
 
     std::vector<Corner> corners_;

@@ -143,6 +143,57 @@ void Span(double p, double v, double a, double t, double& lo, double& hi)
     }
 }
 
+// The smallest interval of ticks in [0, t] holding every s with
+// lo <= p + v s + a s^2 <= hi; false when there is none. The ends of the
+// pieces on which the quadratic lies wholly inside or outside are its
+// crossings of lo and hi and its vertex.
+bool TicksWithin(double p, double v, double a, double t, double lo, double hi, double& first, double& last)
+{
+    double cuts[7] = {0, t};
+    int n = 2;
+    auto cut = [&](double s) {
+        if (s > 0 && s < t)
+            cuts[n++] = s;
+    };
+    for (const double level : {lo, hi}) {
+        const double c = p - level;
+        if (a == 0) {
+            if (v != 0)
+                cut(-c / v);
+            continue;
+        }
+        const double disc = v * v - 4 * a * c;
+        if (disc < 0)
+            continue;
+        // The roots without the cancellation of -v + root for small a.
+        const double q = -(v + std::copysign(std::sqrt(disc), v)) / 2;
+        cut(q / a);
+        if (q != 0)
+            cut(c / q);
+    }
+    if (a != 0)
+        cut(-v / (2 * a));
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j)
+            std::swap(cuts[j], cuts[j - 1]);
+    auto inside = [&](double s) {
+        const double c = p + v * s + a * s * s;
+        return c >= lo && c <= hi;
+    };
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+        // Each cut and the middle of each piece after it stand for the piece.
+        const bool here = inside(cuts[i]) || (i + 1 < n && inside((cuts[i] + cuts[i + 1]) / 2));
+        if (!here)
+            continue;
+        if (!any)
+            first = cuts[i];
+        last = i + 1 < n ? cuts[i + 1] : cuts[i];
+        any = true;
+    }
+    return any;
+}
+
 // The path relative to the cylinder, p(s) - C(s) + shift. Between two
 // corners p is linear in s and C quadratic, so the curve is a parabola's arc
 // whose chord over an interval of length d strays by |A| d^2 / 4: pieces with
@@ -159,13 +210,26 @@ void CylinderPath(Polyline& line, const flow::Path& path, const flow::Motion& m,
                            e.bottom - ylo + shift.y};
     if (!reach.Intersects(picture))
         return;
+    // Only while C(s) is within the picture less the shift, widened by the
+    // path's extent and a pixel for the rounding, can p(s) - C(s) + shift
+    // meet the picture: the corners over those ticks are all there is to draw.
+    double x0, x1, y0, y1;
+    if (!TicksWithin(m.P.x, m.V.x, m.A.x, tick, e.left + shift.x - picture.right - 1,
+                     e.right + shift.x - picture.left + 1, x0, x1) ||
+        !TicksWithin(m.P.y, m.V.y, m.A.y, tick, e.top + shift.y - picture.bottom - 1,
+                     e.bottom + shift.y - picture.top + 1, y0, y1))
+        return;
+    const double from = std::max(x0, y0), to = std::min(x1, y1);
+    if (from > to)
+        return;
     const double bend = std::sqrt(Length(m.A));
     const double speed = std::max(Length(m.Velocity(0)), Length(m.Velocity(tick)));
     line.Break();
     flow::Path::Corner a{-1, {}};
-    path.ForEachCorner([&](const flow::Path::Corner& b) {
+    path.ForEachCornerOver(static_cast<int>(std::floor(from)), static_cast<int>(std::ceil(to)),
+                           [&](const flow::Path::Corner& b) {
         if (a.tick < 0) {
-            line.To(b.at - m.Centre(0) + shift);
+            line.To(b.at - m.Centre(b.tick) + shift);
             a = b;
             return;
         }

@@ -190,4 +190,48 @@ TEST(Path, EveryTickWithinItsToleranceWithFewCornersWhereItBarelyBends)
     }
 }
 
+TEST(Path, SpansTakenAsStraightPiecesStayWithinTheTolerance)
+{
+    // Circles run in spans of `span` ticks, each passed to AppendLinear with
+    // how far its positions stray from the span's chord (and every third span
+    // tick by tick): every tick's position is returned within the tolerance,
+    // with few corners where the spans are nearly straight.
+    const struct {
+        double radius;
+        int period;
+        int span;
+        std::size_t mostCorners;
+    } rows[] = {{50, 2000, 16, 60}, {3, 400, 8, 400}, {400, 6000, 24, 400}, {150, 1000, 10, 400}, {0.02, 50, 10, 3}};
+    for (const auto& row : rows) {
+        auto truth = [&](int s) {
+            const double a = 2 * M_PI * s / row.period;
+            return Vec2{100 + row.radius * std::cos(a), 200 + row.radius * std::sin(a)};
+        };
+        constexpr int kTicks = 1200;
+        Path path(truth(0));
+        int s = 0;
+        for (int n = 0; s < kTicks; ++n) {
+            const int k = std::min(row.span, kTicks - s);
+            if (n % 3 == 2) {
+                for (int j = 1; j <= k; ++j)
+                    path.Append(truth(s + j));
+            } else {
+                double stray = 0;
+                for (int j = 1; j < k; ++j) {
+                    const Vec2 chord = truth(s) + (static_cast<double>(j) / k) * (truth(s + k) - truth(s));
+                    stray = std::max(stray, Length(truth(s + j) - chord));
+                }
+                path.AppendLinear(k, truth(s + k), stray);
+            }
+            s += k;
+        }
+        ASSERT_EQ(path.LastTick(), kTicks);
+        double worst = 0;
+        for (int t = 0; t <= kTicks; ++t)
+            worst = std::max(worst, Length(path.At(t) - truth(t)));
+        EXPECT_LE(worst, Path::kTolerance) << "radius " << row.radius;
+        EXPECT_LE(path.CornerCount(), row.mostCorners) << "radius " << row.radius;
+    }
+}
+
 }  // namespace
