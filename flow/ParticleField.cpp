@@ -26,10 +26,12 @@ constexpr double kMostBlocks = 4096;
 // stray from a straight piece of its path, of the path's tolerance.
 constexpr double kBarelyBent = 0.02;
 
-Rect Extent(const std::vector<ParticleField::Particle>& particles)
+Rect Extent(const std::vector<ParticleField::Particle>& particles, bool withDormant = false)
 {
     Rect r;
     for (const auto& p : particles) {
+        if (p.dormant && !withDormant)
+            continue;
         if (r.Empty()) {
             r = {p.at.x, p.at.y, p.at.x, p.at.y};
             continue;
@@ -82,7 +84,8 @@ std::size_t ParticleField::LiveCount() const
 {
     std::size_t n = 0;
     for (const auto& [key, block] : live_)
-        n += block.particles.size();
+        for (const Particle& p : block.particles)
+            n += p.dormant ? 0 : 1;
     return n;
 }
 
@@ -103,6 +106,8 @@ void ParticleField::Advance()
     Vec2 from{std::nan(""), 0}, to;
     for (auto& [key, block] : live_) {
         for (Particle& p : block.particles) {
+            if (p.dormant)
+                continue;
             if (!(p.at == from)) {
                 from = p.at;
                 to = Carry(p.at, motion_, t0, t1);
@@ -188,6 +193,37 @@ bool ParticleField::BlockMayMatter(const Rect& extent, const Rect& view, Vec2 ce
     return extent.Grown(Margin() + slack).Intersects(view) || Distance(centre, extent) < Reach() + slack;
 }
 
+// The same test as for whole blocks, particle by particle: one let go lies
+// beyond the margin and the reach as a sleeping block's particles do.
+bool ParticleField::SortParticles(Block& block, const Rect& view, Vec2 centre)
+{
+    bool changed = false, awake = false;
+    for (Particle& p : block.particles) {
+        const Rect at{p.at.x, p.at.y, p.at.x, p.at.y};
+        if (p.dormant) {
+            if (!BlockMayMatter(at, view, centre, 0)) {
+                continue;
+            }
+            const Vec2 seed = p.path.At(0);
+            p = Particle{seed, Path(seed)};
+            CatchUp(p);
+            changed = true;
+        } else if (!BlockMayMatter(at, view, centre, kSlack)) {
+            p.dormant = true;
+            changed = true;
+            continue;
+        }
+        awake = true;
+    }
+    if (changed) {
+        block.extent = Extent(block.particles);
+        block.anyDormant = false;
+        for (const Particle& p : block.particles)
+            block.anyDormant |= p.dormant;
+    }
+    return awake;
+}
+
 void ParticleField::Cover(const Rect& view)
 {
     const Vec2 centre = motion_.Centre(tick_);
@@ -228,7 +264,13 @@ void ParticleField::Cover(const Rect& view)
     }
     for (auto it = live_.begin(); it != live_.end();) {
         const Rect& e = it->second.extent;
-        if (!BlockMayMatter(e, view, centre, kSlack)) {
+        // Particles of one block are let go one by one only once they have
+        // drifted far apart, which few do.
+        const bool scattered = it->second.anyDormant || e.right - e.left > Reach() || e.bottom - e.top > Reach();
+        if (!BlockMayMatter(e, view, centre, kSlack) ||
+            (scattered && !SortParticles(it->second, view, centre))) {
+            // A sleeping block's extent holds every particle, awake or not.
+            const Rect e = Extent(it->second.particles, true);
             const Rect near = SeedSquare(it->first).Grown(kNearSeeds);
             const bool nearSeeds = e.left >= near.left && e.right <= near.right && e.top >= near.top &&
                                    e.bottom <= near.bottom;

@@ -33,6 +33,11 @@ public:
     struct Particle {
         Vec2 at;
         Path path;
+        // Let go on its own while the rest of its block lives (as the
+        // particles left behind by one the cylinder pushes ahead of itself):
+        // neither carried nor visited, and carried anew from its seed when
+        // it may matter again. `at` is where it was let go.
+        bool dormant = false;
     };
 
     // Forgets every particle and starts a run of this motion at tick 0.
@@ -54,7 +59,8 @@ public:
     {
         for (const auto& [key, block] : live_)
             for (const Particle& p : block.particles)
-                f(p);
+                if (!p.dormant)
+                    f(p);
     }
     std::size_t LiveCount() const;
 
@@ -66,13 +72,17 @@ private:
     using Key = std::pair<std::int64_t, std::int64_t>;
     struct Block {
         std::vector<Particle> particles;
-        Rect extent;  // of the particles' positions
+        Rect extent;  // of the awake particles' positions
+        bool anyDormant = false;
     };
 
     void Wake(Key key);
     // Carries a particle at its seed to the current tick, filling its path.
     void CatchUp(Particle& p) const;
     bool BlockMayMatter(const Rect& extent, const Rect& view, Vec2 centre, double slack) const;
+    // Lets go or brings back single particles of a living block; false when
+    // none of them remains awake.
+    bool SortParticles(Block& block, const Rect& view, Vec2 centre);
     static Rect SeedSquare(Key key);
 
     Motion motion_;

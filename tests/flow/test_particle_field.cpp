@@ -108,6 +108,9 @@ TEST(ParticleField, HoldsEveryParticleInViewWhereverTheViewMoves)
         {{{100, 500}, {4, -3}, {0.04, 0.02}, kA}, 0, 110},
         {{{700, 285}, {-6, 0.5}, {0.05, 0}, kA}, 30, 200},  // turns back
         {{{405, 285}, {0.8, 0.3}, {0, 0}, 75}, 0, 150},
+        // Along a lattice row, pushing particles ahead, then back over those
+        // left behind.
+        {{{300, 285}, {6, 0}, {-0.01, 0}, kA}, 0, 600},
     };
     for (const auto& row : rows) {
         ParticleField field;
@@ -135,6 +138,33 @@ TEST(ParticleField, HoldsEveryParticleInViewWhereverTheViewMoves)
         // Blocks far behind were let go: the field does not grow with the track.
         EXPECT_LT(field.LiveCount(), 2500u);
     }
+}
+
+TEST(ParticleField, LetsGoOfParticlesLeftFarBehindWhileTheirBlockLives)
+{
+    // The cylinder runs 15,000 px along a lattice row with the camera on it:
+    // the particles on the row ride ahead of it for good, and those of
+    // their blocks beside the row are left behind. Each particle kept lies
+    // about the view or the centre, whatever its block.
+    const Motion m{{100, 285}, {5, 0}, {0, 0}, kA};
+    ParticleField field;
+    field.Reset(m);
+    field.Cover(kArea);
+    for (int t = 1; t <= 3000; ++t) {
+        field.Advance();
+        field.Cover(kArea.Shifted(m.Centre(t) - m.P));
+    }
+    const Rect view = kArea.Shifted(m.Centre(3000) - m.P);
+    const Vec2 centre = m.Centre(3000);
+    int riders = 0;
+    field.ForEach([&](const ParticleField::Particle& p) {
+        const double slack = 2 * 30;  // a block's side
+        EXPECT_TRUE(view.Grown(field.Margin() + field.Reach() + slack).Contains(p.at) ||
+                    Length(p.at - centre) <= 2 * field.Reach() + slack)
+            << "seed " << p.path.At(0).x << "," << p.path.At(0).y << " at " << p.at.x << "," << p.at.y;
+        riders += Length(p.at - centre) < kA + 1e-6 ? 1 : 0;
+    });
+    EXPECT_GT(riders, 400);
 }
 
 TEST(ParticleField, ResetForgetsEveryParticle)
