@@ -6,7 +6,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -286,8 +286,16 @@ BENCHMARK(BM_TickWithPaths300Cylinder)->ComputeStatistics("min", Fastest);
 // up from tick 0, and the particles pushed ahead of the cylinder ride along.
 // Each run starts from a copy of the field at tick 19,200, made once; the
 // counters give the mean and the longest of the field's 19,200 ticks on the
-// way there (Advance and Cover, no drawing).
+// way there (Advance and Cover, no drawing), in CPU time.
 constexpr int kFiveMinutes = 19200;
+
+// This thread's CPU time, which other work on the machine does not inflate.
+double ThreadCpuUs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
 
 struct FiveMinutes {
     flow::ParticleField field;
@@ -305,11 +313,10 @@ const FiveMinutes& FieldAfterFiveMinutes()
         FiveMinutes out;
         double total = 0;
         for (int t = 0; t < kFiveMinutes; ++t) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = ThreadCpuUs();
             scene.field.Advance();
             scene.field.Cover(scene.View());
-            const double us =
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            const double us = ThreadCpuUs() - start;
             total += us;
             out.longestUs = std::max(out.longestUs, us);
         }

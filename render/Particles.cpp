@@ -54,6 +54,7 @@ namespace {
 class Polyline {
 public:
     Polyline(TCanvas& canvas, int width, int height) : canvas_(canvas), width_(width), height_(height) {}
+    ~Polyline() { Flush(); }
 
     void Break() { fresh_ = true; }
     void To(flow::Vec2 q)
@@ -68,31 +69,55 @@ public:
 
 private:
     // Runs shorter than this are cheaper painted than looked up.
-    static constexpr int kLongRun = 32;
+    static constexpr long long kLongRun = 32;
 
-    // The pixels from (x_, y_) towards (x, y), the end excluded.
+    // The pixels from (x_, y_) towards (x, y), the end excluded. Runs along a
+    // row that meet the one before on the same row join it first, so a path
+    // running along a row in short steps is one run.
     void Line(int x, int y)
     {
-        if (y == y_ && Run(x_, x, y, width_, height_, 0))
+        if (y == y_) {
+            const long long lo = std::min(x_, x + (x > x_ ? -1 : 1)), hi = std::max(x_, x + (x > x_ ? -1 : 1));
+            if (pending_ && y == row_ && lo <= hi_ + 1 && hi >= lo_ - 1) {
+                lo_ = std::min(lo_, lo);
+                hi_ = std::max(hi_, hi);
+                return;
+            }
+            Flush();
+            pending_ = true;
+            row_ = y;
+            lo_ = lo;
+            hi_ = hi;
             return;
-        if (x == x_ && Run(y_, y, x, height_, width_, 1))
-            return;
+        }
+        Flush();
+        if (x == x_) {
+            const long long lo = std::min(y_, y + (y > y_ ? -1 : 1)), hi = std::max(y_, y + (y > y_ ? -1 : 1));
+            if (Run(lo, hi, x, height_, width_, 1))
+                return;
+        }
         canvas_.MoveTo(x_, y_);
         canvas_.LineTo(x, y);
     }
 
-    // A run along one axis from `from` towards `to` (excluded) at `across`,
-    // in a picture `size` long along it and `breadth` across: true when it
-    // was painted or is painted already.
-    bool Run(int from, int to, int across, int size, int breadth, int axis)
+    void Flush()
+    {
+        if (!pending_)
+            return;
+        pending_ = false;
+        if (!Run(lo_, hi_, row_, width_, height_, 0)) {
+            canvas_.MoveTo(static_cast<int>(lo_), row_);
+            canvas_.LineTo(static_cast<int>(hi_) + 1, row_);
+        }
+    }
+
+    // The run of pixels lo to hi along one axis at `across`, in a picture
+    // `size` long along it and `breadth` across: true when it was painted or
+    // is painted already.
+    bool Run(long long lo, long long hi, int across, int size, int breadth, int axis)
     {
         if (across < 0 || across >= breadth)
             return true;  // wholly outside the picture
-        long long lo = from, hi = to;
-        if (to > from)
-            --hi;
-        else
-            ++hi, std::swap(lo, hi);
         lo = std::max(lo, 0LL);
         hi = std::min(hi, static_cast<long long>(size) - 1);
         if (lo > hi)
@@ -117,6 +142,10 @@ private:
     const int width_, height_;
     bool fresh_ = true;
     int x_ = 0, y_ = 0;
+    // A run along a row not yet painted.
+    bool pending_ = false;
+    int row_ = 0;
+    long long lo_ = 0, hi_ = 0;
     std::unordered_set<std::uint64_t> painted_;
 };
 

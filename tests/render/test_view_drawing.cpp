@@ -183,6 +183,54 @@ TEST(DrawParticlePaths, FollowTheCarriedPositionsInBothFrames)
     }
 }
 
+TEST(DrawParticlePaths, PaintTheJoinedCornersExactlyAfterALongRun)
+{
+    // Steady tracks along a lattice row, a lattice column and a slant, the
+    // camera on the cylinder for 900 ticks: particles ride ahead of it and
+    // every path runs across the picture. The picture is, pixel for pixel,
+    // every path's corners joined by lines, corner after corner.
+    const flow::Motion motions[] = {
+        {{100, 285}, {5, 0}, {0, 0}, 30}, {{405, 45}, {0, 4}, {0, 0}, 30}, {{100, 100}, {3, 2}, {0, 0}, 30}};
+    const flow::Rect area{0, 0, 809, 569};
+    for (const flow::Motion& m : motions) {
+        flow::ParticleField field;
+        field.Reset(m);
+        field.Cover(area);
+        const int ticks = 900;
+        for (int t = 1; t <= ticks; ++t) {
+            field.Advance();
+            field.Cover(area.Shifted(m.Centre(t) - m.P));
+        }
+        const Vec2 offset = m.Centre(ticks) - m.P;
+        for (const PathFrame frame : {PathFrame::Laboratory, PathFrame::Cylinder}) {
+            SCOPED_TRACE(frame == PathFrame::Laboratory ? "laboratory" : "cylinder");
+            TBitmap drawn, joined;
+            Blank(drawn, 810, 570);
+            Blank(joined, 810, 570);
+            DrawParticlePaths(drawn, field, frame, offset);
+            TCanvas& c = joined.Canvas();
+            c.Pen.Color = kPathColour;
+            c.Pen.Width = 1;
+            field.ForEach([&](const flow::ParticleField::Particle& p) {
+                bool first = true;
+                p.path.ForEachCorner([&](const flow::Path::Corner& k) {
+                    const Vec2 q = frame == PathFrame::Laboratory ? k.at - offset
+                                                                  : k.at - m.Centre(k.tick) + m.Centre(ticks) - offset;
+                    const int x = NearestPixel(q.x), y = NearestPixel(q.y);
+                    if (first)
+                        c.MoveTo(x, y);
+                    else
+                        c.LineTo(x, y);
+                    first = false;
+                });
+            });
+            const auto want = PixelsOf(joined, kPathColour);
+            EXPECT_GT(want.size(), 2000u);
+            EXPECT_EQ(PixelsOf(drawn, kPathColour), want);
+        }
+    }
+}
+
 TEST(DrawFrameStreamlines, DottedOnTheLevelsLessTheOffset)
 {
     // Every painted pixel, put back by the offset, lies within a pixel of its
