@@ -57,11 +57,13 @@ F1 — this help, Esc — close it</translation>
     </message>
     <message>
         <source>--lang=en — английский интерфейс, --lang=ru — русский
---scale=F — всё в F раз крупнее, для проектора (F от 1 до 4)
+--scale=fit — самый крупный размер, при котором окно помещается на экране (для проектора)
+--scale=F — всё в F раз крупнее (F от 1 до 4)
 --tick-ms=MS — такт анимации в миллисекундах (обычно 15.625)
 --help — все параметры, --version — версия программы</source>
         <translation>--lang=en — English interface, --lang=ru — Russian
---scale=F — everything F times as large, for a projector (F from 1 to 4)
+--scale=fit — the largest size at which the window fits the screen (for a projector)
+--scale=F — everything F times as large (F from 1 to 4)
 --tick-ms=MS — the animation&apos;s clock tick in milliseconds (15.625 by default)
 --help — every option, --version — the program&apos;s version</translation>
     </message>
