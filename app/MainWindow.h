@@ -38,6 +38,7 @@ public:
     QMenuBar* MainMenu;
     QMenu* MFile;
     QMenu* MSetting;
+    QMenu* MView;
     QAction* MPerfectLiquid;
     QAction* MViscousFluid;
     QAction* MLine2;
@@ -45,6 +46,13 @@ public:
     QAction* MSave;
     QAction* MLine1;
     QAction* MExit;
+    // The "Вид" menu: check items, then the frames as radio items. Triggering
+    // them (QAction::trigger) chooses as the user does.
+    QAction* MParticles;
+    QAction* MPaths;
+    QAction* MLine3;
+    QAction* MLabFrame;
+    QAction* MCylinderFrame;
     TPanel* Information;
     QLabel* I_L1;
     QLabel* I_L2;
@@ -88,6 +96,7 @@ private:
     static QString ParametersName();
     void BuildLayout();
     void BuildMenu();
+    void BuildViewMenu();
     void BindHandlers();
     void ChooseFluid(bool ideal);
     void ExportPicture();
