@@ -26,15 +26,18 @@ from array import array
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from program import (AREA_SIZE, BLUE, COLOUR_DIALOG_TITLE, MAROON, RADIUS, RED, SAVE_DIALOG_TITLE,  # noqa: E402
+from program import (AREA_SIZE, BLUE, COLOUR_DIALOG_TITLE, MAROON, RADIUS, RED, SAVE_DIALOG_TITLE, SETTINGS_TITLE,  # noqa: E402
                      TITLE_TEXT, VECTOR, WHITE, Program, channels, rect_minus, rgb, ring, same_in, settle)
 from session import Failure, NotYet, Session, check, require, wait_until, watch, write_png  # noqa: E402
 from xscreen import Frame  # noqa: E402
 
 # Menus as (title index, number of entries) and their entries by index.
-FILE_MENU, SETTINGS_MENU = (0, 2), (1, 3)
+FILE_MENU, SETTINGS_MENU, VIEW_MENU = (0, 2), (1, 3), (2, 4)
 SAVE_ITEM, EXIT_ITEM = 0, 1
 IDEAL_ITEM, VISCOUS_ITEM, PROPERTIES_ITEM = 0, 1, 2
+PARTICLES_ITEM, PATHS_ITEM, LAB_FRAME_ITEM, CYLINDER_FRAME_ITEM = 0, 1, 2, 3
+PARTICLE = rgb(0, 128, 0)
+PATH = rgb(128, 128, 0)
 IDEAL_TITLE = "Движение цилиндра в идеальной жидкости"
 VISCOUS_TITLE = "Движение цилиндра в вязкой жидкости"
 ENGLISH_IDEAL_TITLE = "Cylinder moving in an ideal fluid"
@@ -636,6 +639,104 @@ def _ended(s):
     return code
 
 
+def green(p, frame):
+    return frame.points(PARTICLE, p.area_rect())
+
+
+def red_centre(p, frame):
+    """The middle of the disc's deep pixels: red with red 5 pixels off on every side, out of reach of the
+    dotted lines (whose gaps are red too), paths and particles crossing its rim."""
+    red = set(frame.points(RED, p.area_rect()))
+    deep = [(x, y) for x, y in red if {(x - 5, y), (x + 5, y), (x, y - 5), (x, y + 5)} <= red]
+    require(len(deep) > 1000, f"the disc is not in view ({len(deep)} deep red pixels)")
+    xs, ys = [x for x, _ in deep], [y for _, y in deep]
+    return (min(xs) + max(xs)) / 2 - p.area[0], (min(ys) + max(ys)) / 2 - p.area[1]
+
+
+def scenario_view(s, english=False):
+    """The "Вид" menu: particles at the family step, moving with the run, paths, the cylinder's frame switched
+    while running and while paused by the shortcuts under a Russian keyboard layout, a saved picture."""
+    p = Program(s, settings_title=ENGLISH_SETTINGS_TITLE if english else SETTINGS_TITLE)
+    cx, cy = 120, 285
+    place(p, cx, cy)
+    pick_velocity(p, cx, cy, 60, -8)
+    show_family(p, cx, cy, (60, -8), cx + 65, cy + 20)
+    check(not green(p, p.grab_area()), "particles before they were asked for")
+    p.choose(VIEW_MENU, PARTICLES_ITEM)
+    wait_until("the particles at the family step",
+               lambda: require(len(green(p, p.grab_area())) > 2000, "few green pixels"))
+    log(f"{len(green(p, p.grab_area()))} green pixels of particles at the family step")
+    if english:
+        p.choose(VIEW_MENU, PATHS_ITEM)
+    else:
+        keyboard_layout(s, "ru")
+        s.key("ctrl+2")
+    # Back on the drawing area from where the menu was (a move at the family step changes nothing).
+    p.move(cx + 60, cy + 60)
+    time.sleep(0.3)
+    start_animation(p, cx + 50, cy + 25)
+    first = green(p, p.grab_area())
+
+    def moved():
+        now = p.grab_area()
+        require(green(p, now) != first, "the particles stand still")
+        require(now.count(PATH, p.area_rect()) > 20, "no paths")
+        return now
+
+    wait_until("the particles to move and leave paths", moved, timeout=10, interval=0.05)
+    if english:
+        p.choose(VIEW_MENU, CYLINDER_FRAME_ITEM)
+    else:
+        s.key("ctrl+4")
+
+    def standing():
+        a = red_centre(p, p.grab_area())
+        time.sleep(0.4)
+        b = red_centre(p, p.grab_area())
+        require(math.dist(a, b) < 0.5, f"the cylinder moved from {fmt(a)} to {fmt(b)} in its own frame")
+        return b
+
+    still = wait_until("the cylinder to stand in its own frame", standing, timeout=10, interval=0)
+    log(f"in its own frame the cylinder stands at {fmt(still)}")
+    p.s.click(3)
+    paused = settle("the animation to pause", p.grab_area, [p.area_rect()])
+    particles = green(p, paused)
+    if english:
+        p.choose(VIEW_MENU, LAB_FRAME_ITEM)
+    else:
+        s.key("ctrl+3")
+    switched = wait_until("the laboratory frame's loops",
+                          lambda: _changed(p, paused), timeout=10)
+    check(green(p, switched) == particles, "the particles moved when the frame was switched while paused")
+    log(f"paused and switched: {len(particles)} green pixels in place")
+    if not english:
+        keyboard_layout(s, "us")  # for typing the file name
+
+    target = os.path.join(tempfile.mkdtemp(prefix="view-", dir=s.tmp), "particles.png")
+    save_as(p, target, title=ENGLISH_SAVE_DIALOG_TITLE if english else SAVE_DIALOG_TITLE)
+    expect_png_file(target)
+    _, _, pixels = read_png(target)
+    shown = p.grab_area()
+    ax, ay = p.area
+    saved_green = [(x, y) for y in range(AREA_SIZE[1]) for x, v in enumerate(pixels[y]) if v == PARTICLE]
+    check(len(saved_green) > 2000, f"the saved picture holds {len(saved_green)} particle pixels")
+    differing = sum(1 for y in range(AREA_SIZE[1]) for x in range(AREA_SIZE[0])
+                    if pixels[y][x] != shown.at(ax + x, ay + y) and not (15 <= x and 15 <= y < 30))
+    check(differing == 0, f"{differing} pixels of the saved picture differ from the screen outside the text box")
+
+
+def keyboard_layout(s, layout):
+    done = subprocess.run(["setxkbmap", "-display", f":{s.display}", layout], capture_output=True, text=True,
+                          timeout=30)
+    check(done.returncode == 0, f"setxkbmap {layout} failed: {done.stderr}")
+
+
+def _changed(p, before):
+    now = p.grab_area()
+    require(not same_in(before, now, [p.area_rect()]), "the picture is as it was")
+    return now
+
+
 def take_screenshot(s, out):
     """The main window during an animation, paused with the cylinder near the middle."""
     p = Program(s)
@@ -667,12 +768,15 @@ SCENARIOS = {
     "png": scenario_png,
     "english": scenario_english,
     "scale": scenario_scale,
+    "view": scenario_view,
+    "view_english": lambda s: scenario_view(s, english=True),
 }
 
 # How a scenario's program is started, where it is not as designed.
 SESSIONS = {
     "english": dict(args=["--lang=en"], main_title="^Cylinder moving"),
     "scale": dict(args=["--scale=2"], screen=(2048, 1536)),
+    "view_english": dict(args=["--lang=en"], main_title="^Cylinder moving"),
 }
 
 
