@@ -3,6 +3,7 @@
 
     run_e2e.py --program build/cylflow [--artifacts DIR] [--shots DIR] SCENARIO
     run_e2e.py --program build/cylflow --screenshot docs/screenshot.png
+    run_e2e.py --program build/cylflow --loops-screenshot docs/loops.png
 
 Each scenario starts its own X server and program and ends both, whatever
 happens. Scenarios that show windows for a person to look at write them as
@@ -757,6 +758,29 @@ def take_screenshot(s, out):
     write_png(out, frame)
 
 
+def take_loops_screenshot(s, out):
+    """The main window with particles and paths, paused when the cylinder has crossed most of the area."""
+    p = Program(s)
+    cx, cy = 60, 300
+    place(p, cx, cy)
+    pick_velocity(p, cx, cy, 90, -6)
+    show_family(p, cx, cy, (90, -6), cx + 95, cy + 20)
+    p.choose(VIEW_MENU, PARTICLES_ITEM)
+    p.choose(VIEW_MENU, PATHS_ITEM)
+    p.move(cx + 60, cy + 60)
+    time.sleep(0.3)
+    start_animation(p, cx + 50, cy + 25)
+
+    def far_enough():
+        centre = red_centre(p, p.grab_area())
+        require(centre[0] > 560, "the cylinder is still on its way")
+
+    wait_until("the cylinder to cross", far_enough, timeout=30, interval=0.01)
+    s.click(3)
+    frame = settle("the animation to pause", lambda: s.grab(p.rect), [p.rect])
+    write_png(out, frame)
+
+
 SCENARIOS = {
     "experiment": scenario_experiment,
     "menu": scenario_menu,
@@ -789,12 +813,13 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--artifacts")
     parser.add_argument("--screenshot")
+    parser.add_argument("--loops-screenshot")
     parser.add_argument("--shots")
     parser.add_argument("--time-limit", type=int, default=150)
     parser.add_argument("scenario", nargs="?", choices=sorted(SCENARIOS))
     args = parser.parse_args()
-    if not args.screenshot and not args.scenario:
-        parser.error("name a scenario or --screenshot")
+    if not args.screenshot and not args.loops_screenshot and not args.scenario:
+        parser.error("name a scenario, --screenshot or --loops-screenshot")
 
     missing = [t for t in ("Xvfb", "xdotool", "identify") if shutil.which(t) is None]
     if missing:
@@ -808,7 +833,7 @@ def main():
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGALRM, stop)
     signal.alarm(args.time_limit)
-    name = args.scenario or "screenshot"
+    name = args.scenario or ("loops" if args.loops_screenshot else "screenshot")
     global SHOTS
     SHOTS = args.shots
     started = time.monotonic()
@@ -817,6 +842,8 @@ def main():
                      **SESSIONS.get(args.scenario, {})) as s:
             if args.screenshot:
                 take_screenshot(s, args.screenshot)
+            elif args.loops_screenshot:
+                take_loops_screenshot(s, args.loops_screenshot)
             else:
                 SCENARIOS[args.scenario](s)
     except (Failure, NotYet, Interrupted) as e:
