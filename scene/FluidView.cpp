@@ -1,8 +1,8 @@
 #include "scene/FluidView.h"
 
 #include <climits>
+#include <cmath>
 
-#include "flow/FrameStreamlines.h"
 #include "render/FrameStreamlines.h"
 #include "render/Particles.h"
 
@@ -83,10 +83,23 @@ void FluidView::DrawStream(TBitmap& picture, int px, int py)
     const LabPoint& k = view_.camera.Offset();
     const flow::Vec2 centre{static_cast<double>(c.x - k.x), static_cast<double>(c.y - k.y)};
     const flow::Rect area{0, 0, picture.Width() - 1.0, picture.Height() - 1.0};
-    const flow::FrameStreamlines stream = flow::StreamlinesPastCylinder(
-        centre, MotionNow().Velocity(static_cast<double>(t)), state_.Radius, area, kStreamSpacing);
+    const flow::FrameStreamlines& stream =
+        StreamAt(centre, MotionNow().Velocity(static_cast<double>(t)), state_.Radius, area);
     render::DrawFrameStreamlines(picture, stream, {}, settings_.StreamlineColour(), 1);
     render::DrawStagnationCrosses(picture, stream.stagnation, {}, settings_.AxesColour());
+}
+
+// A centre within 1e-9 px of the last one is the same: the centre on the
+// screen, C(t) - K(t), is the anchor up to a rounding of the subtraction.
+const flow::FrameStreamlines& FluidView::StreamAt(flow::Vec2 centre, flow::Vec2 w, double R, const flow::Rect& area)
+{
+    const Stream& s = stream_;
+    const bool same = std::fabs(centre.x - s.centre.x) <= 1e-9 && std::fabs(centre.y - s.centre.y) <= 1e-9 &&
+                      w == s.w && R == s.R && area.left == s.area.left && area.top == s.area.top &&
+                      area.right == s.area.right && area.bottom == s.area.bottom;
+    if (!same)
+        stream_ = {centre, w, R, area, flow::StreamlinesPastCylinder(centre, w, R, area, kStreamSpacing)};
+    return stream_.lines;
 }
 
 void FluidView::DrawLayers(TBitmap& picture, int px, int py)

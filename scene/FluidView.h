@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "flow/FrameStreamlines.h"
 #include "scene/MainWindowPort.h"
 #include "scene/SceneDrawing.h"
 #include "scene/SceneState.h"
@@ -61,6 +62,17 @@ private:
     flow::Vec2 Offset() const;
     void DrawStream(TBitmap& picture, int px, int py);
 
+    // The last stream drawn: in the cylinder's frame of a steady motion it
+    // stands still on the screen, and is not computed again.
+    struct Stream {
+        flow::Vec2 centre, w;
+        double R = -1;
+        flow::Rect area;
+        flow::FrameStreamlines lines;
+    };
+    const flow::FrameStreamlines& StreamAt(flow::Vec2 centre, flow::Vec2 w, double R, const flow::Rect& area);
+
+    Stream stream_;
     SceneState& state_;
     ViewState& view_;
     const SettingsReader& settings_;
