@@ -8,7 +8,8 @@
 
 #include "app/Translations.h"
 
-// What the program is started with. No option leaves the program as designed.
+// What the program is started with. Each field's default is what it does when
+// started with no option: the 15.625 ms clock tick, Russian, the desktop's scale.
 struct StartOptions {
     // The system clock tick the animation timer follows, in milliseconds.
     double tickMs = TimerCadence::kDefaultClockTickMs;

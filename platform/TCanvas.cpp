@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CpuFeatures.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
@@ -443,8 +445,8 @@ int FillRightSse2(std::uint32_t* row, int x, int end, std::uint32_t border, std:
     return x;
 }
 
-[[maybe_unused]] __attribute__((target("avx2"))) int FillRightAvx2(std::uint32_t* row, int x, int end, std::uint32_t border,
-                                                  std::uint32_t fill)
+__attribute__((target("avx2"))) int FillRightAvx2(std::uint32_t* row, int x, int end, std::uint32_t border,
+                                                 std::uint32_t fill)
 {
     const __m256i rgb = _mm256_set1_epi32(static_cast<int>(kRgbMask));
     const __m256i b = _mm256_set1_epi32(static_cast<int>(border));
@@ -536,10 +538,9 @@ private:
     // the first pixel at or after x that is closed, or the width.
     int FillRightWithoutMask(std::uint32_t* row, int x) const
     {
-// CYLFLOW_WITHOUT_AVX2 builds the path of processors without AVX2, for its tests.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(CYLFLOW_WITHOUT_AVX2)
-        static const bool avx2 = __builtin_cpu_supports("avx2");
-        x = avx2 ? FillRightAvx2(row, x, width_, border_, fill_) : FillRightSse2(row, x, width_, border_, fill_);
+#if defined(__x86_64__) && defined(__GNUC__)
+        x = UsableCpuFeatures().avx2 ? FillRightAvx2(row, x, width_, border_, fill_)
+                                     : FillRightSse2(row, x, width_, border_, fill_);
 #endif
         for (; x < width_ && (row[x] & kRgbMask) != border_; ++x)
             row[x] = fill_;

@@ -6,15 +6,16 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/CpuFeatures.h"
 #include "render/DrawingMath.h"
-
-namespace render {
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+namespace render {
 
 namespace {
 
@@ -381,7 +382,7 @@ template <class Lanes>
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-[[maybe_unused]] CYLFLOW_AVX2 void DrawMembersAvx2(TCanvas& canvas, const Walk& walk, int cx, int cy, double n, int radius)
+CYLFLOW_AVX2 void DrawMembersAvx2(TCanvas& canvas, const Walk& walk, int cx, int cy, double n, int radius)
 {
     DrawMembers<Avx2>(canvas, walk, cx, cy, n, radius);
 }
@@ -416,10 +417,8 @@ void DrawStreamlines(TBitmap& bitmap, int cx, int cy, TColor colour, float count
     n = FirstMemberReachingOut(walk, n, flow.Radius);
     // Only the canvas runs from here on, thousands of lines of it.
     const TCanvas::Exclusive exclusive(canvas);
-// CYLFLOW_WITHOUT_AVX2 builds the path of processors without AVX2, for its tests.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(CYLFLOW_WITHOUT_AVX2)
-    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    if (avx2) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (UsableCpuFeatures().avx2 && UsableCpuFeatures().fma) {
         DrawMembersAvx2(canvas, walk, cx, cy, n, flow.Radius);
         return;
     }

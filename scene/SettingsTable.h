@@ -47,8 +47,9 @@ struct ColourRow {
     const char* hint = nullptr;
 };
 
-// 12533939 as the dialog's colour value.
+// The vector colour: 12533939 as a colour value.
 constexpr TColor kVectorColour = RGBColor(179, 64, 191);
+static_assert(kVectorColour == 12533939);
 
 // Each in the order of its enumeration.
 inline constexpr EditRow kEdits[] = {

@@ -132,7 +132,7 @@ protected:
     // coordinates, as Qt's widget window delivers it on the scaled screen:
     // the position in the window exact, the widget's own rounded to whole
     // logical pixels.
-    static void MoveTo(QPointF position)
+    void MoveTo(QPointF position)
     {
         const QPointF inWindow = Form1->Image->mapTo(Form1, position);
         const QPoint rounded = Form1->Image->mapFrom(Form1, inWindow.toPoint());
@@ -142,6 +142,9 @@ protected:
     }
 
     static inline ProgramUnderTest* program_ = nullptr;
+    static SceneState& Scene() { return program_->Scene(); }
+    TForm1* const Form1 = program_->Form1;
+    TForm2* const Form2 = program_->Form2;
 };
 
 TEST_F(Scaled, WindowsAreTwiceTheirSizeInDevicePixels)

@@ -796,7 +796,9 @@ SCENARIOS = {
     "view_english": lambda s: scenario_view(s, english=True),
 }
 
-# How a scenario's program is started, where it is not as designed.
+# The scenarios that start the program otherwise than with no options on the
+# usual screen: their options, their screen size, and the main window title to
+# wait for where it is not the Russian one.
 SESSIONS = {
     "english": dict(args=["--lang=en"], main_title="^Cylinder moving"),
     "scale": dict(args=["--scale=2"], screen=(2048, 1536)),

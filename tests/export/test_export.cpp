@@ -628,10 +628,11 @@ protected:
     }
     void TearDown() override { SetErrorSink(nullptr); }
 
-    TBitmap& Buffer() { return Scene().ExportBuffer; }
+    TBitmap& Buffer() { return program.Scene().ExportBuffer; }
 
     // The windows of this test, as the program makes them.
     ProgramUnderTest program;
+    TForm1* const Form1 = program.Form1;
 
     QTemporaryDir dir;
     std::vector<QString> reports;

@@ -866,6 +866,27 @@ TEST(CanvasFloodFill, RandomMazesFillAsTheRowByRowFill)
     EXPECT_GT(largeFilled, 100000);
 }
 
+// Long open runs, as inside the cylinder: each row holds one wall pixel at
+// another offset, so that the walls fall at every place within the canvas's
+// groups of pixels, and the brush equals the border, as the cylinder is filled.
+TEST(CanvasFloodFill, LongRunsCutAtEveryOffsetFillAsTheRowByRowFill)
+{
+    const std::uint32_t border = ToPixel(clRed);
+    QImage image(810, 570, QImage::Format_RGB32);
+    image.fill(ToPixel(clWhite));
+    for (int y = 0; y < image.height(); ++y)
+        reinterpret_cast<std::uint32_t*>(image.scanLine(y))[(y * 37) % image.width()] = border;
+    QImage expected = image.copy();
+    ReferenceFill(expected, 405, 285, border, border);
+    TCanvas canvas(image);
+    canvas.Brush.Color = clRed;
+    canvas.FloodFill(405, 285, clRed, FillStyle::Border);
+    EXPECT_EQ(image, expected);
+    QImage red(image.size(), image.format());
+    red.fill(border);
+    EXPECT_EQ(image, red) << "one wall a row divides nothing: the whole picture is filled";
+}
+
 // ---- Text -----------------------------------------------------------------
 
 struct Box {

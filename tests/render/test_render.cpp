@@ -139,7 +139,10 @@ TEST(DrawCylinder, FarOffOrHugeCostsOnlyTheVisiblePart)
     EXPECT_TRUE(Painted(fresh).empty()) << "the bitmap lies wholly inside the white interior";
 }
 
-// ---- The streamline family against a literal transcription of its formulas.
+// ---- The streamline family against a reference that evaluates its formulas
+// point by point, without the drawing's shortcuts (the table of sines, the
+// vector lanes, the checks of where a quick answer is sure): the two must
+// agree pixel for pixel.
 
 struct Point {
     double n;
@@ -157,8 +160,8 @@ struct Reference {
 constexpr double k314 = 3.14;
 constexpr double k1Over180 = 0.005555555555555556;
 
-// Walks the given members exactly as written: the density converted at every
-// point, every sine and cosine evaluated where it stands.
+// Walks the given members one point at a time: the density converted at every
+// point, every sine and cosine evaluated where it is needed.
 Reference ReferenceMembers(TBitmap* bitmap, int cx, int cy, TColor colour, const std::vector<double>& members,
                            const FlowState& f, const QString& densityText)
 {
@@ -327,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
 // exactly there is searched among the doubles near the estimate, point by
 // point and radius by radius, until one is found where the two pictures
 // differ. Only points whose angle rounds to the same double whether 3.14 is
-// taken as a double or as an extended constant are used: the transcription
+// taken as a double or as an extended constant are used: the reference
 // above takes the extended one, the drawing the double, and elsewhere they
 // may differ in the last bit of r.
 TEST(Streamlines, PointAtExactlyRadiusPlusOneIsOutside)

@@ -68,7 +68,7 @@ struct Experiment {
 Outcome RunExperiment(const Experiment& e, const QString& path)
 {
     Outcome o;
-    SceneState& s = Scene();
+    SceneState& s = Program().Scene();
     const qsizetype reportsBefore = Reports().size();
     const int x = e.place.x(), y = e.place.y();
     const int vx = x + e.velocity.x(), vy = y + e.velocity.y();
@@ -99,7 +99,7 @@ Outcome RunExperiment(const Experiment& e, const QString& path)
     Click();
     Move(vx + 3, vy);
     o.step = s.Step;
-    o.timer = Form1->Timer->Enabled();
+    o.timer = Program().Form1->Timer->Enabled();
     o.reports = Reports().mid(reportsBefore);
     return o;
 }
@@ -244,8 +244,8 @@ protected:
     }
     void TearDown() override
     {
-        Form1->Timer->SetEnabled(false);
-        EXPECT_FALSE(Form2->isVisible());
+        Program().Form1->Timer->SetEnabled(false);
+        EXPECT_FALSE(Program().Form2->isVisible());
     }
 
     QTemporaryDir dir;
@@ -263,10 +263,10 @@ TEST_P(BadInput, ReportsOrDrawsThenWorksOnceMended)
             PressAccept();
             if (row.acceptReport.isEmpty()) {
                 EXPECT_TRUE(Reports().isEmpty()) << Reports().join('\n').toStdString();
-                EXPECT_FALSE(Form2->isVisible());
+                EXPECT_FALSE(Program().Form2->isVisible());
             } else {
                 EXPECT_EQ(Reports(), QStringList{row.acceptReport});
-                ASSERT_TRUE(Form2->isVisible()) << "a failing accept closed the dialog";
+                ASSERT_TRUE(Program().Form2->isVisible()) << "a failing accept closed the dialog";
                 edit->setText(defaults::Text(row.field));
                 PressAccept();
             }
@@ -281,10 +281,10 @@ TEST_P(BadInput, ReportsOrDrawsThenWorksOnceMended)
 
     const Outcome outcome = RunExperiment({{200, 300}, {300, 0}}, dir.filePath(QStringLiteral("first.bmp")));
     EXPECT_EQ(outcome, row.outcome);
-    EXPECT_EQ(Scene().Background.Width(), kWidth);
-    EXPECT_EQ(Scene().Background.Height(), kHeight);
-    EXPECT_EQ(Form1->Area().Picture().Width(), kWidth);
-    EXPECT_EQ(Form1->Area().Picture().Height(), kHeight);
+    EXPECT_EQ(Program().Scene().Background.Width(), kWidth);
+    EXPECT_EQ(Program().Scene().Background.Height(), kHeight);
+    EXPECT_EQ(Program().Form1->Area().Picture().Width(), kWidth);
+    EXPECT_EQ(Program().Form1->Area().Picture().Height(), kHeight);
 
     // Put right in the dialog as a user does, then back to placing.
     if (outcome.timer)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "platform/Conversions.h"
@@ -180,13 +182,13 @@ TEST_F(StepMachineTest, VelocityVectorIsRedrawnOverTheSnapshot)
     Click();
     Move(500, 300);
     TCanvas& c = Picture().Canvas();
-    EXPECT_EQ(c.Pixel(450, 300), 12533939) << "the shaft, width 2";
+    EXPECT_EQ(c.Pixel(450, 300), defaults::kVectorColour) << "the shaft, width 2";
     EXPECT_EQ(c.Pen.Width, 2);
     // The barbs point back to the left from the tip.
-    EXPECT_EQ(c.Pixel(491, 297), 12533939);
+    EXPECT_EQ(c.Pixel(491, 297), defaults::kVectorColour);
     Move(400, 400);
     EXPECT_EQ(Picture().Canvas().Pixel(450, 300), clMaroon) << "the old shaft is gone; the axis is back";
-    EXPECT_EQ(Picture().Canvas().Pixel(400, 380), 12533939);
+    EXPECT_EQ(Picture().Canvas().Pixel(400, 380), defaults::kVectorColour);
 }
 
 TEST_F(StepMachineTest, AccelerationIsPickedWhenSwitchedOn)
@@ -218,7 +220,8 @@ TEST_F(StepMachineTest, WithoutAccelerationTheFirstMoveDrawsTheFamily)
     EXPECT_EQ(state.AccelY, 0.0);
     EXPECT_TRUE(window.line2.isEmpty());
     EXPECT_NE(Picture().Image(), fixed) << "the family is drawn over the picture";
-    EXPECT_EQ(Picture().Canvas().Pixel(450, 300), 12533939) << "drawn over the fixed vector, not on a blank picture";
+    EXPECT_EQ(Picture().Canvas().Pixel(450, 300), defaults::kVectorColour)
+        << "drawn over the fixed vector, not on a blank picture";
 }
 
 TEST_F(StepMachineTest, ClickAtTwoWithAccelerationOffKeepsEarlierAcceleration)
@@ -388,6 +391,21 @@ TEST_F(StepMachineTest, RightButtonAtSixPausesAndResumes)
     EXPECT_FALSE(window.timer);
 }
 
+// Clicks past the named phases go on counting; at the largest number the
+// count stays, where one more would overflow.
+TEST_F(StepMachineTest, ClicksCountOnUpToTheLargestNumber)
+{
+    constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
+    state.Step = Phase{kLargest - 1};
+    Click();
+    EXPECT_EQ(state.Step, Phase{kLargest});
+    Click();
+    EXPECT_EQ(state.Step, Phase{kLargest});
+    Move(500, 250);
+    RightPress();
+    EXPECT_EQ(state.Step, Phase{kLargest});
+}
+
 TEST_F(StepMachineTest, ClickAtFiveBeforeAnyMoveThenRightButtonStarts)
 {
     state.Step = Phase::Ready;
@@ -405,8 +423,8 @@ TEST_F(StepMachineTest, StepBackKeepsTheFixedVectorVisible)
     RightPress();                       // back to 1 with acceleration off
     EXPECT_EQ(state.Step, Phase::Velocity);
     Move(400, 200);
-    EXPECT_EQ(Picture().Canvas().Pixel(450, 300), 12533939) << "the fixed vector stays";
-    EXPECT_EQ(Picture().Canvas().Pixel(400, 250), 12533939) << "the new one is drawn";
+    EXPECT_EQ(Picture().Canvas().Pixel(450, 300), defaults::kVectorColour) << "the fixed vector stays";
+    EXPECT_EQ(Picture().Canvas().Pixel(400, 250), defaults::kVectorColour) << "the new one is drawn";
 }
 
 TEST_F(StepMachineTest, MoveOverTheWindowResetsTheCursorAtAnyStep)
@@ -504,7 +522,7 @@ TEST_F(StepMachineTest, DivisorZeroFailsAfterTheLineBeforeAnyField)
     } catch (const EZeroDivide& e) {
         EXPECT_EQ(e.Message(), "Floating point division by zero");
     }
-    EXPECT_EQ(Picture().Canvas().Pixel(450, 300), 12533939);
+    EXPECT_EQ(Picture().Canvas().Pixel(450, 300), defaults::kVectorColour);
     EXPECT_EQ(state.Speed, 0);
     EXPECT_EQ(state.SpeedX, 0);
     EXPECT_EQ(window.line1, "400 : 300");
