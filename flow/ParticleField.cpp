@@ -14,6 +14,10 @@ constexpr double kBlockSpan = kSpacing * kSide;
 // Blocks further than this beyond the margin and the reach are let go, so a
 // block on the border does not come and go with every tick.
 constexpr double kSlack = kBlockSpan;
+// A block let go with its particles within this of their seeds is looked up
+// by its key about the view and the centre; one further off (few: those near
+// the cylinder's track) is checked on every cover.
+constexpr double kNearSeeds = kBlockSpan;
 // No view spans more blocks than this along a side; a larger (or non-finite)
 // rectangle is treated as this many around its corner rather than exhausting
 // memory.
@@ -58,6 +62,7 @@ void ParticleField::Reset(const Motion& motion)
     tick_ = 0;
     live_.clear();
     asleep_.clear();
+    strays_.clear();
 }
 
 double ParticleField::Margin() const
@@ -99,6 +104,46 @@ void ParticleField::Advance()
     ++tick_;
 }
 
+// Far from the centre a particle's motion changes slowly, so one RK4 step
+// spans several ticks as long as Carry would take it in one step (the centre
+// travels at most 1/22 of the distance), and the ticks in between are filled
+// by the cubic that matches the positions and the fluid's velocities at both
+// ends: its error is of the fourth order in that ratio.
+void ParticleField::CatchUp(Particle& p) const
+{
+    constexpr int kLongest = 64;
+    int s = 0;
+    while (s < tick_) {
+        int k = std::min(kLongest, tick_ - s);
+        const Vec2 c0 = motion_.Centre(s);
+        const Vec2 d = p.at - c0;
+        for (; k > 1; k /= 2) {
+            const Vec2 w0 = motion_.Velocity(s), w1 = motion_.Velocity(s + k);
+            const double travel = std::sqrt(std::max(Dot(w0, w0), Dot(w1, w1))) * k;
+            if (Dot(d, d) >= (22 * travel) * (22 * travel) && motion_.R < 20 * travel)
+                break;
+        }
+        if (k == 1) {
+            p.at = Carry(p.at, motion_, s, s + 1.0);
+            p.path.Append(p.at);
+            ++s;
+            continue;
+        }
+        const Vec2 from = p.at;
+        const Vec2 v0 = FluidVelocity(from, c0, motion_.Velocity(s), motion_.R);
+        const Vec2 to = Carry(from, motion_, s, static_cast<double>(s + k));
+        const Vec2 v1 = FluidVelocity(to, motion_.Centre(s + k), motion_.Velocity(s + k), motion_.R);
+        for (int j = 1; j < k; ++j) {
+            const double u = static_cast<double>(j) / k, u2 = u * u, u3 = u2 * u;
+            const double h00 = 2 * u3 - 3 * u2 + 1, h10 = u3 - 2 * u2 + u, h01 = -2 * u3 + 3 * u2, h11 = u3 - u2;
+            p.path.Append(h00 * from + (h10 * k) * v0 + h01 * to + (h11 * k) * v1);
+        }
+        p.at = to;
+        p.path.Append(to);
+        s += k;
+    }
+}
+
 void ParticleField::Wake(Key key)
 {
     Block block;
@@ -110,10 +155,7 @@ void ParticleField::Wake(Key key)
                 block.particles.push_back({seed, Path(seed)});
         }
     for (Particle& p : block.particles)
-        for (int s = 0; s < tick_; ++s) {
-            p.at = Carry(p.at, motion_, s, s + 1.0);
-            p.path.Append(p.at);
-        }
+        CatchUp(p);
     block.extent = Extent(block.particles);
     live_.insert_or_assign(key, std::move(block));
 }
@@ -128,36 +170,48 @@ bool ParticleField::BlockMayMatter(const Rect& extent, const Rect& view, Vec2 ce
 void ParticleField::Cover(const Rect& view)
 {
     const Vec2 centre = motion_.Centre(tick_);
-    // Blocks never woken, their particles still at the seeds.
-    auto wakeUnseen = [&](const Rect& area) {
+    // The blocks by key about the view and the centre: those never woken,
+    // their particles still at the seeds, and those asleep near their seeds.
+    auto visit = [&](const Rect& area) {
         std::int64_t i0, i1, j0, j1;
-        if (!BlockRange(area.left, area.right, i0, i1) || !BlockRange(area.top, area.bottom, j0, j1))
+        const Rect keys = area.Grown(kNearSeeds);
+        if (!BlockRange(keys.left, keys.right, i0, i1) || !BlockRange(keys.top, keys.bottom, j0, j1))
             return;
         for (std::int64_t j = j0; j <= j1; ++j)
             for (std::int64_t i = i0; i <= i1; ++i) {
                 const Key key{i, j};
-                if (live_.count(key) || asleep_.count(key))
+                if (live_.count(key))
                     continue;
-                const Rect square = SeedSquare(key);
-                if (BlockMayMatter(square, view, centre, 0))
+                if (const auto a = asleep_.find(key); a != asleep_.end()) {
+                    if (BlockMayMatter(a->second, view, centre, 0)) {
+                        asleep_.erase(a);
+                        Wake(key);
+                    }
+                    continue;
+                }
+                if (!strays_.count(key) && BlockMayMatter(SeedSquare(key), view, centre, 0))
                     Wake(key);
             }
     };
     if (!view.Empty())
-        wakeUnseen(view.Grown(Margin()));
-    wakeUnseen(Rect{centre.x, centre.y, centre.x, centre.y}.Grown(Reach()));
+        visit(view.Grown(Margin()));
+    visit(Rect{centre.x, centre.y, centre.x, centre.y}.Grown(Reach()));
 
-    for (auto it = asleep_.begin(); it != asleep_.end();) {
+    for (auto it = strays_.begin(); it != strays_.end();) {
         if (BlockMayMatter(it->second, view, centre, 0)) {
             Wake(it->first);
-            it = asleep_.erase(it);
+            it = strays_.erase(it);
         } else {
             ++it;
         }
     }
     for (auto it = live_.begin(); it != live_.end();) {
-        if (!BlockMayMatter(it->second.extent, view, centre, kSlack)) {
-            asleep_.insert_or_assign(it->first, it->second.extent);
+        const Rect& e = it->second.extent;
+        if (!BlockMayMatter(e, view, centre, kSlack)) {
+            const Rect near = SeedSquare(it->first).Grown(kNearSeeds);
+            const bool nearSeeds = e.left >= near.left && e.right <= near.right && e.top >= near.top &&
+                                   e.bottom <= near.bottom;
+            (nearSeeds ? asleep_ : strays_).insert_or_assign(it->first, e);
             it = live_.erase(it);
         } else {
             ++it;

@@ -20,8 +20,8 @@ namespace flow {
 // a block lives while its particles may lie within the margin of the view
 // (the rectangle last given to Cover) or within the reach of the centre. A
 // block that comes to life later is carried from tick 0 to the current tick
-// on the spot, with the same steps as if it had lived all along, so where a
-// particle is never depends on when it was first needed.
+// on the spot, to the same accuracy as if it had lived all along (with longer
+// steps while it was far from the cylinder).
 //
 // Why the margin suffices: a sleeping particle stays beyond the reach d of
 // the centre, where the fluid's speed is R^2 |W| / r^2, so one pass of the
@@ -70,6 +70,8 @@ private:
     };
 
     void Wake(Key key);
+    // Carries a particle at its seed to the current tick, filling its path.
+    void CatchUp(Particle& p) const;
     bool BlockMayMatter(const Rect& extent, const Rect& view, Vec2 centre, double slack) const;
     static Rect SeedSquare(Key key);
 
@@ -77,8 +79,10 @@ private:
     int tick_ = 0;
     std::map<Key, Block> live_;
     // Blocks that lived and were let go, with the extent of their particles
-    // then; blocks in neither map have their particles still at the seeds.
+    // then, near their seeds or strayed further; blocks in none of the maps
+    // have their particles still at the seeds.
     std::map<Key, Rect> asleep_;
+    std::map<Key, Rect> strays_;
 };
 
 }  // namespace flow

@@ -97,8 +97,8 @@ TEST(ParticleField, HoldsEveryParticleInViewWhereverTheViewMoves)
     // The view follows the cylinder from tick `follow` on, as the cylinder's
     // frame makes it, so particles come into view long after tick 0, among
     // them those the cylinder pushed ahead of itself and left behind. Each
-    // seen particle must be there, bit for bit where carrying it alone from
-    // its seed puts it.
+    // seen particle must be there, within a thousandth of a pixel of where
+    // carrying it alone, tick by tick, from its seed puts it.
     const struct {
         Motion m;
         int follow;
@@ -129,7 +129,7 @@ TEST(ParticleField, HoldsEveryParticleInViewWhereverTheViewMoves)
             ++seen;
             const ParticleField::Particle* p = Find(field, {seed.first, seed.second});
             ASSERT_NE(p, nullptr) << "seed " << seed.first << "," << seed.second;
-            EXPECT_EQ(p->at, at);
+            EXPECT_LT(Length(p->at - at), 1e-3) << "seed " << seed.first << "," << seed.second;
         }
         EXPECT_GT(seen, 400);
         // Blocks far behind were let go: the field does not grow with the track.
