@@ -26,20 +26,21 @@ int CountPixels(const QImage& image, TColor colour)
 
 // Steps 0 to 4 through the window's handlers: placed at (200, 280), moving
 // 4 px a tick to the right.
-void ToTheFamily(TForm1* f)
+void ToTheFamily(ProgramUnderTest& program)
 {
+    TForm1* f = program.Form1;
     f->ImageMouseMove(f->Image, 200, 280);
     f->ImageClick(f->Image);
     f->ImageMouseMove(f->Image, 280, 270);
     f->ImageClick(f->Image);
     f->ImageMouseMove(f->Image, 290, 300);
-    ASSERT_EQ(Scene().Step, Phase::FamilyDrawn);
+    ASSERT_EQ(program.Scene().Step, Phase::FamilyDrawn);
 }
 
 TEST(ViewMenu, ThirdMenuWithItsItemsShortcutsAndStartingChecks)
 {
     ProgramUnderTest program;
-    TForm1* f = Form1;
+    TForm1* f = program.Form1;
     ASSERT_EQ(f->MainMenu->actions().size(), 3);
     EXPECT_EQ(f->MainMenu->actions()[2], f->MView->menuAction());
     EXPECT_EQ(f->MView->title(), "Вид");
@@ -76,9 +77,9 @@ TEST(ViewMenu, ThirdMenuWithItsItemsShortcutsAndStartingChecks)
 TEST(ViewMenu, ItemsReachTheViewAndRedrawAtOnceButNotThroughTheClickHandler)
 {
     ProgramUnderTest program;
-    TForm1* f = Form1;
+    TForm1* f = program.Form1;
     ASSERT_TRUE(program.Show());
-    ToTheFamily(f);
+    ToTheFamily(program);
     TImage& area = f->Area();
     const QImage family = area.Picture().Image().copy();
     // The shared click handler knows nothing of them.
@@ -100,11 +101,11 @@ TEST(ViewMenu, ItemsReachTheViewAndRedrawAtOnceButNotThroughTheClickHandler)
 TEST(ViewMenu, ShortcutsChooseWithTheWindowActive)
 {
     ProgramUnderTest program;
-    TForm1* f = Form1;
+    TForm1* f = program.Form1;
     ASSERT_TRUE(program.Show());
     f->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-    ToTheFamily(f);
+    ToTheFamily(program);
     QTest::keyClick(f, Qt::Key_1, Qt::ControlModifier);
     EXPECT_TRUE(f->MParticles->isChecked());
     EXPECT_GT(CountPixels(f->Area().Picture().Image(), render::kParticleColour), 1000);

@@ -409,6 +409,18 @@ TEST_F(ViewScene, ViscousTicksCarryTheParticlesAndDrawNothing)
     EXPECT_EQ(Shot(), ideal.Shot());
 }
 
+// Particles first needed late are carried from tick 0 to the accuracy of
+// those that lived all along (far from the cylinder in longer steps): the
+// same pixels, and positions within far less than the 0.05 px asked of both.
+void ExpectSamePositions(const std::vector<flow::Vec2>& a, const std::vector<flow::Vec2>& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    double worst = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        worst = std::max(worst, Length(a[i] - b[i]));
+    EXPECT_LT(worst, 1e-4);
+}
+
 TEST_F(ViewScene, ParticlesTurnedOnMidRunAreThoseThatLivedAllAlong)
 {
     viewMenu.ChooseParticles(true);
@@ -424,12 +436,12 @@ TEST_F(ViewScene, ParticlesTurnedOnMidRunAreThoseThatLivedAllAlong)
     late.RightPress();  // paused: the command redraws at once
     late.viewMenu.ChooseParticles(true);
     late.viewMenu.ChoosePaths(true);
-    EXPECT_EQ(late.Positions(), Positions());
+    ExpectSamePositions(late.Positions(), Positions());
     EXPECT_EQ(late.Shot(), Shot());
     late.RightPress();
     late.Ticks(5);
     Ticks(5);
-    EXPECT_EQ(late.Positions(), Positions());
+    ExpectSamePositions(late.Positions(), Positions());
     EXPECT_EQ(late.Shot(), Shot());
     // Off forgets them.
     late.viewMenu.ChooseParticles(false);
