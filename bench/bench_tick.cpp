@@ -279,9 +279,9 @@ BENCHMARK(BM_TickWithPaths300Cylinder)->ComputeStatistics("min", Fastest);
 // cylinder's frame with the particles and every path: the camera has
 // followed the cylinder 96,000 px, so blocks come into view that must catch
 // up from tick 0, and the particles pushed ahead of the cylinder ride along.
-// Each run starts from a copy of the field at tick 19,200, made once; the
-// counters give the mean and the longest of the field's 19,200 ticks on the
-// way there (Advance and Cover, no drawing), in CPU time.
+// Each run starts from a copy of the view at tick 19,200, made once; the
+// counters give the mean and the longest of the scene's 19,200 ticks on the
+// way there (the view's work and the drawing), in CPU time.
 constexpr int kFiveMinutes = 19200;
 
 // This thread's CPU time, which other work on the machine does not inflate.
@@ -293,7 +293,8 @@ double ThreadCpuUs()
 }
 
 struct FiveMinutes {
-    flow::ParticleField field;
+    std::optional<flow::ParticleField> field;
+    Camera camera;
     double meanUs = 0;
     double longestUs = 0;
 };
@@ -301,22 +302,20 @@ struct FiveMinutes {
 const FiveMinutes& FieldAfterFiveMinutes()
 {
     static const FiveMinutes run = [] {
-        FluidScene scene;
-        scene.cylinderFrame = true;
-        scene.field.Reset(scene.motion);
-        scene.field.Cover(scene.View());
+        FluidScene scene(true, true, Frame::Cylinder);
+        scene.StartRun(0);
         FiveMinutes out;
         double total = 0;
         for (int t = 0; t < kFiveMinutes; ++t) {
             const double start = ThreadCpuUs();
-            scene.field.Advance();
-            scene.field.Cover(scene.View());
+            scene.tick.Tick();
             const double us = ThreadCpuUs() - start;
             total += us;
             out.longestUs = std::max(out.longestUs, us);
         }
         out.meanUs = total / kFiveMinutes;
-        out.field = scene.field;
+        out.field = scene.view.field;
+        out.camera = scene.view.camera;
         return out;
     }();
     return run;
@@ -324,22 +323,25 @@ const FiveMinutes& FieldAfterFiveMinutes()
 
 void BM_TickAfterFiveMinutesCylinder(benchmark::State& st)
 {
-    FluidScene scene;
-    scene.cylinderFrame = true;
+    FluidScene scene(true, true, Frame::Cylinder);
     const FiveMinutes& run = FieldAfterFiveMinutes();
-    const flow::ParticleField& atStart = run.field;
-    scene.field = atStart;
+    const auto restart = [&] {
+        scene.view.field = run.field;
+        scene.view.camera = run.camera;
+        scene.state.Time = kFiveMinutes;
+    };
+    restart();
     for (auto _ : st) {
-        if (scene.field.Tick() >= kFiveMinutes + 40) {
+        if (scene.state.Time >= kFiveMinutes + 40) {
             st.PauseTiming();
-            scene.field = atStart;
+            restart();
             st.ResumeTiming();
         }
-        scene.Tick(true);
+        scene.Tick();
     }
     std::size_t corners = 0;
-    scene.field.ForEach([&](const flow::ParticleField::Particle& p) { corners += p.path.CornerCount(); });
-    st.counters["particles"] = static_cast<double>(scene.field.LiveCount());
+    scene.view.field->ForEach([&](const flow::ParticleField::Particle& p) { corners += p.path.CornerCount(); });
+    st.counters["particles"] = static_cast<double>(scene.view.field->LiveCount());
     st.counters["corners"] = static_cast<double>(corners);
     st.counters["way_mean_us"] = run.meanUs;
     st.counters["way_longest_us"] = run.longestUs;
