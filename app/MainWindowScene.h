@@ -25,7 +25,7 @@ struct MainWindowScene {
         drawing(state, settings, window),
         fluid(state, view, settings, window, drawing),
         steps(state, settings, window, drawing, fluid),
-        tick(state, settings, window, drawing, fluid),
+        tick(state, window, drawing, fluid),
         viewMenu(state, view, fluid, tick, window),
         tickReports([this] { return tick.StandingFailure(); }, ReportError)
     {

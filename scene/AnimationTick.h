@@ -14,9 +14,8 @@
 // point, the streamline family and the view's layers on a blank picture.
 class AnimationTick {
 public:
-    AnimationTick(SceneState& state, const SettingsReader& settings, MainWindowPort& window, SceneDrawing& drawing,
-                  FluidView& fluid)
-        : state_(state), settings_(settings), window_(window), drawing_(drawing), fluid_(fluid)
+    AnimationTick(SceneState& state, MainWindowPort& window, SceneDrawing& drawing, FluidView& fluid)
+        : state_(state), window_(window), drawing_(drawing), fluid_(fluid)
     {
     }
 
@@ -43,7 +42,6 @@ private:
     void Draw(Line1 line1);
 
     SceneState& state_;
-    const SettingsReader& settings_;
     MainWindowPort& window_;
     SceneDrawing& drawing_;
     FluidView& fluid_;

@@ -74,7 +74,7 @@ struct SceneWiring {
     SceneDrawing drawing{state, settings, window};
     FluidView fluid{state, view, settings, window, drawing};
     StepMachine steps{state, settings, window, drawing, fluid};
-    AnimationTick tick{state, settings, window, drawing, fluid};
+    AnimationTick tick{state, window, drawing, fluid};
     ViewMenu viewMenu{state, view, fluid, tick, window};
 };
 
