@@ -30,65 +30,60 @@ QRegion ShownPicture::Follow(const QImage& picture, const std::vector<QRect>& ma
         shown_ = picture.copy();
         return changed;
     }
-    QRegion changed;
+    const int columns = (picture.width() + kTileWidth - 1) / kTileWidth;
+    const int bands = (picture.height() + kTileHeight - 1) / kTileHeight;
+    dirty_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(bands), 0);
     for (const QRect& part : mayDiffer)
-        FollowPart(picture, part & picture.rect(), changed);
+        FollowPart(picture, part & picture.rect());
+
+    // Neighbouring changed tiles of a band make one rectangle.
+    QRegion changed;
+    for (int band = 0; band < bands; ++band) {
+        const unsigned char* row = dirty_.data() + static_cast<std::ptrdiff_t>(band) * columns;
+        for (int t = 0; t < columns;) {
+            if (!row[t]) {
+                ++t;
+                continue;
+            }
+            int end = t;
+            while (end < columns && row[end])
+                ++end;
+            changed += QRect(QPoint(t * kTileWidth, band * kTileHeight),
+                             QPoint(end * kTileWidth - 1, (band + 1) * kTileHeight - 1))
+                           .intersected(picture.rect());
+            t = end;
+        }
+    }
     return changed;
 }
 
-// Row by row, band by band: a row equal to the kept one costs one comparison;
-// a row that differs marks the tiles where it differs, and is taken whole.
-void ShownPicture::FollowPart(const QImage& picture, const QRect& part, QRegion& changed)
+// Row by row: a row of the part equal to the kept one costs one comparison;
+// one that differs marks the tiles where it differs, and is taken whole.
+void ShownPicture::FollowPart(const QImage& picture, const QRect& part)
 {
     if (part.isEmpty())
         return;
+    const int columns = (picture.width() + kTileWidth - 1) / kTileWidth;
     const int firstTile = part.left() / kTileWidth;
-    const int tiles = part.right() / kTileWidth - firstTile + 1;
+    const int lastTile = part.right() / kTileWidth;
     const std::size_t from = static_cast<std::size_t>(part.left()) * 4;
     const std::size_t rowBytes = static_cast<std::size_t>(part.width()) * 4;
-    dirty_.resize(static_cast<std::size_t>(tiles));
     uchar* kept = shown_.bits();
     const qsizetype keptStride = shown_.bytesPerLine();
-
-    for (int top = part.top(); top <= part.bottom();) {
-        const int bottom = std::min(part.bottom() + 1, (top / kTileHeight + 1) * kTileHeight);
-        bool banded = false;
-        for (int y = top; y < bottom; ++y) {
-            const uchar* now = picture.constScanLine(y) + from;
-            uchar* was = kept + y * keptStride + from;
-            if (std::memcmp(now, was, rowBytes) == 0)
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const uchar* now = picture.constScanLine(y) + from;
+        uchar* was = kept + y * keptStride + from;
+        if (std::memcmp(now, was, rowBytes) == 0)
+            continue;
+        unsigned char* dirty = dirty_.data() + static_cast<std::ptrdiff_t>(y / kTileHeight) * columns;
+        for (int t = firstTile; t <= lastTile; ++t) {
+            if (dirty[t])
                 continue;
-            if (!banded) {
-                std::fill(dirty_.begin(), dirty_.end(), 0);
-                banded = true;
-            }
-            for (int t = 0; t < tiles; ++t) {
-                if (dirty_[static_cast<std::size_t>(t)])
-                    continue;
-                const int left = std::max(part.left(), (firstTile + t) * kTileWidth);
-                const int right = std::min(part.right() + 1, (firstTile + t + 1) * kTileWidth);
-                const std::size_t at = static_cast<std::size_t>(left - part.left()) * 4;
-                dirty_[static_cast<std::size_t>(t)] =
-                    std::memcmp(now + at, was + at, static_cast<std::size_t>(right - left) * 4) != 0;
-            }
-            std::memcpy(was, now, rowBytes);
+            const int left = std::max(part.left(), t * kTileWidth);
+            const int right = std::min(part.right() + 1, (t + 1) * kTileWidth);
+            const std::size_t at = static_cast<std::size_t>(left - part.left()) * 4;
+            dirty[t] = std::memcmp(now + at, was + at, static_cast<std::size_t>(right - left) * 4) != 0;
         }
-        if (banded) {
-            // Neighbouring changed tiles of a band make one rectangle.
-            for (int t = 0; t < tiles;) {
-                if (!dirty_[static_cast<std::size_t>(t)]) {
-                    ++t;
-                    continue;
-                }
-                int end = t;
-                while (end < tiles && dirty_[static_cast<std::size_t>(end)])
-                    ++end;
-                const int left = std::max(part.left(), (firstTile + t) * kTileWidth);
-                const int right = std::min(part.right() + 1, (firstTile + end) * kTileWidth);
-                changed += QRect(left, top, right - left, bottom - top);
-                t = end;
-            }
-        }
-        top = bottom;
+        std::memcpy(was, now, rowBytes);
     }
 }

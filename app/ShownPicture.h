@@ -34,10 +34,10 @@ private:
     // Follows the picture where it may differ from the pixels kept; the
     // pixels elsewhere are the same.
     QRegion Follow(const QImage& picture, const std::vector<QRect>& mayDiffer);
-    void FollowPart(const QImage& picture, const QRect& part, QRegion& changed);
+    void FollowPart(const QImage& picture, const QRect& part);
 
     QImage shown_;
-    std::vector<unsigned char> dirty_;  // per tile column of the band being compared
+    std::vector<unsigned char> dirty_;  // per tile, band by band: a pixel of it changed
     const TBitmap* followed_ = nullptr;
     std::uint64_t mark_ = 0;  // the followed bitmap's record of changes since
 };

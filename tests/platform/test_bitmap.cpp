@@ -339,24 +339,42 @@ TEST_P(BitmapPutBack, RecordCoversEveryChangedPixel)
 
 INSTANTIATE_TEST_SUITE_P(Bitmap, BitmapPutBack, ::testing::ValuesIn(kTrackedDrawings), TrackedName);
 
-// The record is kept in tiles of 32 x 16: a short line is one tile, and
-// putting it back the same one; nothing drawn is nothing.
-TEST(BitmapChanges, ShortLineIsOneTile)
+// The record keeps, in each tile of 32 x 16, the rectangle around what was
+// drawn there: a short line is its own few pixels, a line across the
+// picture one row, a line down it a column in each band. Putting back gives
+// what it puts back; nothing drawn is nothing.
+TEST(BitmapChanges, RecordIsWhatWasDrawnTileByTile)
 {
     auto source = Source();
     TBitmap picture;
     picture.Assign(*source);
-    picture.Canvas().MoveTo(0, 0);
-    picture.Canvas().LineTo(1, 0);
+    TCanvas& canvas = picture.Canvas();
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(1, 0);
     std::uint64_t mark = picture.MarkShown();
     EXPECT_TRUE(picture.ChangedSince(mark).empty());
-    picture.Canvas().MoveTo(40, 20);
-    picture.Canvas().LineTo(42, 21);
-    EXPECT_EQ(picture.ChangedSince(mark), std::vector<QRect>{QRect(32, 16, 32, 16)});
+    canvas.MoveTo(40, 20);
+    canvas.LineTo(42, 21);
+    EXPECT_EQ(picture.ChangedSince(mark), std::vector<QRect>{QRect(40, 20, 3, 2)});
+
+    mark = picture.MarkShown();
+    canvas.MoveTo(0, 30);
+    canvas.LineTo(90, 30);
+    EXPECT_EQ(picture.ChangedSince(mark), std::vector<QRect>{QRect(0, 30, 90, 1)});
+    mark = picture.MarkShown();
+    canvas.MoveTo(45, 0);
+    canvas.LineTo(45, 50);
+    EXPECT_EQ(picture.ChangedSince(mark), (std::vector<QRect>{QRect(45, 0, 1, 16), QRect(45, 16, 1, 16),
+                                                              QRect(45, 32, 1, 16), QRect(45, 48, 1, 2)}));
+
+    // Where the lines meet each other and the short line, one tile holds
+    // all three.
     mark = picture.MarkShown();
     picture.Assign(*source);
-    EXPECT_EQ(picture.ChangedSince(mark), (std::vector<QRect>{QRect(0, 0, 32, 16), QRect(32, 16, 32, 16)}))
-        << "the first line, drawn before the mark, is put back too";
+    EXPECT_EQ(picture.ChangedSince(mark),
+              (std::vector<QRect>{QRect(0, 0, 1, 1), QRect(45, 0, 1, 16), QRect(0, 30, 32, 1), QRect(32, 16, 32, 16),
+                                  QRect(64, 30, 26, 1), QRect(45, 32, 1, 16), QRect(45, 48, 1, 2)}))
+        << "everything drawn since the pixels were the source's, before the mark too";
 }
 
 // Where the record cannot know what changed, it gives the whole picture.
