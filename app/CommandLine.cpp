@@ -20,6 +20,25 @@ std::optional<double> NumberWithin(const QString& text, double low, double high)
     return value;
 }
 
+// What a message quotes of an argument: its first characters only, so that
+// an argument of any length gives a message of a few lines.
+QString Quoted(const QString& text)
+{
+    constexpr qsizetype kQuotedLength = 60;
+    if (text.size() <= kQuotedLength)
+        return text;
+    return text.left(kQuotedLength) + QChar(0x2026);
+}
+
+// Qt's own message names an unknown option in full.
+QString ParserError(const QCommandLineParser& parser)
+{
+    QString text = parser.errorText();
+    for (const QString& name : parser.unknownOptionNames())
+        text.replace(name, Quoted(name));
+    return text;
+}
+
 CommandLine UsageError(const QString& program, const QString& problem)
 {
     CommandLine result;
@@ -57,15 +76,17 @@ CommandLine ReadCommandLine(const QStringList& arguments)
     parser.addOption(lang);
     const QCommandLineOption scale(QStringLiteral("scale"),
                                    QStringLiteral("Show the whole program F times as large, for a projector: "
-                                                  "windows, texts and the picture, drawn pixel for pixel "
-                                                  "(a real number from 1 to 4; by default the desktop's own scale)."),
+                                                  "windows, texts and the picture, drawn pixel for pixel. "
+                                                  "F is fit, the largest scale at which the window fits the "
+                                                  "screen, or a real number from 1 to 4; by default the "
+                                                  "desktop's own scale."),
                                    QStringLiteral("F"));
     parser.addOption(scale);
 
     if (!parser.parse(arguments))
-        return UsageError(program, parser.errorText());
+        return UsageError(program, ParserError(parser));
     if (!parser.positionalArguments().isEmpty())
-        return UsageError(program, QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+        return UsageError(program, QStringLiteral("unexpected argument '%1'").arg(Quoted(parser.positionalArguments().first())));
 
     CommandLine result;
     if (parser.isSet(help) || parser.isSet(version)) {
@@ -79,21 +100,23 @@ CommandLine ReadCommandLine(const QStringList& arguments)
         const QString text = parser.value(tick);
         const std::optional<double> ms = NumberWithin(text, kTickMin, kTickMax);
         if (!ms)
-            return UsageError(program, QStringLiteral("--tick-ms: '%1' is not a number from 1 to 1000").arg(text));
+            return UsageError(program, QStringLiteral("--tick-ms: '%1' is not a number from 1 to 1000").arg(Quoted(text)));
         result.options.tickMs = *ms;
     }
     if (parser.isSet(lang)) {
         const QString text = parser.value(lang);
         const std::optional<Language> language = LanguageNamed(text);
         if (!language)
-            return UsageError(program, QStringLiteral("--lang: '%1' is neither en nor ru").arg(text));
+            return UsageError(program, QStringLiteral("--lang: '%1' is neither en nor ru").arg(Quoted(text)));
         result.options.language = *language;
     }
     if (parser.isSet(scale)) {
         const QString text = parser.value(scale);
+        result.options.scaleToFit = text.compare(QLatin1String("fit"), Qt::CaseInsensitive) == 0;
         result.options.scale = NumberWithin(text, kScaleMin, kScaleMax);
-        if (!result.options.scale)
-            return UsageError(program, QStringLiteral("--scale: '%1' is not a number from 1 to 4").arg(text));
+        if (!result.options.scale && !result.options.scaleToFit)
+            return UsageError(program,
+                              QStringLiteral("--scale: '%1' is neither fit nor a number from 1 to 4").arg(Quoted(text)));
     }
     return result;
 }

@@ -18,6 +18,8 @@ struct StartOptions {
     // How many times as large the whole program is shown; nothing leaves the
     // scale to the desktop.
     std::optional<double> scale;
+    // The scale is the largest at which the main window fits its screen.
+    bool scaleToFit = false;
 };
 
 // The outcome of reading the command line: run with the options, or end at

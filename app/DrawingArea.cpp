@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/PointerCapture.h"
+
 DrawingArea::DrawingArea(TImage& image, QWidget* parent) : QWidget(parent), image_(image)
 {
     setMouseTracking(true);
@@ -173,8 +175,7 @@ QPoint DrawingArea::PointerPixel(const QMouseEvent* event) const
 void DrawingArea::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = PointerPixel(event);
-    const Qt::MouseButtons held = event->buttons();
-    if (held != Qt::NoButton && !(held & Qt::LeftButton) && !rect().contains(p)) {
+    if (Uncaptured(event->buttons()) && !rect().contains(p)) {
         emit UncapturedMove(event->globalPosition().toPoint());
         return;
     }

@@ -1,18 +1,33 @@
 #include "app/MainWindow.h"
 
+#include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QTimer>
+#include <QLabel>
 #include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QTimer>
 
+#include "app/AccessKeys.h"
+#include "app/DrawingArea.h"
+#include "app/HelpWindow.h"
+#include "app/Hints.h"
+#include "app/KeyBindings.h"
+#include "app/MainWindowScene.h"
+#include "app/MenuHints.h"
 #include "app/PictureExport.h"
+#include "app/PointerCapture.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
 #include "platform/QtColor.h"
 #include "platform/TFont.h"
+#include "platform/TTimer.h"
 #include "render/ImageSize.h"
+#include "settings/SettingsDialog.h"
+#include "widgets/TPanel.h"
 
 namespace {
 constexpr TColor kPanelColour = RGBColor(95, 160, 160);
@@ -35,31 +50,29 @@ QLabel* MakeInfoLabel(TPanel* panel, int top)
 }
 }  // namespace
 
-TForm1::TForm1(SceneState& scene, QWidget* owner)
-    : QMainWindow(owner),
-      scene_(scene),
-      settings_([this]() -> const SettingsControls& { return *dialog_; }),
-      drawing_(scene_, settings_, *this),
-      steps_(scene_, settings_, *this, drawing_),
-      tick_(scene_, settings_, *this, drawing_)
+TForm1::TForm1(SceneState& scene, TForm2& dialog, QWidget* owner) :
+    QMainWindow(owner), scene_(scene), dialog_(dialog), parts_(std::make_unique<MainWindowScene>(scene, dialog, *this))
 {
+    dialog_.SetTarget(this);
     BuildLayout();
     BuildMenu();
     BindHandlers();
-    // A message box opened inside the timer's own event would hold the timer
-    // until it closes; opened from the event queue, the ticks go on behind it.
-    tick_.Report = [](const QString& message) {
-        QTimer::singleShot(0, qApp, [message] { ReportError(message); });
-    };
+    // A failing tick's report goes through the gate: shown from the event
+    // queue, so the ticks go on behind the box, and held while the user types
+    // in the dialog.
+    parts_->tickReports.Watch(&dialog_);
+    parts_->tick.Report = [this](const QString& message) { parts_->tickReports.Report(message); };
     // Fixed size: the client area with the menu bar above it. Fixed here,
     // before the window exists, so that its position stays the frame's.
     setFixedSize(sizeHint());
-    SavePicture = [this]() -> std::optional<QString> { return saveDialog_.Choose(this); };
+    BuildAids();
+    SavePicture = [this]() -> std::optional<QString> { return parts_->saveDialog.Choose(this); };
 }
 
 TForm1::~TForm1()
 {
     FormDestroy();
+    dialog_.SetTarget(nullptr);
 }
 
 // The texts are looked up when they are shown, in the language installed then.
@@ -100,9 +113,9 @@ void TForm1::BuildLayout()
     Client->setPalette(p);
     setCentralWidget(Client);
 
-    Image = new DrawingArea(image_, Client);
+    Image = new DrawingArea(parts_->image, Client);
     Image->move(4, 54);
-    image_.OnResize = [this] { Image->FollowSize(); };
+    parts_->image.OnResize = [this] { Image->FollowSize(); };
 
     Information = new TPanel(Client, TPanel::Border::Single, kPanelColour);
     Information->setGeometry(0, -1, 819, 50);
@@ -122,7 +135,7 @@ void TForm1::BuildLayout()
 
 void TForm1::BuildMenu()
 {
-    // No shortcuts and no access keys.
+    // No shortcuts beside the items; the access keys come with the aids.
     MainMenu = menuBar();
     MainMenu->setCursor(Qt::ArrowCursor);
     MFile = MainMenu->addMenu(tr("Файл"));
@@ -159,15 +172,24 @@ void TForm1::BindHandlers()
         connect(item, &QAction::triggered, this, [this, item] { Guarded([&] { ImageClick(item); }); });
 }
 
-namespace {
-// Qt gives every move to the control where a button went down; only the left
-// button captures the pointer here, so with others held the move belongs to
-// what lies under the pointer.
-bool Uncaptured(const QMouseEvent* move)
+void TForm1::BuildAids()
 {
-    return move->buttons() != Qt::NoButton && !(move->buttons() & Qt::LeftButton);
+    hints_ = new Hints(*this, *Image, *dialog_.Ch_Help, [this] {
+        return Hints::State{scene_.Step, {parts_->steps.Switches(), TimerEnabled()}};
+    });
+    hints_->Gate(&dialog_);
+    accessKeys_ = new AccessKeys(this);
+    DescribeMainMenu(*this, *hints_, *accessKeys_);
+    keys_ = new KeyBindings(
+        *this, [this] { return scene_.Step; }, [this] { ShowHelp(); });
 }
-}  // namespace
+
+void TForm1::ShowHelp()
+{
+    if (!help_)
+        help_ = new HelpWindow(this);
+    help_->Open();
+}
 
 // Moves over the client area outside the drawing area and the panel are the
 // main window's own.
@@ -176,7 +198,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::MouseMove || (watched != Client && watched != Information))
         return QMainWindow::eventFilter(watched, event);
     const auto* move = static_cast<QMouseEvent*>(event);
-    if (Uncaptured(move)) {
+    if (Uncaptured(move->buttons())) {
         Guarded([&] { MoveUncaptured(move->globalPosition().toPoint()); });
         return true;
     }
@@ -215,22 +237,19 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::FormActivate()
 {
     ++activations_;
-    const int w = settings_.Width();
-    const int h = settings_.Height();
-    render::SetImageSize(image_, h, w);
-    scene_.Background->SetWidth(settings_.Width());
-    scene_.Background->SetHeight(settings_.Height());
-    image_.AssignPicture(*scene_.Background);
+    const SettingsReader& settings = parts_->settings;
+    const int w = settings.Width();
+    const int h = settings.Height();
+    render::SetImageSize(parts_->image, h, w);
+    scene_.Background.SetWidth(settings.Width());
+    scene_.Background.SetHeight(settings.Height());
+    parts_->image.AssignPicture(scene_.Background);
     Repaint();
 }
 
 void TForm1::FormDestroy()
 {
-    if (destroyed_)
-        return;
-    destroyed_ = true;
     Timer->SetEnabled(false);
-    scene_.ReleaseBitmaps();
 }
 
 // The close button ends the program as the menu's exit does.
@@ -243,14 +262,15 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::TimerTimer()
 {
     // Each tick's picture reaches the screen before the next tick is due.
-    tick_.TimerTimer();
+    parts_->tick.TimerTimer();
     Repaint();
 }
 
 void TForm1::ImageClick(QObject* sender)
 {
+    const Hints::AfterEvent refresh(*hints_);
     if (sender == Image) {
-        steps_.ImageClick();
+        parts_->steps.ImageClick();
         Repaint();
     }
     if (sender == MExit)
@@ -260,8 +280,8 @@ void TForm1::ImageClick(QObject* sender)
     if (sender == MSave)
         ExportPicture();
     if (sender == MProperties) {
-        dialog_->ChooseView(DialogView::Properties, ParametersName());
-        dialog_->ShowModal();
+        dialog_.ChooseView(DialogView::Properties, ParametersName());
+        dialog_.ShowModal();
     }
     if (sender == MViscousFluid)
         ChooseFluid(false);
@@ -272,8 +292,8 @@ void TForm1::ChooseFluid(bool ideal)
 {
     setWindowTitle(FluidCaption(ideal));
     (ideal ? MPerfectLiquid : MViscousFluid)->setChecked(true);
-    dialog_->ChooseView(DialogView::Fluid, FluidName(ideal));
-    dialog_->ShowModal();
+    dialog_.ChooseView(DialogView::Fluid, FluidName(ideal));
+    dialog_.ShowModal();
 }
 
 void TForm1::ExportPicture()
@@ -281,21 +301,23 @@ void TForm1::ExportPicture()
     const std::optional<QString> path = SavePicture();
     if (!path)
         return;
-    ExportPictureTo(*scene_.ExportBuffer, image_, I_L1->text(), I_L2->text(), *path);
+    ExportPictureTo(scene_.ExportBuffer, parts_->image, I_L1->text(), I_L2->text(), *path);
 }
 
 void TForm1::ImageMouseMove(QObject* sender, int X, int Y)
 {
+    const Hints::AfterEvent refresh(*hints_);
     const Sender who = sender == Image ? Sender::Image : sender == this ? Sender::Form : Sender::Other;
     // Asked for first, so that what the handler draws reaches the screen also
     // when it ends with an error.
     Repaint();
-    steps_.ImageMouseMove(who, X, Y);
+    parts_->steps.ImageMouseMove(who, X, Y);
 }
 
 void TForm1::ImageMouseDown(QObject* sender, MouseButton button)
 {
-    steps_.ImageMouseDown(sender == Image ? Sender::Image : Sender::Other, button);
+    const Hints::AfterEvent refresh(*hints_);
+    parts_->steps.ImageMouseDown(sender == Image ? Sender::Image : Sender::Other, button);
     Repaint();
 }
 
@@ -321,6 +343,27 @@ void TForm1::SetCursor(Cursor cursor)
 void TForm1::SetTimerEnabled(bool enabled)
 {
     Timer->SetEnabled(enabled);
+    hints_->Refresh();
+}
+
+bool TForm1::TimerEnabled() const
+{
+    return Timer->Enabled();
+}
+
+TImage& TForm1::Area()
+{
+    return parts_->image;
+}
+
+bool TForm1::IdealFluid() const
+{
+    return MPerfectLiquid->isChecked();
+}
+
+void TForm1::SetInformationVisible(bool visible)
+{
+    Information->setVisible(visible);
 }
 
 void TForm1::Repaint()

@@ -1,36 +1,38 @@
 #pragma once
 
-#include <QAction>
-#include <QLabel>
 #include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <functional>
+#include <memory>
 #include <optional>
 
-#include "app/DrawingArea.h"
-#include "app/PictureExport.h"
-#include "platform/TTimer.h"
-#include "scene/AnimationTick.h"
 #include "scene/MainWindowPort.h"
-#include "scene/SceneDrawing.h"
-#include "scene/SceneState.h"
-#include "scene/SettingsReader.h"
-#include "scene/StepMachine.h"
-#include "settings/SettingsDialog.h"
-#include "widgets/TPanel.h"
+#include "scene/PointerInput.h"
+#include "settings/SettingsTarget.h"
+
+class AccessKeys;
+class HelpWindow;
+class Hints;
+class KeyBindings;
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class DrawingArea;
+class TForm2;
+class TPanel;
+class TTimer;
+struct MainWindowScene;
+struct SceneState;
 
 // The main window: the menu, the information panel with its two lines, the
 // drawing area and the animation timer. It hosts the pointer handlers, the
 // tick, the menu commands and the picture export. It works on the scene state
-// it is given, which outlives it, and releases the state's bitmaps when it
-// goes. It reads its settings from the dialog handed to UseSettingsDialog,
-// which must happen before the window is first shown.
+// it is given and reads its settings from the dialog it is given; both
+// outlive it. It makes itself the target of the dialog's accept.
 class TForm1 : public QMainWindow, public MainWindowPort, public SettingsTarget {
     Q_OBJECT
 public:
-    explicit TForm1(SceneState& scene, QWidget* owner = nullptr);
-    void UseSettingsDialog(TForm2& dialog) { dialog_ = &dialog; }
+    TForm1(SceneState& scene, TForm2& dialog, QWidget* owner = nullptr);
     ~TForm1() override;
 
     // The client area under the menu bar; the positions of the controls count from it.
@@ -56,7 +58,7 @@ public:
 
     // Runs once per run, at the first showing.
     void FormActivate();
-    // Releases the scene bitmaps; runs once, when the window goes.
+    // Stops the timer; runs when the window goes. The scene's bitmaps go with the scene.
     void FormDestroy();
     void TimerTimer();
     // The shared click handler of the drawing area and the menu items.
@@ -65,16 +67,24 @@ public:
     void ImageMouseDown(QObject* sender, MouseButton button);
 
     // MainWindowPort
-    TImage& Area() override { return image_; }
+    TImage& Area() override;
     void SetInfoLine1(const QString& text) override;
     void SetInfoLine2(const QString& text) override;
     void SetCursor(Cursor cursor) override;
-    bool TimerEnabled() const override { return Timer->Enabled(); }
+    bool TimerEnabled() const override;
     void SetTimerEnabled(bool enabled) override;
-    bool IdealFluid() const override { return MPerfectLiquid->isChecked(); }
+    bool IdealFluid() const override;
 
     // SettingsTarget
-    void SetInformationVisible(bool visible) override { Information->setVisible(visible); }
+    void SetInformationVisible(bool visible) override;
+
+    // The additions beside the mouse and the menu: the hints, the menus'
+    // access keys, the keys and the help they open.
+    Hints& ShownHints() { return *hints_; }
+    AccessKeys& MenuAccessKeys() { return *accessKeys_; }
+    KeyBindings& Keys() { return *keys_; }
+    HelpWindow* Help() const { return help_; }
+    void ShowHelp();
 
     Cursor CurrentCursor() const { return cursor_; }
     int ActivationCount() const { return activations_; }
@@ -91,20 +101,19 @@ private:
     void BuildLayout();
     void BuildMenu();
     void BindHandlers();
+    void BuildAids();
     void ChooseFluid(bool ideal);
     void ExportPicture();
     void MoveUncaptured(const QPoint& globalPosition);
     void Repaint();
 
     SceneState& scene_;
-    TForm2* dialog_ = nullptr;
-    TImage image_{810, 570};
-    PictureSaveDialog saveDialog_;
-    SettingsReader settings_;
-    SceneDrawing drawing_;
-    StepMachine steps_;
-    AnimationTick tick_;
+    TForm2& dialog_;
+    std::unique_ptr<MainWindowScene> parts_;
+    Hints* hints_ = nullptr;
+    AccessKeys* accessKeys_ = nullptr;
+    KeyBindings* keys_ = nullptr;
+    HelpWindow* help_ = nullptr;
     Cursor cursor_ = Cursor::Default;
     int activations_ = 0;
-    bool destroyed_ = false;
 };

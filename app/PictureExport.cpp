@@ -1,13 +1,28 @@
 #include "app/PictureExport.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+#include "app/NameOnlyFileIcons.h"
+
+namespace {
+// Owns the dialog's icon provider. A child made after the dialog's file
+// model goes after it, so the model never outlives what it asks.
+class IconsOfDialog : public QObject {
+public:
+    explicit IconsOfDialog(QObject* dialog) : QObject(dialog) {}
+    NameOnlyFileIcons icons;
+};
+}  // namespace
 
 std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& proposed)
 {
     auto dialog = std::make_unique<QFileDialog>(parent);
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog->setIconProvider(&(new IconsOfDialog(dialog.get()))->icons);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     const QString bitmap = QStringLiteral("Bitmap (*.bmp)");
@@ -26,9 +41,22 @@ std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& prop
     return dialog;
 }
 
+QString FirstSaveFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return QDir(pictures).absolutePath();
+    return QDir::homePath();
+}
+
+QString PictureSaveDialog::Proposed() const
+{
+    return path_.isEmpty() ? QDir(FirstSaveFolder()).filePath(QStringLiteral("Noname")) : path_;
+}
+
 std::optional<QString> PictureSaveDialog::Choose(QWidget* parent)
 {
-    const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(parent, path_);
+    const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(parent, Proposed());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     path_ = dialog->selectedFiles().constFirst();

@@ -18,18 +18,24 @@ class QFileDialog;
 // filled in.
 std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& proposed);
 
+// The folder the first save dialog of a run opens in: the user's pictures
+// folder (the desktop's Pictures folder) when it exists, else the home folder,
+// where a user can write.
+QString FirstSaveFolder();
+
 // The save dialog of one window, with the path it proposes: "Noname" in the
-// root folder until a dialog is confirmed, then the path confirmed last.
+// first save folder until a dialog is confirmed, then the path confirmed last.
 class PictureSaveDialog {
 public:
-    QString Proposed() const { return path_; }
+    QString Proposed() const;
 
     // Shows the dialog modally and gives the chosen path, which the next
     // dialog proposes; gives nothing when cancelled, and then nothing changes.
     std::optional<QString> Choose(QWidget* parent);
 
 private:
-    QString path_ = QStringLiteral("/Noname");
+    // Empty until a dialog is confirmed.
+    QString path_;
 };
 
 // Whether a path names a PNG file: its name ends in ".png", in any case.

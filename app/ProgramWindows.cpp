@@ -1,9 +1,13 @@
 #include "app/ProgramWindows.h"
 
-ProgramWindows::ProgramWindows(SceneState& scene) : form1_(std::make_unique<TForm1>(scene))
+#include "app/MainWindow.h"
+#include "platform/TTimer.h"
+#include "settings/SettingsDialog.h"
+
+ProgramWindows::ProgramWindows(SceneState& scene, const StartOptions& options) :
+    form2_(std::make_unique<TForm2>()), form1_(std::make_unique<TForm1>(scene, *form2_))
 {
-    form2_ = std::make_unique<TForm2>(form1_.get());
-    form1_->UseSettingsDialog(*form2_);
+    form1_->Timer->SetClockTick(options.tickMs);
 }
 
 ProgramWindows::~ProgramWindows()

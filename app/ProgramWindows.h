@@ -2,17 +2,19 @@
 
 #include <memory>
 
-#include "app/MainWindow.h"
-#include "scene/SceneState.h"
-#include "settings/SettingsDialog.h"
+#include "app/CommandLine.h"
 
-// The program's two windows, made in the order the program starts them: the
-// main window, then the settings dialog, hidden; each is handed what it uses.
+class TForm1;
+class TForm2;
+struct SceneState;
+
+// The program's two windows: the settings dialog, hidden, and the main window
+// it is handed to, with the timer following the clock tick of the options.
 // The scene state they work on is made before them and outlives them. On
-// destruction the main window goes first, releasing the scene's bitmaps.
+// destruction the main window goes first.
 class ProgramWindows {
 public:
-    explicit ProgramWindows(SceneState& scene);
+    explicit ProgramWindows(SceneState& scene, const StartOptions& options = {});
     ~ProgramWindows();
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
@@ -21,6 +23,6 @@ public:
     TForm2& Form2() { return *form2_; }
 
 private:
-    std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<TForm1> form1_;
 };

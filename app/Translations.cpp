@@ -29,9 +29,9 @@ InterfaceLanguage::~InterfaceLanguage()
 
 std::optional<Language> LanguageNamed(const QString& name)
 {
-    if (name == QLatin1String("ru"))
+    if (name.compare(QLatin1String("ru"), Qt::CaseInsensitive) == 0)
         return Language::Russian;
-    if (name == QLatin1String("en"))
+    if (name.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0)
         return Language::English;
     return std::nullopt;
 }

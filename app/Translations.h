@@ -10,7 +10,7 @@
 // English comes from the translation catalogue built into the program.
 enum class Language { Russian, English };
 
-// The language a command line names: "ru" or "en"; nothing for another name.
+// The language a command line names: "ru" or "en", in any case; nothing for another name.
 std::optional<Language> LanguageNamed(const QString& name);
 
 // The translations one interface language needs, installed in the running

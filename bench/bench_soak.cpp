@@ -76,7 +76,8 @@ public:
         scene_.Move(l.vx + 1, l.vy);
         scene_.Click();
         scene_.Move(l.vx + 2, l.vy);
-        Require(scene_.state.Step == 6 && scene_.window.timer, "the pointer dialogue did not start the animation");
+        Require(scene_.state.Step == Phase::Running && scene_.window.timer,
+                "the pointer dialogue did not start the animation");
     }
 
     // A click and a move stop the animation and rewind its time.
@@ -84,7 +85,7 @@ public:
     {
         scene_.Click();
         scene_.Move(0, 0);
-        Require(scene_.state.Step == 0 && !scene_.window.timer && scene_.state.Time == 0,
+        Require(scene_.state.Step == Phase::Placing && !scene_.window.timer && scene_.state.Time == 0,
                 "the animation did not stop");
     }
 

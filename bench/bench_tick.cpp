@@ -7,6 +7,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -14,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "flow/ParticleField.h"
 #include "render/Cylinder.h"
+#include "render/Particles.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -39,14 +42,14 @@ struct BenchScene : SceneFixture {
         state.AccelX = accelX;
         state.AccelY = accelY;
         state.Accel = std::hypot(accelX, accelY);
-        state.Step = 6;
+        state.Step = Phase::Running;
     }
 };
 
 void BM_Floor(benchmark::State& st)
 {
     BenchScene scene;
-    const QImage& blank = scene.state.Background->Image();
+    const QImage& blank = scene.state.Background.Image();
     for (auto _ : st) {
         // The unit the ratios are given in: a copy of all the blank pixels.
         // The picture itself no longer pays it, since it puts back only the
@@ -65,7 +68,7 @@ void BM_FillWholePicture(benchmark::State& st)
     BenchScene scene;
     TImage& image = scene.window.image;
     for (auto _ : st) {
-        image.AssignPicture(*scene.state.Background);
+        image.AssignPicture(scene.state.Background);
         render::DrawCylinder(image.Picture(), 405, 285, clRed, true, 3, 0);
         benchmark::DoNotOptimize(image.Picture().Image().constBits());
         benchmark::ClobberMemory();
@@ -135,7 +138,7 @@ void BM_PlacingMove(benchmark::State& st)
         benchmark::DoNotOptimize(scene.window.image.Picture().Image().constBits());
         benchmark::ClobberMemory();
     }
-    if (scene.state.Step != 0 || scene.state.Radius != 30 || scene.window.cursor != Cursor::SizeAll)
+    if (scene.state.Step != Phase::Placing || scene.state.Radius != 30 || scene.window.cursor != Cursor::SizeAll)
         st.SkipWithError("the pointer moves did not place the cylinder");
 }
 BENCHMARK(BM_PlacingMove)->ComputeStatistics("min", Fastest);
@@ -152,10 +155,202 @@ void BM_VelocityMove(benchmark::State& st)
         benchmark::DoNotOptimize(scene.window.image.Picture().Image().constBits());
         benchmark::ClobberMemory();
     }
-    if (scene.state.Step != 1 || scene.state.Speed == 0)
+    if (scene.state.Step != Phase::Velocity || scene.state.Speed == 0)
         st.SkipWithError("the pointer moves did not pick a velocity");
 }
 BENCHMARK(BM_VelocityMove)->ComputeStatistics("min", Fastest);
+
+// The fluid particles of the default scene: radius 30, placed at (100, 285)
+// and moving 5 px a tick to the right, over the 810 x 570 area. A tick with
+// the particles is the scene's tick plus carrying every living particle one
+// tick, waking the blocks coming into view, and drawing them last.
+struct FluidScene : BenchScene {
+    flow::ParticleField field;
+    flow::Motion motion{{100, 285}, {5, 0}, {0, 0}, 30};
+    // In the cylinder's frame from tick 0: the camera follows the centre.
+    bool cylinderFrame = false;
+
+    FluidScene()
+    {
+        state.CylinderX = 100;
+        state.CylinderY = 285;
+        state.Radius = 30;
+        state.SpeedX = 5;
+        state.SpeedY = 0;
+        state.Speed = 5;
+        state.AccelX = state.AccelY = state.Accel = 0;
+        state.Step = 6;
+    }
+
+    flow::Vec2 Offset() const
+    {
+        return cylinderFrame ? motion.Centre(field.Tick()) - motion.P : flow::Vec2{};
+    }
+    flow::Rect View() const { return flow::Rect{0, 0, 809, 569}.Shifted(Offset()); }
+
+    void StartRun(int ticks)
+    {
+        field.Reset(motion);
+        field.Cover(View());
+        for (int t = 0; t < ticks; ++t) {
+            field.Advance();
+            field.Cover(View());
+        }
+    }
+
+    // The scene's own picture of the field's next tick, then the fluid.
+    void Tick(bool paths)
+    {
+        state.Time = field.Tick();
+        tick.Tick();
+        field.Advance();
+        field.Cover(View());
+        TBitmap& picture = window.image.Picture();
+        if (paths)
+            render::DrawParticlePaths(picture, field,
+                                      cylinderFrame ? render::PathFrame::Cylinder : render::PathFrame::Laboratory,
+                                      Offset());
+        render::DrawParticles(picture, field, Offset());
+        benchmark::DoNotOptimize(picture.Image().constBits());
+        benchmark::ClobberMemory();
+    }
+};
+
+// The scene's tick of the same motion without the fluid, for comparison.
+void BM_TickFiveAcross(benchmark::State& st)
+{
+    FluidScene scene;
+    for (auto _ : st) {
+        scene.state.Time = 49;
+        scene.tick.Tick();
+        benchmark::DoNotOptimize(scene.window.image.Picture().Image().constBits());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TickFiveAcross)->ComputeStatistics("min", Fastest);
+
+// Ticks 10 to 150 of the crossing, over and over (the start of each run is
+// not timed).
+void BM_TickWithParticles(benchmark::State& st)
+{
+    FluidScene scene;
+    scene.StartRun(10);
+    for (auto _ : st) {
+        if (scene.field.Tick() >= 150) {
+            st.PauseTiming();
+            scene.StartRun(10);
+            st.ResumeTiming();
+        }
+        scene.Tick(false);
+    }
+    st.counters["particles"] = static_cast<double>(scene.field.LiveCount());
+}
+BENCHMARK(BM_TickWithParticles)->ComputeStatistics("min", Fastest);
+
+// Ticks 300 to 340 with every path drawn, laboratory or cylinder's frame;
+// each run starts from a copy of the field at tick 300.
+void RunTicksWithPaths(benchmark::State& st, bool cylinderFrame)
+{
+    FluidScene scene;
+    scene.cylinderFrame = cylinderFrame;
+    scene.StartRun(300);
+    const flow::ParticleField at300 = scene.field;
+    for (auto _ : st) {
+        if (scene.field.Tick() >= 340) {
+            st.PauseTiming();
+            scene.field = at300;
+            st.ResumeTiming();
+        }
+        scene.Tick(true);
+    }
+    std::size_t corners = 0;
+    scene.field.ForEach([&](const flow::ParticleField::Particle& p) { corners += p.path.CornerCount(); });
+    st.counters["particles"] = static_cast<double>(scene.field.LiveCount());
+    st.counters["corners"] = static_cast<double>(corners);
+}
+
+void BM_TickWithPaths300(benchmark::State& st)
+{
+    RunTicksWithPaths(st, false);
+}
+BENCHMARK(BM_TickWithPaths300)->ComputeStatistics("min", Fastest);
+
+void BM_TickWithPaths300Cylinder(benchmark::State& st)
+{
+    RunTicksWithPaths(st, true);
+}
+BENCHMARK(BM_TickWithPaths300Cylinder)->ComputeStatistics("min", Fastest);
+
+// Ticks 19,200 to 19,240 (five minutes at 64 ticks a second) in the
+// cylinder's frame with the particles and every path: the camera has
+// followed the cylinder 96,000 px, so blocks come into view that must catch
+// up from tick 0, and the particles pushed ahead of the cylinder ride along.
+// Each run starts from a copy of the field at tick 19,200, made once; the
+// counters give the mean and the longest of the field's 19,200 ticks on the
+// way there (Advance and Cover, no drawing), in CPU time.
+constexpr int kFiveMinutes = 19200;
+
+// This thread's CPU time, which other work on the machine does not inflate.
+double ThreadCpuUs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
+struct FiveMinutes {
+    flow::ParticleField field;
+    double meanUs = 0;
+    double longestUs = 0;
+};
+
+const FiveMinutes& FieldAfterFiveMinutes()
+{
+    static const FiveMinutes run = [] {
+        FluidScene scene;
+        scene.cylinderFrame = true;
+        scene.field.Reset(scene.motion);
+        scene.field.Cover(scene.View());
+        FiveMinutes out;
+        double total = 0;
+        for (int t = 0; t < kFiveMinutes; ++t) {
+            const double start = ThreadCpuUs();
+            scene.field.Advance();
+            scene.field.Cover(scene.View());
+            const double us = ThreadCpuUs() - start;
+            total += us;
+            out.longestUs = std::max(out.longestUs, us);
+        }
+        out.meanUs = total / kFiveMinutes;
+        out.field = scene.field;
+        return out;
+    }();
+    return run;
+}
+
+void BM_TickAfterFiveMinutesCylinder(benchmark::State& st)
+{
+    FluidScene scene;
+    scene.cylinderFrame = true;
+    const FiveMinutes& run = FieldAfterFiveMinutes();
+    const flow::ParticleField& atStart = run.field;
+    scene.field = atStart;
+    for (auto _ : st) {
+        if (scene.field.Tick() >= kFiveMinutes + 40) {
+            st.PauseTiming();
+            scene.field = atStart;
+            st.ResumeTiming();
+        }
+        scene.Tick(true);
+    }
+    std::size_t corners = 0;
+    scene.field.ForEach([&](const flow::ParticleField::Particle& p) { corners += p.path.CornerCount(); });
+    st.counters["particles"] = static_cast<double>(scene.field.LiveCount());
+    st.counters["corners"] = static_cast<double>(corners);
+    st.counters["way_mean_us"] = run.meanUs;
+    st.counters["way_longest_us"] = run.longestUs;
+}
+BENCHMARK(BM_TickAfterFiveMinutesCylinder)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
 
 // The console report, followed by each benchmark's time as a multiple of the
 // floor's: real and CPU time of the medians, and CPU time of the fastest
@@ -211,16 +406,17 @@ public:
                           f.cpuNs, f.minCpuNs);
         else
             out << Format("\nBM_Floor: %.0f ns real, %.0f ns CPU (one run)\n", f.realNs, f.cpuNs);
-        out << Format("%-18s %10s %10s %10s  %s\n", "ratio to BM_Floor", "real", "CPU", "CPU fast", "goal");
+        out << Format("%-28s %10s %10s %10s  %s\n", "ratio to BM_Floor", "real", "CPU", "CPU fast", "goal");
         const std::map<std::string, double> goals{
-            {"BM_TickDefault", 3.0}, {"BM_TickDense", 6.0}, {"BM_FillWholePicture", 3.0}};
+            {"BM_TickDefault", 3.0},       {"BM_TickDense", 6.0},        {"BM_FillWholePicture", 3.0},
+            {"BM_TickWithParticles", 4.0}, {"BM_TickWithPaths300", 8.0}};
         for (const auto& [name, entry] : times_) {
             if (name == "BM_Floor")
                 continue;
             const double real = entry.realNs / f.realNs;
             const double cpu = entry.cpuNs / f.cpuNs;
             const double fast = entry.minCpuNs / f.minCpuNs;
-            out << Format("%-18s %9.2fx %9.2fx %9.2fx", name.c_str(), real, cpu, fast);
+            out << Format("%-28s %9.2fx %9.2fx %9.2fx", name.c_str(), real, cpu, fast);
             const auto goal = goals.find(name);
             if (goal != goals.end())
                 out << Format("  <= %.0fx (%s)", goal->second,

@@ -28,10 +28,10 @@
 #include <string>
 #include <vector>
 
-#include "app/MainWindow.h"
 #include "app/ProgramWindows.h"
 #include "platform/ErrorReport.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/MainWindowParts.h"
 
 namespace {
 
@@ -112,7 +112,8 @@ double Percentile(std::vector<double> values, double p)
 
 int Fail(const char* what)
 {
-    std::printf("error=%s (Step %d, timer %s)\n", what, Scene().Step, Form1 && Form1->Timer->Enabled() ? "on" : "off");
+    std::printf("error=%s (Step %d, timer %s)\n", what, StepNumber(Scene().Step),
+                Form1 && Form1->Timer->Enabled() ? "on" : "off");
     return 1;
 }
 
@@ -136,7 +137,7 @@ bool StartAnimation(int x, int y, int dx, int dy)
     move(x + dx, y + dy);
     click();
     move(x + dx, y + dy);
-    return Scene().Step == 6 && Form1->Timer->Enabled();
+    return Scene().Step == Phase::Running && Form1->Timer->Enabled();
 }
 
 // A stop (click and move at the last step) leaves the scene ready for a new placing.

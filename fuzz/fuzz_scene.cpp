@@ -180,7 +180,7 @@ QString TypedText(Input& in, int maxLength)
 
 int MaxLength(EditField field)
 {
-    return field == EditField::NumLines ? 2 : 3;
+    return settings_table::Row(field).maxLength;
 }
 
 // ---- the model ------------------------------------------------------------------
@@ -326,7 +326,7 @@ Family ReadFamily(const FakeControls& controls)
 
 // Everything an event may change, as the model expects it afterwards.
 struct Expected {
-    int step;
+    Phase step;
     bool timer;
     double time;
     std::optional<Failure> failure;
@@ -346,8 +346,8 @@ struct Scene : SceneWiring {
         window.image.SetWidth(size.width);
         // The background shares the pixels of one blank bitmap of its size
         // kept for the whole run, which nothing may draw on either.
-        state.Background->Assign(BlankOf(size));
-        window.image.AssignPicture(*state.Background);
+        state.Background.Assign(BlankOf(size));
+        window.image.AssignPicture(state.Background);
     }
 
     static const TBitmap& BlankOf(Size size)
@@ -398,15 +398,15 @@ Expected Now(const Fuzzed& f)
 void CheckSizes(const Fuzzed& f)
 {
     const SceneState& s = f.scene.state;
-    Check(s.Background->Width() == area.width && s.Background->Height() == area.height,
+    Check(s.Background.Width() == area.width && s.Background.Height() == area.height,
           "the background changed its size");
     const TBitmap& picture = f.scene.window.image.Picture();
     Check(picture.Width() == area.width && picture.Height() == area.height,
           "the picture is " + std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()));
-    const bool snapshotBlank = s.Snapshot->Width() == 0 && s.Snapshot->Height() == 0;
-    Check(snapshotBlank || (s.Snapshot->Width() == area.width && s.Snapshot->Height() == area.height),
+    const bool snapshotBlank = s.Snapshot.Width() == 0 && s.Snapshot.Height() == 0;
+    Check(snapshotBlank || (s.Snapshot.Width() == area.width && s.Snapshot.Height() == area.height),
           "the snapshot has a size of neither the background nor none");
-    Check(s.ExportBuffer->Width() == 0 && s.ExportBuffer->Height() == 0, "the export buffer was touched");
+    Check(s.ExportBuffer.Width() == 0 && s.ExportBuffer.Height() == 0, "the export buffer was touched");
 }
 
 void CheckOutcome(const Fuzzed& f, const Expected& e, const std::optional<Failure>& failure, const char* event)
@@ -414,7 +414,8 @@ void CheckOutcome(const Fuzzed& f, const Expected& e, const std::optional<Failur
     const std::string where = std::string(" after ") + event;
     Check(failure == e.failure, "expected " + Describe(e.failure) + ", got " + Describe(failure) + where);
     Check(f.scene.state.Step == e.step,
-          "Step is " + std::to_string(f.scene.state.Step) + ", the table says " + std::to_string(e.step) + where);
+          "Step is " + std::to_string(StepNumber(f.scene.state.Step)) + ", the table says " +
+              std::to_string(StepNumber(e.step)) + where);
     Check(f.scene.window.timer == e.timer, std::string("the timer is ") + (e.timer ? "off" : "on") + where);
     Check(f.scene.state.Time == e.time, "Time is " + std::to_string(f.scene.state.Time) + ", expected " +
                                             std::to_string(e.time) + where);
@@ -463,7 +464,7 @@ void MoveOnImage(Fuzzed& f, int X, int Y)
     Scene& sc = f.scene;
     const SceneState& s = sc.state;
     Expected e = Now(f);
-    const int before = s.Step;
+    const Phase before = s.Step;
     const double speedX = s.SpeedX, speedY = s.SpeedY, accelX = s.AccelX, accelY = s.AccelY;
     const int cylinderX = s.CylinderX, cylinderY = s.CylinderY, radius = s.Radius;
     std::optional<long long> placedRadius;
@@ -473,7 +474,7 @@ void MoveOnImage(Fuzzed& f, int X, int Y)
     const std::optional<long long> divisor = ReadInteger(divisorText);
     if (!divisor) {
         e.failure = Failure{Kind::Convert, NotAnInteger(divisorText)};
-    } else if (before == 0) {
+    } else if (before == Phase::Placing) {
         const TImage& area = sc.window.image;
         const auto fits = [&](std::int64_t r) {
             return X + r <= area.Width() && Y + r <= area.Height() && X - r >= 0 && Y - r >= 0;
@@ -489,23 +490,24 @@ void MoveOnImage(Fuzzed& f, int X, int Y)
         } else if (typed && fits(*typed)) {
             placedRadius = typed;
         }
-    } else if (before == 1 || (before == 2 && sc.controls.checked.at(CheckBox::SpeedUp))) {
+    } else if (before == Phase::Velocity ||
+               (before == Phase::Acceleration && sc.controls.checked.at(CheckBox::SpeedUp))) {
         ExpectVector(s, X, Y, *divisor, e);
         picked = !e.failure && !(X == s.CylinderX && Y == s.CylinderY);
-    } else if (before == 2 || before == 3) {
-        e.step = 3;
+    } else if (before == Phase::Acceleration || before == Phase::Family) {
+        e.step = Phase::Family;
         if (sc.window.ideal) {
             const Family family = ReadFamily(sc.controls);
             e.members = family.members;
             e.failure = family.failure;
             if (!family.failure)
-                e.step = 4;
+                e.step = Phase::FamilyDrawn;
         }
-    } else if (before == 5) {
-        e.step = 6;
+    } else if (before == Phase::Ready) {
+        e.step = Phase::Running;
         e.timer = true;
-    } else if (before == 7) {
-        e.step = 0;
+    } else if (before == Phase::Stopping) {
+        e.step = Phase::Placing;
         e.time = 0;
         e.timer = false;
     }
@@ -516,7 +518,7 @@ void MoveOnImage(Fuzzed& f, int X, int Y)
     Charge(f);
 
     const std::string at = " (move to " + std::to_string(X) + "," + std::to_string(Y) + " at step " +
-                           std::to_string(before) + ")";
+        std::to_string(StepNumber(before)) + ")";
     if (placedRadius && !failure) {
         Check(s.CylinderX == X && s.CylinderY == Y && s.Radius == *placedRadius,
               "the cylinder is not where placed" + at);
@@ -528,17 +530,17 @@ void MoveOnImage(Fuzzed& f, int X, int Y)
         // The components are the pointer's offset from the centre over the divisor.
         const double x = static_cast<double>(static_cast<long double>(std::int64_t{X} - cylinderX) / *divisor);
         const double y = static_cast<double>(static_cast<long double>(std::int64_t{Y} - cylinderY) / *divisor);
-        const bool velocity = before == 1;
+        const bool velocity = before == Phase::Velocity;
         Check((velocity ? s.SpeedX : s.AccelX) == x && (velocity ? s.SpeedY : s.AccelY) == y,
               "the picked vector is not the offset over the divisor" + at);
         Check(velocity ? (s.AccelX == accelX && s.AccelY == accelY) : (s.SpeedX == speedX && s.SpeedY == speedY),
               "picking one vector changed the other" + at);
-    } else if (before == 2 && e.step >= 3) {
+    } else if (before == Phase::Acceleration && e.step != Phase::Acceleration) {
         Check(s.Accel == 0 && s.AccelX == 0 && s.AccelY == 0, "motion without acceleration kept one" + at);
     } else {
         Check(s.SpeedX == speedX && s.SpeedY == speedY, "the velocity changed without a pick" + at);
     }
-    if (before == 7 && e.step == 0)
+    if (before == Phase::Stopping && e.step == Phase::Placing)
         Check(sc.window.line2.isEmpty(), "the stop left the second line");
 }
 
@@ -559,12 +561,13 @@ void Click(Fuzzed& f)
 {
     Scene& sc = f.scene;
     Expected e = Now(f);
-    e.step += 1;
+    // Every click counts one on, past the named phases too.
+    e.step = Phase{StepNumber(e.step) + 1};
     ResetCounters();
     const std::optional<Failure> failure = Run([&] { sc.steps.ImageClick(); });
     CheckOutcome(f, e, failure, "a click");
     const QImage& picture = sc.window.image.Picture().Image();
-    Check(sc.state.Snapshot->Image() == picture, "the snapshot is not the picture");
+    Check(sc.state.Snapshot.Image() == picture, "the snapshot is not the picture");
     Check(picture.format() == QImage::Format_RGB32, "the picture is not of RGB32 pixels");
     std::memcpy(SnapshotAtClick().bits(), picture.constBits(), static_cast<std::size_t>(picture.sizeInBytes()));
     f.clicked = true;
@@ -574,16 +577,17 @@ void Press(Fuzzed& f, Sender sender, MouseButton button)
 {
     Scene& sc = f.scene;
     Expected e = Now(f);
-    const bool restores = sender == Sender::Image && button == MouseButton::Right && (e.step == 2 || e.step == 4);
+    const bool restores = sender == Sender::Image && button == MouseButton::Right &&
+        (e.step == Phase::Acceleration || e.step == Phase::FamilyDrawn);
     if (sender == Sender::Image && button == MouseButton::Right) {
-        if (e.step == 2)
-            e.step = 1;
-        else if (e.step == 4)
-            e.step = sc.controls.checked.at(CheckBox::SpeedUp) ? 2 : 1;
-        else if (e.step == 6)
+        if (e.step == Phase::Acceleration)
+            e.step = Phase::Velocity;
+        else if (e.step == Phase::FamilyDrawn)
+            e.step = sc.controls.checked.at(CheckBox::SpeedUp) ? Phase::Acceleration : Phase::Velocity;
+        else if (e.step == Phase::Running)
             e.timer = !e.timer;
     }
-    const bool clearsLine2 = restores && sc.state.Step == 2;
+    const bool clearsLine2 = restores && sc.state.Step == Phase::Acceleration;
     ResetCounters();
     const std::optional<Failure> failure = Run([&] { sc.steps.ImageMouseDown(sender, button); });
     CheckOutcome(f, e, failure, "a press");
@@ -683,16 +687,14 @@ void Event(Fuzzed& f, Input& in)
         break;
     }
     case 15: {
-        static constexpr EditField fields[] = {EditField::Radius, EditField::NumLines, EditField::Divisor,
-                                               EditField::Gustota, EditField::Width, EditField::Height};
-        const EditField field = fields[in.Byte() % std::size(fields)];
+        const auto& rows = settings_table::kEdits;
+        const EditField field = rows[in.Byte() % std::size(rows)].field;
         sc.controls.text[field] = TypedText(in, MaxLength(field));
         break;
     }
     case 16: {
-        static constexpr CheckBox boxes[] = {CheckBox::SpeedUp, CheckBox::CylinderBrush, CheckBox::Axes,
-                                             CheckBox::InformationPanel};
-        bool& box = sc.controls.checked[boxes[in.Byte() % std::size(boxes)]];
+        const auto& rows = settings_table::kChecks;
+        bool& box = sc.controls.checked[rows[in.Byte() % std::size(rows)].box];
         box = !box;
         break;
     }
@@ -708,10 +710,9 @@ void Event(Fuzzed& f, Input& in)
         break;
     }
     default: {
-        static constexpr ColourButton buttons[] = {ColourButton::Cylinder, ColourButton::Arrows,
-                                                   ColourButton::CurrentStreamlets, ColourButton::Axes};
-        static constexpr TColor colours[] = {clRed, clWhite, clBlack, clBlue, clMaroon, 12533939};
-        const ColourButton button = buttons[in.Byte() % std::size(buttons)];
+        const auto& rows = settings_table::kColourButtons;
+        static constexpr TColor colours[] = {clRed, clWhite, clBlack, clBlue, clMaroon, defaults::kVectorColour};
+        const ColourButton button = rows[in.Byte() % std::size(rows)].button;
         sc.controls.colour[button] = colours[in.Byte() % std::size(colours)];
         break;
     }
@@ -749,8 +750,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int events = 0; in.More() && events < kMaxEvents; ++events)
         Event(f, in);
     // Drawing on the picture never reaches the pixels it was copied from.
-    Check(Blank(f.scene.state.Background->Image()), "the background was drawn on");
+    Check(Blank(f.scene.state.Background.Image()), "the background was drawn on");
     if (f.clicked)
-        Check(SameAsAtClick(f.scene.state.Snapshot->Image()), "the snapshot was drawn on");
+        Check(SameAsAtClick(f.scene.state.Snapshot.Image()), "the snapshot was drawn on");
     return 0;
 }

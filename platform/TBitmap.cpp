@@ -178,6 +178,11 @@ void WriteWhole(const QString& path, const QByteArray& bytes)
     // end, so a name the file system refuses shows only then; ask first.
     if (!NameFitsFolder(path))
         throw EFCreateError(path);
+    // The new file would be put in the place of a FIFO, a device or a socket
+    // (as root even in /dev); such a name is refused as one that cannot be made.
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isFile())
+        throw EFCreateError(path);
     QSaveFile file(path);
     // Unbuffered, so that a write cut short shows here: a buffered one that
     // the final flush cuts short still commits, leaving a truncated file.

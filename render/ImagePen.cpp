@@ -9,4 +9,11 @@ void SetImagePen(TImage& image, int width, TColor colour)
     canvas.Pen.Color = colour;
 }
 
+void DrawShaft(TImage& image, int fromX, int fromY, int toX, int toY)
+{
+    TCanvas& canvas = image.Canvas();
+    canvas.MoveTo(fromX, fromY);
+    canvas.LineTo(toX, toY);
+}
+
 }  // namespace render

@@ -46,7 +46,7 @@ void AnimationTick::Tick()
         state_.Heading = static_cast<double>(RadiansToDegrees(std::atan(static_cast<double>(vy / vx))));
 
     TImage& image = window_.Area();
-    image.AssignPicture(*state_.Background);
+    image.AssignPicture(state_.Background);
     window_.SetInfoLine1(MotionLine(state_.Accel * t + state_.Speed, vx, vy));
 
     const int cx = Trunc32(t * vx + state_.CylinderX);

@@ -26,6 +26,9 @@ public:
     // One tick; a failure leaves it as an exception.
     void Tick();
 
+    // The failure the last tick ended with; empty after one that succeeded.
+    const QString& StandingFailure() const { return lastFailure_; }
+
     // Where a failing tick's report goes. The window shows it after the tick
     // has returned, so that the timer goes on firing while it is open.
     std::function<void(const QString&)> Report;

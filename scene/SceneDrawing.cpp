@@ -42,6 +42,11 @@ void SceneDrawing::SetImagePen(int width, TColor colour)
     render::SetImagePen(window_.Area(), width, colour);
 }
 
+void SceneDrawing::DrawShaft(int fromX, int fromY, int toX, int toY)
+{
+    render::DrawShaft(window_.Area(), fromX, fromY, toX, toY);
+}
+
 void SceneDrawing::DrawCylinderAndAxes(int cylinderX, int cylinderY, int axesX, int axesY)
 {
     TImage& image = window_.Area();

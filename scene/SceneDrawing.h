@@ -18,6 +18,8 @@ public:
     void DrawCylinder(TBitmap& bitmap, int x, int y, TColor colour, bool fill, int width);
     void DrawStreamlines(TBitmap& bitmap, int x, int y, TColor colour, float count, int width);
     void SetImagePen(int width, TColor colour);
+    // A vector's shaft on the drawing area, with the pen SetImagePen gave it.
+    void DrawShaft(int fromX, int fromY, int toX, int toY);
 
     // The cylinder, the axes through (x, y) and the two axis arrowheads, with
     // the colours and switches of the settings.

@@ -4,7 +4,7 @@
 
 #include "platform/TColor.h"
 
-// The dialog looks its controls up by these values in this order.
+// The settings table (SettingsTable.h) has one row per value, in this order.
 enum class EditField { Radius, NumLines, Divisor, Gustota, Width, Height };
 enum class CheckBox { SpeedUp, CylinderBrush, Axes, InformationPanel };
 enum class ColourButton { Cylinder, Arrows, CurrentStreamlets, Axes };

@@ -1,58 +1,52 @@
 #include "scene/StepMachine.h"
 
-#include <cmath>
 #include <cstdint>
 #include <optional>
 
 #include "platform/Conversions.h"
 #include "platform/Exceptions.h"
-#include "render/DrawingMath.h"
+#include "render/VectorMath.h"
 #include "scene/InfoLines.h"
 
 void StepMachine::ImageMouseMove(Sender sender, int X, int Y)
 {
     const int divisor = settings_.Divisor();
     if (sender == Sender::Image) {
-        switch (state_.Step) {
-        case 0:
-            Place(X, Y);
-            return;
-        case 1:
-            PickVector(Vector::Velocity, X, Y, divisor);
-            return;
-        default:
-            break;
-        }
-        if (state_.Step == 2 && settings_.SpeedUp()) {
-            PickVector(Vector::Acceleration, X, Y, divisor);
-            return;
-        }
-        if (state_.Step == 2) {
-            state_.Accel = state_.AccelX = state_.AccelY = 0.0;
-            state_.Step = 3;
-        }
-        if (state_.Step == 3) {
-            if (window_.IdealFluid()) {
-                TBitmap& picture = window_.Area().Picture();
-                drawing_.DrawStreamlines(picture, state_.CylinderX, state_.CylinderY, settings_.StreamlineColour(),
-                                         settings_.NumLines(), 1);
-                state_.Step = 4;
-            }
-            return;
-        }
-        if (state_.Step == 5) {
-            window_.SetTimerEnabled(true);
-            state_.Step = 6;
-        }
-        if (state_.Step == 7) {
-            window_.SetInfoLine2(QString());
-            state_.Step = 0;
-            state_.Time = 0.0;
-            window_.SetTimerEnabled(false);
-        }
+        MoveRule rule;
+        do {
+            rule = OnMove(state_.Step, Switches());
+            Perform(rule.action, X, Y, divisor);
+            state_.Step = rule.next;
+        } while (rule.thenNext);
     }
     if (sender == Sender::Form)
         window_.SetCursor(Cursor::Default);
+}
+
+StepSwitches StepMachine::Switches() const
+{
+    return {settings_.SpeedUp(), window_.IdealFluid()};
+}
+
+void StepMachine::Perform(MoveAction action, int X, int Y, int divisor)
+{
+    switch (action) {
+    case MoveAction::None: break;
+    case MoveAction::Place: Place(X, Y); break;
+    case MoveAction::PickVelocity: PickVector(Vector::Velocity, X, Y, divisor); break;
+    case MoveAction::PickAcceleration: PickVector(Vector::Acceleration, X, Y, divisor); break;
+    case MoveAction::DropAcceleration: state_.Accel = state_.AccelX = state_.AccelY = 0.0; break;
+    case MoveAction::DrawFamily:
+        drawing_.DrawStreamlines(window_.Area().Picture(), state_.CylinderX, state_.CylinderY,
+                                 settings_.StreamlineColour(), settings_.NumLines(), 1);
+        break;
+    case MoveAction::StartAnimation: window_.SetTimerEnabled(true); break;
+    case MoveAction::StopAnimation:
+        window_.SetInfoLine2(QString());
+        state_.Time = 0.0;
+        window_.SetTimerEnabled(false);
+        break;
+    }
 }
 
 void StepMachine::Place(int X, int Y)
@@ -72,7 +66,7 @@ void StepMachine::Place(int X, int Y)
     }
     window_.SetCursor(Cursor::SizeAll);
     state_.Radius = settings_.Radius();
-    window_.Area().AssignPicture(*state_.Background);
+    window_.Area().AssignPicture(state_.Background);
     window_.SetInfoLine1(IntToStr(X) + QStringLiteral(" : ") + IntToStr(Y));
     state_.CylinderX = X;
     state_.CylinderY = Y;
@@ -82,28 +76,27 @@ void StepMachine::Place(int X, int Y)
 void StepMachine::PickVector(Vector vector, int X, int Y, int divisor)
 {
     TImage& image = window_.Area();
-    image.AssignPicture(*state_.Snapshot);
+    image.AssignPicture(state_.Snapshot);
     if (vector == Vector::Velocity)
         window_.SetCursor(Cursor::Default);
     const TColor colour = settings_.VectorColour();
     drawing_.SetImagePen(2, colour);
-    image.Canvas().MoveTo(state_.CylinderX, state_.CylinderY);
-    image.Canvas().LineTo(X, Y);
+    drawing_.DrawShaft(state_.CylinderX, state_.CylinderY, X, Y);
 
-    const double dx = static_cast<double>(static_cast<std::int64_t>(state_.CylinderX) - X);
-    const double dy = static_cast<double>(static_cast<std::int64_t>(state_.CylinderY) - Y);
-    const double length = std::sqrt(static_cast<double>(static_cast<long double>(std::pow(dx, 2)) + std::pow(dy, 2)));
+    const double dx = render::BackOffset(state_.CylinderX, X);
+    const double dy = render::BackOffset(state_.CylinderY, Y);
+    const double length = render::VectorLength(dx, dy);
     // The pointer resting on the centre gives no direction: the move ends here
     // quietly, leaving the fixed values as they were.
     if (length == 0)
         return;
-    const long double phi = RadiansToDegrees(std::acos(static_cast<double>(dx / static_cast<long double>(length))));
+    const long double phi = render::AngleFromXAxis(dx, length);
 
     // All three divisions come before any field is written, so a failing one
     // leaves the fields as they were.
     const double magnitude = static_cast<double>(Divide(length, divisor));
-    const double x = static_cast<double>(Divide(static_cast<long double>(X - std::int64_t{state_.CylinderX}), divisor));
-    const double y = static_cast<double>(Divide(static_cast<long double>(Y - std::int64_t{state_.CylinderY}), divisor));
+    const double x = static_cast<double>(Divide(render::ForwardOffset(X, state_.CylinderX), divisor));
+    const double y = static_cast<double>(Divide(render::ForwardOffset(Y, state_.CylinderY), divisor));
 
     const bool onOrAbove = Y <= state_.CylinderY;
     const long double angle = onOrAbove ? phi : -phi;
@@ -126,32 +119,23 @@ void StepMachine::PickVector(Vector vector, int X, int Y, int divisor)
 
 void StepMachine::ImageClick()
 {
-    state_.Snapshot->Assign(window_.Area().Picture());
-    state_.Step += 1;
-}
-
-void StepMachine::RestoreSnapshot()
-{
-    window_.Area().AssignPicture(*state_.Snapshot);
+    state_.Snapshot.Assign(window_.Area().Picture());
+    state_.Step = OnClick(state_.Step);
 }
 
 void StepMachine::ImageMouseDown(Sender sender, MouseButton button)
 {
     if (button != MouseButton::Right || sender != Sender::Image)
         return;
-    if (state_.Step == 2) {
-        RestoreSnapshot();
-        state_.Step = 1;
+    const PressRule rule = OnRightPress(state_.Step, Switches());
+    switch (rule.action) {
+    case PressAction::None: break;
+    case PressAction::BackToVelocity:
+        window_.Area().AssignPicture(state_.Snapshot);
         window_.SetInfoLine2(QString());
+        break;
+    case PressAction::BackFromFamily: window_.Area().AssignPicture(state_.Snapshot); break;
+    case PressAction::PauseOrResume: window_.SetTimerEnabled(!window_.TimerEnabled()); break;
     }
-    if (settings_.SpeedUp() && state_.Step == 4) {
-        RestoreSnapshot();
-        state_.Step = 2;
-    }
-    if (!settings_.SpeedUp() && state_.Step == 4) {
-        RestoreSnapshot();
-        state_.Step = 1;
-    }
-    if (state_.Step == 6)
-        window_.SetTimerEnabled(!window_.TimerEnabled());
+    state_.Step = rule.next;
 }

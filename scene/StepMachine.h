@@ -5,10 +5,12 @@
 #include "scene/SceneDrawing.h"
 #include "scene/SceneState.h"
 #include "scene/SettingsReader.h"
+#include "scene/StepRules.h"
 
 // The pointer dialogue on the drawing area: placing the cylinder, dragging out
 // its velocity and acceleration, the streamline family, and starting, pausing
-// and stopping the animation. Step holds the phase; only these handlers change it.
+// and stopping the animation. Step holds the phase; only these handlers change
+// it, each by the rules of StepRules.h.
 class StepMachine {
 public:
     StepMachine(SceneState& state, const SettingsReader& settings, MainWindowPort& window, SceneDrawing& drawing)
@@ -20,12 +22,14 @@ public:
     // The drawing-area case of the shared click handler.
     void ImageClick();
     void ImageMouseDown(Sender sender, MouseButton button);
+    // The switches the rules read, as they stand now.
+    StepSwitches Switches() const;
 
 private:
+    void Perform(MoveAction action, int X, int Y, int divisor);
     void Place(int X, int Y);
     enum class Vector { Velocity, Acceleration };
     void PickVector(Vector vector, int X, int Y, int divisor);
-    void RestoreSnapshot();
 
     SceneState& state_;
     const SettingsReader& settings_;

@@ -10,12 +10,13 @@
 #include <QPixmap>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
 #include "platform/QtColor.h"
 #include "platform/TFont.h"
-#include "scene/SettingsDefaults.h"
+#include "scene/SettingsTable.h"
 #include "widgets/ClassicColours.h"
 
 namespace {
@@ -95,46 +96,11 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int w
 {
     auto* label = new QLabel(text, parent);
     label->setFont(FontOf(kSerifFamily, 16));
-    // The labels size themselves to their text; the widths here are those of
-    // their design, which this font may overrun by a pixel or two.
+    // The labels size themselves to their text: this font may overrun the
+    // widths given here by a pixel or two.
     label->setGeometry(left, top, std::max(width, label->sizeHint().width()), height);
     Paint(label, QPalette::WindowText, kLabelText);
     return label;
-}
-
-QLineEdit* MakeEdit(QWidget* parent, const QString& text, int maxLength, int left, int top)
-{
-    auto* edit = new QLineEdit(text, parent);
-    edit->setGeometry(left, top, 25, 20);
-    edit->setMaxLength(maxLength);
-    edit->setFrame(false);
-    // A borderless edit shows its text from its left edge; the line edit's own
-    // margin of two pixels would scroll "810" out of 25 pixels.
-    edit->setTextMargins(-2, 0, -2, 0);
-    edit->setFont(FontOf(kSerifFamily, 16));
-    Paint(edit, QPalette::Base, kDialogColour);
-    Paint(edit, QPalette::Text, kEditText);
-    return edit;
-}
-
-QCheckBox* MakeCheck(QWidget* parent, const QString& text, bool checked, int left, int top, int width)
-{
-    auto* box = new QCheckBox(text, parent);
-    box->setGeometry(left, top, width, 17);
-    box->setChecked(checked);
-    box->setFont(FontOf(kSerifFamily, 15));
-    Paint(box, QPalette::WindowText, kEditText);
-    return box;
-}
-
-GlyphButton* MakeColourButton(QWidget* parent, const QString& text, TColor colour, int left, int top, int width)
-{
-    auto* button = new GlyphButton(parent);
-    button->setText(text);
-    button->setGeometry(left, top, width, 27);
-    button->setFont(FontOf(kSerifFamily, 15));
-    button->SetFontColor(colour);
-    return button;
 }
 
 QGroupBox* MakeGroup(QWidget* parent, const QString& caption, int left, int top, int width, int height)
@@ -183,6 +149,56 @@ TForm2::TForm2(SettingsTarget* target, QWidget* owner) : QDialog(owner), target_
     connect(SaveSetting, &QPushButton::clicked, this, [this] { Guarded([&] { HideSettingClick(SaveSetting); }); });
 }
 
+QLineEdit* TForm2::MakeEdit(EditField field)
+{
+    const settings_table::EditRow& row = settings_table::Row(field);
+    auto* edit = new QLineEdit(QString::fromLatin1(row.text), Group(row.place.group));
+    edit->setGeometry(row.place.left, row.place.top, row.place.width, row.place.height);
+    edit->setMaxLength(row.maxLength);
+    edit->setToolTip(tr(row.hint));
+    edit->setFrame(false);
+    // A borderless edit shows its text from its left edge; the line edit's own
+    // margin of two pixels would scroll "810" out of 25 pixels.
+    edit->setTextMargins(-2, 0, -2, 0);
+    edit->setFont(FontOf(kSerifFamily, 16));
+    Paint(edit, QPalette::Base, kDialogColour);
+    Paint(edit, QPalette::Text, kEditText);
+    edits_[static_cast<std::size_t>(field)] = edit;
+    return edit;
+}
+
+QCheckBox* TForm2::MakeCheckAt(const settings_table::Place& place, const QString& text, bool checked)
+{
+    auto* box = new QCheckBox(text, Group(place.group));
+    box->setGeometry(place.left, place.top, place.width, place.height);
+    box->setChecked(checked);
+    box->setFont(FontOf(kSerifFamily, 15));
+    Paint(box, QPalette::WindowText, kEditText);
+    return box;
+}
+
+QCheckBox* TForm2::MakeCheck(CheckBox which, const QString& text)
+{
+    const settings_table::CheckRow& row = settings_table::Row(which);
+    QCheckBox* box = MakeCheckAt(row.place, text, row.checked);
+    box->setToolTip(tr(row.hint));
+    checks_[static_cast<std::size_t>(which)] = box;
+    return box;
+}
+
+GlyphButton* TForm2::MakeColourButton(ColourButton which, const QString& text)
+{
+    const settings_table::ColourRow& row = settings_table::Row(which);
+    auto* button = new GlyphButton(Group(row.place.group));
+    button->setText(text);
+    button->setGeometry(row.place.left, row.place.top, row.place.width, row.place.height);
+    button->setFont(FontOf(kSerifFamily, 15));
+    button->SetFontColor(row.colour);
+    button->setToolTip(tr(row.hint));
+    buttons_[static_cast<std::size_t>(which)] = button;
+    return button;
+}
+
 void TForm2::BuildLayout()
 {
     setWindowTitle(QString(34, u' ') + tr("Настройки"));
@@ -201,11 +217,11 @@ void TForm2::BuildLayout()
     Paint(Title, QPalette::WindowText, kTitleText);
 
     ColorSettings = MakeGroup(this, tr("Настройки цвета"), 5, 48, 329, 81);
-    BC_Cylinder = MakeColourButton(ColorSettings, tr("Цилиндр"), defaults::Colour(ColourButton::Cylinder), 8, 24, 65);
-    BC_Arrows = MakeColourButton(ColorSettings, tr("Вектор"), defaults::Colour(ColourButton::Arrows), 80, 24, 65);
-    BC_CurrentStreamlets = MakeColourButton(ColorSettings, tr("Линии тока"), defaults::Colour(ColourButton::CurrentStreamlets), 152, 24, 81);
-    Ch_CylinderBrush = MakeCheck(ColorSettings, tr("Закраска цилиндра"), defaults::Checked(CheckBox::CylinderBrush), 8, 56, 145);
-    BC_Axes = MakeColourButton(ColorSettings, tr("Оси"), defaults::Colour(ColourButton::Axes), 240, 24, 81);
+    BC_Cylinder = MakeColourButton(ColourButton::Cylinder, tr("Цилиндр"));
+    BC_Arrows = MakeColourButton(ColourButton::Arrows, tr("Вектор"));
+    BC_CurrentStreamlets = MakeColourButton(ColourButton::CurrentStreamlets, tr("Линии тока"));
+    Ch_CylinderBrush = MakeCheck(CheckBox::CylinderBrush, tr("Закраска цилиндра"));
+    BC_Axes = MakeColourButton(ColourButton::Axes, tr("Оси"));
 
     AcceptSettings = new TPanel(this, TPanel::Border::Single, clBackground);
     AcceptSettings->setGeometry(290, 160, 42, 41);
@@ -216,39 +232,50 @@ void TForm2::BuildLayout()
     glyph.addPixmap(CheckMark(QColor(128, 128, 128)), QIcon::Disabled);
     SaveSetting->setIcon(glyph);
     SaveSetting->setIconSize(QSize(18, 19));
+    SaveSetting->setToolTip(tr(settings_table::kAcceptHint));
 
     OtherSettings = MakeGroup(this, tr("Остальные настройки"), 5, 136, 276, 81);
     OS_L3 = MakeLabel(OtherSettings, tr("Делитель скорости и ускорения:"), 7, 19, 218, 19);
-    Edit_Divisor = MakeEdit(OtherSettings, defaults::Text(EditField::Divisor), 3, 232, 20);
+    Edit_Divisor = MakeEdit(EditField::Divisor);
     OS_L2 = MakeLabel(OtherSettings, tr("Число линий тока:"), 8, 38, 126, 19);
-    Edit_NumLines = MakeEdit(OtherSettings, defaults::Text(EditField::NumLines), 2, 140, 39);
+    Edit_NumLines = MakeEdit(EditField::NumLines);
     OS_L1 = MakeLabel(OtherSettings, tr("Радиус:"), 176, 38, 50, 19);
-    Edit_Radius = MakeEdit(OtherSettings, defaults::Text(EditField::Radius), 3, 232, 39);
-    Ch_SpeedUp = MakeCheck(OtherSettings, tr("Движение с ускорением"), defaults::Checked(CheckBox::SpeedUp), 8, 59, 177);
-    Edit_Gustota = MakeEdit(OtherSettings, defaults::Text(EditField::Gustota), 3, 232, 56);
+    Edit_Radius = MakeEdit(EditField::Radius);
+    Ch_SpeedUp = MakeCheck(CheckBox::SpeedUp, tr("Движение с ускорением"));
+    Edit_Gustota = MakeEdit(EditField::Gustota);
 
     Properties = new TPanel(this, TPanel::Border::None, kDialogColour);
     Properties->setGeometry(5, 56, 276, 161);
-    // 193 px wide, not the designed 177: with Qt's check indicator "Информационная панель" needs more than 177.
-    Ch_InformationPanel = MakeCheck(Properties, tr("Информационная панель"), defaults::Checked(CheckBox::InformationPanel), 8, 16, 193);
-    Ch_Axes = MakeCheck(Properties, tr("Координатные оси"), defaults::Checked(CheckBox::Axes), 8, 35, 193);
-    Ch_Help = MakeCheck(Properties, tr("Подсказки"), defaults::kHelpChecked, 8, 54, 193);
+    Ch_InformationPanel = MakeCheck(CheckBox::InformationPanel, tr("Информационная панель"));
+    Ch_Axes = MakeCheck(CheckBox::Axes, tr("Координатные оси"));
+    Ch_Help = MakeCheckAt(settings_table::kHelpPlace, tr("Подсказки"), settings_table::kHelpChecked);
+    Ch_Help->setToolTip(tr(settings_table::kHelpHint));
     P_L1 = MakeLabel(Properties, tr("Ширина окна:"), 8, 74, 95, 19);
-    Edit_Width = MakeEdit(Properties, defaults::Text(EditField::Width), 3, 112, 74);
+    Edit_Width = MakeEdit(EditField::Width);
     P_L2 = MakeLabel(Properties, tr("Высота окна:"), 8, 98, 88, 19);
-    Edit_Height = MakeEdit(Properties, defaults::Text(EditField::Height), 3, 104, 98);
+    Edit_Height = MakeEdit(EditField::Height);
 
     for (QWidget* w : std::initializer_list<QWidget*>{Title, ColorSettings, OtherSettings, Properties})
         w->setFocusPolicy(Qt::NoFocus);
+    // A label tells what its field sets, as the field does.
+    const std::pair<QLabel*, QLineEdit*> labelled[] = {
+        {OS_L3, Edit_Divisor}, {OS_L2, Edit_NumLines}, {OS_L1, Edit_Radius}, {P_L1, Edit_Width}, {P_L2, Edit_Height}};
+    for (const auto& [label, field] : labelled)
+        label->setToolTip(field->toolTip());
 }
 
 void TForm2::SetTabOrder()
 {
-    QWidget* const order[] = {BC_Cylinder,   BC_Arrows,     BC_CurrentStreamlets, Ch_CylinderBrush,
-                              BC_Axes,       SaveSetting,   Edit_Radius,          Edit_NumLines,
-                              Edit_Divisor,  Ch_SpeedUp,    Edit_Gustota,         Ch_InformationPanel,
-                              Ch_Help,       Edit_Width,    Edit_Height,          Ch_Axes};
-    for (std::size_t i = 1; i < std::size(order); ++i)
+    std::array<QWidget*, settings_table::kTabStops> order{};
+    for (const settings_table::EditRow& row : settings_table::kEdits)
+        order[static_cast<std::size_t>(row.tab)] = Edit(row.field);
+    for (const settings_table::CheckRow& row : settings_table::kChecks)
+        order[static_cast<std::size_t>(row.tab)] = Check(row.box);
+    for (const settings_table::ColourRow& row : settings_table::kColourButtons)
+        order[static_cast<std::size_t>(row.tab)] = Button(row.button);
+    order[settings_table::kAcceptTab] = SaveSetting;
+    order[settings_table::kHelpTab] = Ch_Help;
+    for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
@@ -312,11 +339,8 @@ void TForm2::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
+    case Qt::Key_Enter: event->accept(); return;
+    default: QDialog::keyPressEvent(event);
     }
 }
 
@@ -334,23 +358,29 @@ void TForm2::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-// The controls in the order of their enumerations.
 QLineEdit* TForm2::Edit(EditField field) const
 {
-    QLineEdit* const edits[] = {Edit_Radius, Edit_NumLines, Edit_Divisor, Edit_Gustota, Edit_Width, Edit_Height};
-    return edits[static_cast<int>(field)];
+    return edits_[static_cast<std::size_t>(field)];
 }
 
 QCheckBox* TForm2::Check(CheckBox box) const
 {
-    QCheckBox* const boxes[] = {Ch_SpeedUp, Ch_CylinderBrush, Ch_Axes, Ch_InformationPanel};
-    return boxes[static_cast<int>(box)];
+    return checks_[static_cast<std::size_t>(box)];
 }
 
 GlyphButton* TForm2::Button(ColourButton button) const
 {
-    GlyphButton* const buttons[] = {BC_Cylinder, BC_Arrows, BC_CurrentStreamlets, BC_Axes};
-    return buttons[static_cast<int>(button)];
+    return buttons_[static_cast<std::size_t>(button)];
+}
+
+QWidget* TForm2::Group(settings_table::Group group) const
+{
+    switch (group) {
+    case settings_table::Group::ColorSettings: return ColorSettings;
+    case settings_table::Group::OtherSettings: return OtherSettings;
+    case settings_table::Group::Properties: return Properties;
+    }
+    return nullptr;
 }
 
 QString TForm2::Text(EditField field) const

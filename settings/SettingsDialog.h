@@ -6,21 +6,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <array>
 #include <functional>
 #include <optional>
 
 #include "platform/TImage.h"
 #include "scene/SettingsControls.h"
+#include "scene/SettingsTable.h"
+#include "settings/SettingsTarget.h"
 #include "widgets/GlyphButton.h"
 #include "widgets/TPanel.h"
-
-// What the dialog's accept applies to the main window.
-class SettingsTarget {
-public:
-    virtual ~SettingsTarget() = default;
-    virtual void SetInformationVisible(bool visible) = 0;
-    virtual TImage& Area() = 0;
-};
 
 // The dialog's two views: the properties, or the colours and other settings
 // (under the name of a fluid).
@@ -32,8 +27,9 @@ class TForm2 : public QDialog, public SettingsControls {
     Q_OBJECT
 public:
     // The accept button applies the panel and the area size to the target,
-    // when there is one.
+    // when there is one: the main window, which makes itself the target.
     explicit TForm2(SettingsTarget* target = nullptr, QWidget* owner = nullptr);
+    void SetTarget(SettingsTarget* target) { target_ = target; }
 
     QLabel* Title;
     QGroupBox* ColorSettings;
@@ -91,8 +87,18 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Each setting's control, made from its row of the settings table.
+    QLineEdit* MakeEdit(EditField field);
+    QCheckBox* MakeCheck(CheckBox which, const QString& text);
+    QCheckBox* MakeCheckAt(const settings_table::Place& place, const QString& text, bool checked);
+    GlyphButton* MakeColourButton(ColourButton which, const QString& text);
+    QWidget* Group(settings_table::Group group) const;
     void BuildLayout();
     void SetTabOrder();
+
+    std::array<QLineEdit*, std::size(settings_table::kEdits)> edits_{};
+    std::array<QCheckBox*, std::size(settings_table::kChecks)> checks_{};
+    std::array<GlyphButton*, std::size(settings_table::kColourButtons)> buttons_{};
     SettingsTarget* target_;
     bool closing_ = false;
 };

@@ -138,9 +138,10 @@ file -b "$binary" | grep -q '^ELF .*executable' || fail "usr/bin/cylflow is no e
 launcher="$root/usr/share/applications/$app_id.desktop"
 [ -f "$launcher" ] || fail "usr/share/applications/$app_id.desktop is missing"
 desktop-file-validate "$launcher" >"$tmp/validate.log" 2>&1 || { cat "$tmp/validate.log"; fail "desktop-file-validate rejects the launcher"; }
-if grep -q 'error:' "$tmp/validate.log"; then
+# Hints count too: one about two main categories means the entry shows in two menus.
+if [ -s "$tmp/validate.log" ]; then
   cat "$tmp/validate.log"
-  fail "desktop-file-validate reports errors"
+  fail "desktop-file-validate reports errors or hints"
 fi
 for line in 'Exec=cylflow' "Icon=$app_id" 'Terminal=false' 'Type=Application'; do
   grep -qx "$line" "$launcher" || fail "the launcher lacks the line $line"

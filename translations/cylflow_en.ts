@@ -2,6 +2,140 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="ru">
 <context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Мышь над рисунком</source>
+        <translation>The mouse over the drawing area</translation>
+    </message>
+    <message>
+        <source>1. Сдвиньте мышь — цилиндр следует за ней; щелчок ставит его.
+2. Сдвиньте мышь — вектор скорости; щелчок закрепляет его.
+3. С «Движением с ускорением» так же задаётся ускорение.
+4. Сдвиньте мышь — линии тока; щёлкните и сдвиньте мышь — начнётся движение.
+5. Правая кнопка — пауза и продолжение; щёлкните и сдвиньте мышь — остановка и новый опыт.
+Пока задаются векторы, правая кнопка возвращает на шаг назад.
+Флажок «Подсказки» (Настройки → Параметры) показывает под рисунком, что сделает мышь.</source>
+        <translation>1. Move the mouse: the cylinder follows it; a click places it.
+2. Move the mouse: the velocity vector; a click fixes it.
+3. With “Accelerated motion” the acceleration is set the same way.
+4. Move the mouse: the streamlines; click and move the mouse: the motion starts.
+5. Right button: pause and resume; click and move the mouse: stop and a new experiment.
+While the vectors are being set, the right button goes one step back.
+The “Hints” check box (Settings → Parameters) shows below the picture what the mouse will do.</translation>
+    </message>
+    <message>
+        <source>Клавиши</source>
+        <translation>Keys</translation>
+    </message>
+    <message>
+        <source>Ctrl+S — сохранить рисунок
+Ctrl+Q — выход
+Пробел — пауза и продолжение движения
+Ctrl+1 — Частицы жидкости
+Ctrl+2 — Траектории частиц
+Ctrl+3 — Лабораторная система отсчёта
+Ctrl+4 — Система отсчёта цилиндра
+Alt — буквы для выбора пунктов меню
+F1 — эта справка, Esc — закрыть её</source>
+        <translation>Ctrl+S — save the picture
+Ctrl+Q — exit
+Space — pause and resume the motion
+Ctrl+1 — Fluid particles
+Ctrl+2 — Particle paths
+Ctrl+3 — Laboratory frame
+Ctrl+4 — Cylinder frame
+Alt — the letters that choose menu items
+F1 — this help, Esc — close it</translation>
+    </message>
+    <message>
+        <source>Параметры командной строки</source>
+        <translation>Command-line options</translation>
+    </message>
+    <message>
+        <source>--lang=en — английский интерфейс, --lang=ru — русский
+--scale=fit — самый крупный размер, при котором окно помещается на экране (для проектора)
+--scale=F — всё в F раз крупнее (F от 1 до 4)
+--tick-ms=MS — такт анимации в миллисекундах (обычно 15.625)
+--help — все параметры, --version — версия программы</source>
+        <translation>--lang=en — English interface, --lang=ru — Russian
+--scale=fit — the largest size at which the window fits the screen (for a projector)
+--scale=F — everything F times as large (F from 1 to 4)
+--tick-ms=MS — the animation&apos;s clock tick in milliseconds (15.625 by default)
+--help — every option, --version — the program&apos;s version</translation>
+    </message>
+</context>
+<context>
+    <name>HintText</name>
+    <message>
+        <source>Щёлкните и сдвиньте мышь — запустить движение; правая кнопка — снова ускорение</source>
+        <translation>Click and move the mouse to start the motion; right button: back to the acceleration</translation>
+    </message>
+    <message>
+        <source>Щёлкните и сдвиньте мышь — запустить движение; правая кнопка — снова скорость</source>
+        <translation>Click and move the mouse to start the motion; right button: back to the velocity</translation>
+    </message>
+    <message>
+        <source>Сдвиньте мышь — остановить и начать заново; после щелчка мышь перестанет действовать</source>
+        <translation>Move the mouse to stop and start again; after a click the mouse no longer acts</translation>
+    </message>
+    <message>
+        <source>Пауза: сдвиньте мышь — начать заново; после щелчка мышь перестанет действовать</source>
+        <translation>Paused: move the mouse to start again; after a click the mouse no longer acts</translation>
+    </message>
+    <message>
+        <source>Сдвиньте мышь — цилиндр следует за ней; щелчок — поставить цилиндр</source>
+        <translation>Move the mouse: the cylinder follows it; click to place the cylinder</translation>
+    </message>
+    <message>
+        <source>Сдвиньте мышь — вектор скорости; щелчок — закрепить скорость</source>
+        <translation>Move the mouse to drag out the velocity; click to fix it</translation>
+    </message>
+    <message>
+        <source>Сдвиньте мышь — вектор ускорения; щелчок — закрепить ускорение; правая кнопка — снова скорость</source>
+        <translation>Move the mouse to drag out the acceleration; click to fix it; right button: back to the velocity</translation>
+    </message>
+    <message>
+        <source>Сдвиньте мышь — линии тока; правая кнопка — снова скорость</source>
+        <translation>Move the mouse to draw the streamlines; right button: back to the velocity</translation>
+    </message>
+    <message>
+        <source>Щелчок — дальше (в вязкой жидкости линии тока не рисуются); правая кнопка — снова скорость</source>
+        <translation>Click to go on (no streamlines in a viscous fluid); right button: back to the velocity</translation>
+    </message>
+    <message>
+        <source>Сдвиньте мышь — линии тока</source>
+        <translation>Move the mouse to draw the streamlines</translation>
+    </message>
+    <message>
+        <source>Щелчок — дальше (в вязкой жидкости линии тока не рисуются)</source>
+        <translation>Click to go on (no streamlines in a viscous fluid)</translation>
+    </message>
+    <message>
+        <source>Сдвиньте мышь — запустить движение</source>
+        <translation>Move the mouse to start the motion</translation>
+    </message>
+    <message>
+        <source>Движение: правая кнопка — пауза; щёлкните и сдвиньте мышь — остановить</source>
+        <translation>Moving: right button to pause; click and move the mouse to stop</translation>
+    </message>
+    <message>
+        <source>Пауза: правая кнопка — продолжить; щёлкните и сдвиньте мышь — остановить</source>
+        <translation>Paused: right button to resume; click and move the mouse to stop</translation>
+    </message>
+    <message>
+        <source>Мышь больше не действует; движение идёт до выхода из программы</source>
+        <translation>The mouse no longer acts; the motion goes on until the program ends</translation>
+    </message>
+    <message>
+        <source>Мышь больше не действует: для нового опыта запустите программу заново</source>
+        <translation>The mouse no longer acts: start the program again for a new experiment</translation>
+    </message>
+</context>
+<context>
     <name>InfoLines</name>
     <message>
         <source>Скорость цилиндра равна:   </source>
@@ -14,6 +148,45 @@
         <extracomment>Begins the acceleration line; the acceleration follows right after the blank.</extracomment>
         <translatorcomment>Glossary: ускорение = acceleration. Keep the one blank at the end, as in the source.</translatorcomment>
         <translation>Cylinder acceleration: </translation>
+    </message>
+</context>
+<context>
+    <name>MenuHints</name>
+    <message>
+        <source>Показать частицы жидкости, которые несёт поток</source>
+        <translation>Show fluid particles carried by the flow</translation>
+    </message>
+    <message>
+        <source>Показать пути, пройденные частицами</source>
+        <translation>Show the paths the particles have travelled</translation>
+    </message>
+    <message>
+        <source>Смотреть из неподвижной системы: цилиндр движется сквозь жидкость</source>
+        <translation>View from the still frame: the cylinder moves through the fluid</translation>
+    </message>
+    <message>
+        <source>Смотреть вместе с цилиндром: жидкость обтекает его</source>
+        <translation>View along with the cylinder: the fluid streams past it</translation>
+    </message>
+    <message>
+        <source>Сохранить рисунок с информационными строками в файл BMP или PNG</source>
+        <translation>Save the picture with the information lines as a BMP or PNG file</translation>
+    </message>
+    <message>
+        <source>Закрыть программу</source>
+        <translation>Close the program</translation>
+    </message>
+    <message>
+        <source>Идеальная жидкость: рисуются линии тока и движение; открывает настройки цвета и остальные</source>
+        <translation>Ideal fluid: the streamlines and the motion are drawn; opens the colour and other settings</translation>
+    </message>
+    <message>
+        <source>Вязкая жидкость: рисуются только цилиндр и векторы; открывает настройки цвета и остальные</source>
+        <translation>Viscous fluid: only the cylinder and the vectors are drawn; opens the colour and other settings</translation>
+    </message>
+    <message>
+        <source>Информационная панель, координатные оси, подсказки и размер рисунка</source>
+        <translation>Information panel, coordinate axes, hints and the size of the drawing area</translation>
     </message>
 </context>
 <context>
@@ -150,6 +323,70 @@
         <source>Высота окна:</source>
         <translatorcomment>Label: at most 95 px of 16 px serif before its number field, so &quot;Window height:&quot; does not fit. Glossary: окно (here) = the drawing area.</translatorcomment>
         <translation>Area height:</translation>
+    </message>
+    <message>
+        <source>Радиус цилиндра в пикселях; действует со следующей установки цилиндра</source>
+        <translation>Cylinder radius in pixels; applies from the next placing of the cylinder</translation>
+    </message>
+    <message>
+        <source>Число линий тока в семействе вокруг цилиндра</source>
+        <translation>Number of streamlines in the family around the cylinder</translation>
+    </message>
+    <message>
+        <source>Скорость и ускорение — длина вектора в пикселях, делённая на это число (не меньше 5)</source>
+        <translation>Speed and acceleration are the vector&apos;s length in pixels divided by this number (at least 5)</translation>
+    </message>
+    <message>
+        <source>Множитель размера линий тока: чем больше, тем шире семейство вокруг цилиндра (целое число)</source>
+        <translation>Size factor of the streamlines: the larger, the wider the family around the cylinder (a whole number)</translation>
+    </message>
+    <message>
+        <source>Ширина рисунка на экране в пикселях; сам рисунок остаётся 810 × 570</source>
+        <translation>Width of the drawing area on the screen in pixels; the picture itself stays 810 × 570</translation>
+    </message>
+    <message>
+        <source>Высота рисунка на экране в пикселях; сам рисунок остаётся 810 × 570</source>
+        <translation>Height of the drawing area on the screen in pixels; the picture itself stays 810 × 570</translation>
+    </message>
+    <message>
+        <source>Задавать после скорости ещё и ускорение цилиндра</source>
+        <translation>Drag out the cylinder&apos;s acceleration after its velocity</translation>
+    </message>
+    <message>
+        <source>Закрашивать цилиндр его цветом</source>
+        <translation>Fill the cylinder with its colour</translation>
+    </message>
+    <message>
+        <source>Рисовать координатные оси через точку, где поставлен цилиндр</source>
+        <translation>Draw the coordinate axes through the point where the cylinder was placed</translation>
+    </message>
+    <message>
+        <source>Показывать над рисунком строки скорости и ускорения</source>
+        <translation>Show the speed and acceleration lines above the drawing area</translation>
+    </message>
+    <message>
+        <source>Выбрать цвет цилиндра</source>
+        <translation>Choose the cylinder&apos;s colour</translation>
+    </message>
+    <message>
+        <source>Выбрать цвет векторов скорости и ускорения</source>
+        <translation>Choose the colour of the velocity and acceleration vectors</translation>
+    </message>
+    <message>
+        <source>Выбрать цвет линий тока</source>
+        <translation>Choose the colour of the streamlines</translation>
+    </message>
+    <message>
+        <source>Выбрать цвет координатных осей</source>
+        <translation>Choose the colour of the coordinate axes</translation>
+    </message>
+    <message>
+        <source>Показывать подсказки: что сделают мышь и клавиши, и эти пояснения</source>
+        <translation>Show hints: what the mouse and the keys will do, and these explanations</translation>
+    </message>
+    <message>
+        <source>Принять настройки и закрыть окно</source>
+        <translation>Accept the settings and close the window</translation>
     </message>
 </context>
 </TS>

@@ -27,9 +27,9 @@ struct CommandRow {
 
 class CommandLineTable : public testing::TestWithParam<CommandRow> {};
 
-const QString Problem(const char* text)
+const QString Problem(const QString& text)
 {
-    return QStringLiteral("cylflow: ") + QString::fromUtf8(text) + QStringLiteral("\n") + kHint;
+    return QStringLiteral("cylflow: ") + text + QStringLiteral("\n") + kHint;
 }
 
 TEST_P(CommandLineTable, Reading)
@@ -104,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandRow{"QtsOwnOption", {"-reverse"}, 2, Window::None, Problem("Unknown option 'reverse'."), 0},
         CommandRow{"UnknownOption", {"--fullscreen"}, 2, Window::None, Problem("Unknown option 'fullscreen'."), 0},
         CommandRow{"FileArgument", {"picture.bmp"}, 2, Window::None,
-                   Problem("unexpected argument 'picture.bmp'"), 0}),
+                   Problem("unexpected argument 'picture.bmp'"), 0},
+        CommandRow{"HugeArgument", {QString(100000, u'b')}, 2, Window::None,
+                   Problem("unexpected argument '" + QString(60, u'b') + QChar(0x2026) + "'"), 0}),
     [](const testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
 }  // namespace
 
@@ -142,6 +144,10 @@ TEST(CommandLine, OptionsTaken)
         {"scale, fraction", {"--scale", "1.5"}, 15.625, Language::Russian, 1.5},
         {"scale, exponent", {"--scale=25e-1"}, 15.625, Language::Russian, 2.5},
         {"all three", {"--scale=3.25", "--tick-ms=20", "--lang=en"}, 20, Language::English, 3.25},
+        {"English in capitals", {"--lang=EN"}, 15.625, Language::English, std::nullopt},
+        {"scale to fit", {"--scale=fit"}, 15.625, Language::Russian, std::nullopt},
+        {"scale to fit in capitals", {"--scale=FIT"}, 15.625, Language::Russian, std::nullopt},
+        {"Russian in mixed case", {"--lang=Ru"}, 15.625, Language::Russian, std::nullopt},
     };
     for (const Accepted& row : table) {
         SCOPED_TRACE(row.name);
@@ -150,6 +156,7 @@ TEST(CommandLine, OptionsTaken)
         EXPECT_EQ(read.options.tickMs, row.tickMs);
         EXPECT_TRUE(read.options.language == row.language);
         EXPECT_EQ(read.options.scale, row.scale);
+        EXPECT_EQ(read.options.scaleToFit, QString(row.name).startsWith("scale to fit"));
         EXPECT_TRUE(read.out.isEmpty());
         EXPECT_TRUE(read.err.isEmpty());
     }
@@ -169,21 +176,28 @@ TEST(CommandLine, UsageErrors)
         {"tick too short", {"--tick-ms=0.5"}, "--tick-ms: '0.5' is not a number from 1 to 1000"},
         {"tick no number", {"--tick-ms=x"}, "--tick-ms: 'x' is not a number from 1 to 1000"},
         {"another language", {"--lang=de"}, "--lang: 'de' is neither en nor ru"},
-        {"language in capitals", {"--lang=EN"}, "--lang: 'EN' is neither en nor ru"},
         {"language empty", {"--lang="}, "--lang: '' is neither en nor ru"},
         {"language spelt out", {"--lang=english"}, "--lang: 'english' is neither en nor ru"},
         {"language missing", {"--lang"}, "Missing value after '--lang'."},
-        {"scale below 1", {"--scale=0.99"}, "--scale: '0.99' is not a number from 1 to 4"},
-        {"scale above 4", {"--scale=4.01"}, "--scale: '4.01' is not a number from 1 to 4"},
-        {"scale 0", {"--scale=0"}, "--scale: '0' is not a number from 1 to 4"},
-        {"scale negative", {"--scale=-2"}, "--scale: '-2' is not a number from 1 to 4"},
-        {"scale with a comma", {"--scale=1,5"}, "--scale: '1,5' is not a number from 1 to 4"},
-        {"scale as a percentage", {"--scale=200%"}, "--scale: '200%' is not a number from 1 to 4"},
-        {"scale not a number", {"--scale=nan"}, "--scale: 'nan' is not a number from 1 to 4"},
-        {"scale infinite", {"--scale=inf"}, "--scale: 'inf' is not a number from 1 to 4"},
-        {"scale empty", {"--scale="}, "--scale: '' is not a number from 1 to 4"},
+        {"scale below 1", {"--scale=0.99"}, "--scale: '0.99' is neither fit nor a number from 1 to 4"},
+        {"scale above 4", {"--scale=4.01"}, "--scale: '4.01' is neither fit nor a number from 1 to 4"},
+        {"scale 0", {"--scale=0"}, "--scale: '0' is neither fit nor a number from 1 to 4"},
+        {"scale negative", {"--scale=-2"}, "--scale: '-2' is neither fit nor a number from 1 to 4"},
+        {"scale with a comma", {"--scale=1,5"}, "--scale: '1,5' is neither fit nor a number from 1 to 4"},
+        {"scale as a percentage", {"--scale=200%"}, "--scale: '200%' is neither fit nor a number from 1 to 4"},
+        {"scale not a number", {"--scale=nan"}, "--scale: 'nan' is neither fit nor a number from 1 to 4"},
+        {"scale infinite", {"--scale=inf"}, "--scale: 'inf' is neither fit nor a number from 1 to 4"},
+        {"scale empty", {"--scale="}, "--scale: '' is neither fit nor a number from 1 to 4"},
         {"scale missing", {"--scale"}, "Missing value after '--scale'."},
-        {"bad scale after a good language", {"--lang=en", "--scale=9"}, "--scale: '9' is not a number from 1 to 4"},
+        {"bad scale after a good language", {"--lang=en", "--scale=9"}, "--scale: '9' is neither fit nor a number from 1 to 4"},
+        {"sixty characters quoted whole", {"--lang=" + QString(60, u'x')},
+         "--lang: '" + QString(60, u'x') + "' is neither en nor ru"},
+        {"a long value cut after sixty", {"--scale=" + QString(61, u'9')},
+         "--scale: '" + QString(60, u'9') + "\u2026' is neither fit nor a number from 1 to 4"},
+        {"a long tick cut", {"--tick-ms=" + QString(100000, u'1')},
+         "--tick-ms: '" + QString(60, u'1') + "\u2026' is not a number from 1 to 1000"},
+        {"a long argument cut", {QString(100000, u'a')}, "unexpected argument '" + QString(60, u'a') + "\u2026'"},
+        {"a long option cut", {"--" + QString(100000, u'z')}, "Unknown option '" + QString(60, u'z') + "\u2026'."},
     };
     for (const Refused& row : table) {
         SCOPED_TRACE(row.name);
@@ -199,8 +213,73 @@ TEST(CommandLine, HelpNamesEveryOption)
     EXPECT_TRUE(read.err.isEmpty());
     for (const char* option : {"--tick-ms <MS>", "--lang <LANG>", "--scale <F>", "--help", "--version"})
         EXPECT_TRUE(read.out.contains(QString::fromLatin1(option))) << option;
-    for (const char* words : {"ru (the default) or en", "from 1 to 4"})
+    for (const char* words : {"ru (the default) or en", "F is fit, the largest scale", "from 1 to 4"})
         EXPECT_TRUE(read.out.simplified().contains(QString::fromLatin1(words))) << words;
+}
+
+// Help and the version are the program's answer: an output that cannot take
+// them makes the program fail, not pass.
+TEST(CommandLine, AnswerThatCannotBeWrittenFails)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        QProcess program;
+        program.setStandardOutputFile(QStringLiteral("/dev/full"));
+        program.start(QStringLiteral(CYLFLOW_BINARY), {QString::fromLatin1(option)});
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        EXPECT_TRUE(err.startsWith(QStringLiteral("cylflow: cannot write to standard output: "))) << err.toStdString();
+        EXPECT_EQ(err.count(u'\n'), 1) << err.toStdString();
+    }
+}
+
+struct Environment {
+    const char* name;
+    std::map<QString, QString> set;  // an empty value: removed
+    QString err;
+};
+
+// Without a window system the program ends with one line and exit code 1,
+// whatever the way the window system is missing; it never aborts.
+TEST(CommandLine, NoDisplayEndsWithOneLine)
+{
+    const QString none;
+    const std::vector<Environment> table{
+        {"no DISPLAY", {{"DISPLAY", none}}, "cylflow: cannot open the display: DISPLAY is not set\n"},
+        {"X11 asked, no DISPLAY", {{"DISPLAY", none}, {"QT_QPA_PLATFORM", "xcb"}},
+         "cylflow: cannot open the display: DISPLAY is not set\n"},
+        {"a display that is no name", {{"DISPLAY", ":bad"}}, "cylflow: cannot open the display ':bad'\n"},
+        {"a display nobody serves", {{"DISPLAY", ":987"}}, "cylflow: cannot open the display ':987'\n"},
+        {"an unknown host", {{"DISPLAY", "nohost.invalid:0"}},
+         "cylflow: cannot open the display 'nohost.invalid:0'\n"},
+        {"a host that refuses", {{"DISPLAY", "127.0.0.1:87"}}, "cylflow: cannot open the display '127.0.0.1:87'\n"},
+        {"a platform Qt lacks", {{"QT_QPA_PLATFORM", "bogus"}, {"DISPLAY", none}},
+         "cylflow: cannot open the display through the platform 'bogus'\n"},
+        {"Wayland with none there", {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "none"}, {"DISPLAY", none}},
+         "cylflow: cannot open the display of Wayland 'none'\n"},
+    };
+    for (const Environment& row : table) {
+        SCOPED_TRACE(row.name);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+            env.remove(QString::fromLatin1(name));
+        for (const auto& [name, value] : row.set) {
+            if (!value.isEmpty())
+                env.insert(name, value);
+        }
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(CYLFLOW_BINARY), {});
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()), row.err);
+        EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+    }
 }
 
 // The launcher's groups, as key and value under each group's name.

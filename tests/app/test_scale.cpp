@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/DrawingArea.h"
-#include "app/MainWindow.h"
 #include "platform/ErrorReport.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/MainWindowParts.h"
 #include "tests/support/ProgramUnderTest.h"
 
 // The windows on a screen that Qt scales by 2, as `cylflow --scale=2` makes
@@ -125,14 +125,14 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(Form1->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
-        Scene().Step = 0;
+        Scene().Step = Phase::Placing;
     }
 
     // A pointer move over the drawing area to a position in its own
     // coordinates, as Qt's widget window delivers it on the scaled screen:
     // the position in the window exact, the widget's own rounded to whole
     // logical pixels.
-    static void MoveTo(QPointF position)
+    void MoveTo(QPointF position)
     {
         const QPointF inWindow = Form1->Image->mapTo(Form1, position);
         const QPoint rounded = Form1->Image->mapFrom(Form1, inWindow.toPoint());
@@ -142,6 +142,9 @@ protected:
     }
 
     static inline ProgramUnderTest* program_ = nullptr;
+    static SceneState& Scene() { return program_->Scene(); }
+    TForm1* const Form1 = program_->Form1;
+    TForm2* const Form2 = program_->Form2;
 };
 
 TEST_F(Scaled, WindowsAreTwiceTheirSizeInDevicePixels)

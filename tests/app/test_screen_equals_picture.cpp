@@ -44,6 +44,8 @@ protected:
         SetErrorSink([](const QString& text) { ADD_FAILURE() << "reported: " << text.toStdString(); });
         qApp->setQuitOnLastWindowClosed(false);
         program_ = std::make_unique<ProgramUnderTest>();
+        Form1 = program_->Form1;
+        Form2 = program_->Form2;
         ASSERT_TRUE(program_->Show());
         Settle();
         Form1->Image->installEventFilter(&watch_);
@@ -64,13 +66,13 @@ protected:
         }
     }
 
-    static QPoint InImage(int x, int y) { return Form1->Image->mapTo(Form1, QPoint(x, y)); }
-    static void Move(int x, int y) { QTest::mouseMove(Form1->windowHandle(), InImage(x, y)); }
-    static void Click(int x, int y) { QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, InImage(x, y)); }
+    QPoint InImage(int x, int y) { return Form1->Image->mapTo(Form1, QPoint(x, y)); }
+    void Move(int x, int y) { QTest::mouseMove(Form1->windowHandle(), InImage(x, y)); }
+    void Click(int x, int y) { QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, InImage(x, y)); }
 
     // Every device pixel of the drawing area on the screen against the
     // picture pixel it shows; the number of those that differ.
-    static int WrongPixels(const char* when)
+    int WrongPixels(const char* when)
     {
         const qreal ratio = Form1->devicePixelRatioF();
         // The offscreen platform's screen is the window's backing store, in device pixels.
@@ -103,7 +105,7 @@ protected:
     }
 
     // Settles, then checks the screen against the picture.
-    static void ExpectShown(const char* when)
+    void ExpectShown(const char* when)
     {
         Settle();
         EXPECT_EQ(WrongPixels(when), 0) << when;
@@ -123,12 +125,14 @@ protected:
         ExpectShown("family shown");
         Click(261, 290);
         Move(262, 290);
-        ASSERT_EQ(Scene().Step, 6);
+        ASSERT_EQ(program_->Scene().Step, Phase::Running);
         ASSERT_TRUE(Form1->Timer->Enabled());
         Form1->Timer->SetEnabled(false);
     }
 
     std::unique_ptr<ProgramUnderTest> program_;
+    TForm1* Form1 = nullptr;
+    TForm2* Form2 = nullptr;
     PaintWatch watch_;
 };
 

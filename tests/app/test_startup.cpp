@@ -2,8 +2,8 @@
 
 #include <QTest>
 
-#include "app/MainWindow.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/MainWindowParts.h"
 
 // The whole life of a window pair on its scene, made as the program makes them.
 
@@ -18,22 +18,21 @@ bool AllWhite(const QImage& image)
     return true;
 }
 
-TEST(StartUp, WindowsInOrderOneActivationAndTheBitmapsReleasedOnce)
+TEST(StartUp, WindowsInOrderOneActivationAndTheBitmapsKeptWithTheScene)
 {
-    // The scene's bitmaps exist before any window.
+    // The scene's bitmaps exist, empty, before any window.
     SceneState scene;
-    ASSERT_TRUE(scene.Background && scene.Snapshot && scene.ExportBuffer);
-    EXPECT_EQ(scene.Background->Width(), 0);
+    for (const TBitmap* bitmap : {&scene.Background, &scene.Snapshot, &scene.ExportBuffer})
+        EXPECT_EQ(bitmap->Width(), 0);
 
-    // The main window comes first: it reads no setting until it is shown.
-    auto* form1 = new TForm1(scene);
+    // The dialog comes first, hidden, and is handed to the main window, which
+    // reads no setting until it is shown.
+    auto* form2 = new TForm2();
+    EXPECT_FALSE(form2->isVisible());
+    auto* form1 = new TForm1(scene, *form2);
     EXPECT_EQ(form1->ActivationCount(), 0);
     EXPECT_FALSE(form1->Timer->Enabled());
     EXPECT_EQ(form1->Timer->Interval(), 1u);
-
-    auto* form2 = new TForm2(form1);
-    form1->UseSettingsDialog(*form2);
-    EXPECT_FALSE(form2->isVisible());
 
     // The activation takes the sizes from the dialog as it stands.
     form2->Edit_Width->setText("640");
@@ -44,8 +43,8 @@ TEST(StartUp, WindowsInOrderOneActivationAndTheBitmapsReleasedOnce)
     EXPECT_EQ(form1->Area().Width(), 640);
     EXPECT_EQ(form1->Area().Height(), 480);
     EXPECT_EQ(form1->Image->size(), QSize(640, 480));
-    EXPECT_EQ(scene.Background->Width(), 640);
-    EXPECT_EQ(scene.Background->Height(), 480);
+    EXPECT_EQ(scene.Background.Width(), 640);
+    EXPECT_EQ(scene.Background.Height(), 480);
     const QImage& picture = form1->Area().Picture().Image();
     EXPECT_EQ(picture.size(), QSize(640, 480));
     EXPECT_TRUE(AllWhite(picture));
@@ -63,12 +62,15 @@ TEST(StartUp, WindowsInOrderOneActivationAndTheBitmapsReleasedOnce)
     EXPECT_EQ(form1->ActivationCount(), 1);
     EXPECT_EQ(form1->Area().Width(), 640);
 
+    // The window's going stops the timer; the scene keeps its bitmaps, whole,
+    // for as long as it lives, and the dialog no longer applies to the window.
+    form1->Timer->SetEnabled(true);
     form1->FormDestroy();
-    EXPECT_EQ(scene.Background, nullptr);
-    EXPECT_EQ(scene.Snapshot, nullptr);
-    EXPECT_EQ(scene.ExportBuffer, nullptr);
-    // The destructor's own call finds nothing left to release.
+    EXPECT_FALSE(form1->Timer->Enabled());
     delete form1;
+    EXPECT_EQ(scene.Background.Width(), 640);
+    EXPECT_EQ(scene.Background.Height(), 480);
+    form2->SaveSetting->click();
     delete form2;
 }
 

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -25,12 +26,16 @@
 #include <tuple>
 #include <vector>
 
-#include "app/MainWindow.h"
+#include "app/AccessKeys.h"
+#include "app/HelpWindow.h"
+#include "app/Hints.h"
+#include "app/MenuHints.h"
 #include "app/ProgramWindows.h"
 #include "app/Translations.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/MainWindowParts.h"
 
 // Test failures show the texts themselves.
 void PrintTo(const QString& text, std::ostream* os)
@@ -186,7 +191,7 @@ void ExpectLineInsidePanel(QLabel* line)
 // The velocity (or, at Step 2 with acceleration on, the acceleration) picked
 // from a centre at (50, 500) with the pointer at (350, 100): 300 right and
 // 400 up, 500 long, over the divisor 7.
-void PickVector(int step, bool accelerated)
+void PickVector(Phase step, bool accelerated)
 {
     SceneState& s = Scene();
     Form2->Edit_Divisor->setText(QStringLiteral("7"));
@@ -195,11 +200,11 @@ void PickVector(int step, bool accelerated)
     s.CylinderY = 500;
     s.Radius = 30;
     s.Step = step;
-    s.Snapshot->Assign(Form1->Area().Picture());
+    s.Snapshot.Assign(Form1->Area().Picture());
     Form1->ImageMouseMove(Form1->Image, 350, 100);
     Form2->Edit_Divisor->setText(QStringLiteral("20"));
     Form2->Ch_SpeedUp->setChecked(false);
-    s.Step = 0;
+    s.Step = Phase::Placing;
 }
 
 // One tick of a motion at 5 pixels a tick, 3 right and 4 up.
@@ -216,6 +221,67 @@ void Tick()
     s.Accel = s.AccelX = s.AccelY = 0;
     Form1->TimerTimer();
     s.Time = 0;
+}
+
+
+// ---- the hints, the tooltips and the help ---------------------------------------------
+
+// A menu text as it shows: without the mark of its access key.
+QString Letters(const QString& text)
+{
+    return QString(text).remove(u'&');
+}
+
+// The status line with hints ticked at a state of the pointer dialogue; the
+// drawing area's tooltip reads the same. Everything is as at the start afterwards.
+QString HintShown(Pair& p, Phase phase, bool speedUp, bool ideal, bool running)
+{
+    Form2->Ch_Help->setChecked(true);
+    Form2->Ch_SpeedUp->setChecked(speedUp);
+    (ideal ? p.main->MPerfectLiquid : p.main->MViscousFluid)->setChecked(true);
+    Scene().Step = phase;
+    p.main->SetTimerEnabled(running);
+    const QLabel* line = p.main->ShownHints().Line();
+    const QString shown = line ? line->text() : QStringLiteral("<no status line>");
+    EXPECT_EQ(p.main->Image->toolTip(), shown);
+    // The line holds the text whole within the window's width.
+    EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(shown), p.main->width() - 16) << shown.toStdString();
+    p.main->SetTimerEnabled(false);
+    Scene().Step = Phase::Placing;
+    Form2->Ch_SpeedUp->setChecked(false);
+    p.main->MPerfectLiquid->setChecked(true);
+    Form2->Ch_Help->setChecked(false);
+    p.main->ShownHints().Refresh();
+    EXPECT_TRUE(p.main->Image->toolTip().isEmpty());
+    return shown;
+}
+
+std::function<QString(Pair&)> Hint(Phase phase, bool speedUp, bool ideal, bool running)
+{
+    return [=](Pair& p) { return HintShown(p, phase, speedUp, ideal, running); };
+}
+
+// The tooltip that the view menu's item with the shortcut Ctrl+n gets.
+std::function<QString(Pair&)> ViewTip(int n)
+{
+    return [n](Pair& p) {
+        QMenu view;
+        for (int i = 1; i <= 4; ++i)
+            view.addAction(QString::number(i))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + i)));
+        DescribeViewMenu(p.main->MainMenu, &view, p.main->ShownHints(), p.main->MenuAccessKeys());
+        return view.actions()[n - 1]->toolTip();
+    };
+}
+
+// A heading or its lines in the help, which F1 opens.
+std::function<QString(Pair&)> HelpPart(int i)
+{
+    return [i](Pair& p) {
+        p.main->ShowHelp();
+        const QString part = p.main->Help()->Parts().value(i);
+        p.main->Help()->close();
+        return part;
+    };
 }
 
 // ---- the table ---------------------------------------------------------------------
@@ -251,16 +317,15 @@ const std::vector<TextRow>& Table()
              WhileOpen(p.main->MPerfectLiquid, [] { return QString(); });
              return caption;
          }},
-        {"menu File", "TForm1", "Файл", "File", [](Pair& p) { return p.main->MFile->title(); }},
-        {"menu Save", "TForm1", "Сохранить", "Save", [](Pair& p) { return p.main->MSave->text(); }},
-        {"menu Exit", "TForm1", "Выход", "Exit", [](Pair& p) { return p.main->MExit->text(); }},
-        {"menu Settings", "TForm1", "Настройки", "Settings", [](Pair& p) { return p.main->MSetting->title(); }},
+        {"menu File", "TForm1", "Файл", "File", [](Pair& p) { return Letters(p.main->MFile->title()); }},
+        {"menu Save", "TForm1", "Сохранить", "Save", [](Pair& p) { return Letters(p.main->MSave->text()); }},
+        {"menu Exit", "TForm1", "Выход", "Exit", [](Pair& p) { return Letters(p.main->MExit->text()); }},
+        {"menu Settings", "TForm1", "Настройки", "Settings", [](Pair& p) { return Letters(p.main->MSetting->title()); }},
         {"menu ideal fluid", "TForm1", "Идеальная жидкость", "Ideal fluid",
-         [](Pair& p) { return p.main->MPerfectLiquid->text(); }},
+         [](Pair& p) { return Letters(p.main->MPerfectLiquid->text()); }},
         {"menu viscous fluid", "TForm1", "Вязкая жидкость", "Viscous fluid",
-         [](Pair& p) { return p.main->MViscousFluid->text(); }},
-        {"menu parameters", "TForm1", "Параметры", "Parameters",
-         [](Pair& p) { return p.main->MProperties->text(); }},
+         [](Pair& p) { return Letters(p.main->MViscousFluid->text()); }},
+        {"menu parameters", "TForm1", "Параметры", "Parameters", [](Pair& p) { return Letters(p.main->MProperties->text()); }},
         // The dialog's titles, set by the menu commands.
         {"title ideal fluid", "TForm1", "Идеальная жидкость", "Ideal fluid",
          [](Pair& p) { return WhileOpen(p.main->MPerfectLiquid, [] { return Form2->Title->text(); }); },
@@ -286,7 +351,7 @@ const std::vector<TextRow>& Table()
         {"velocity line", "InfoLines", "Скорость цилиндра равна:   ", "Cylinder speed:   ",
          [](Pair& p) {
              SetDecimalSeparator(u',');
-             PickVector(1, false);
+             PickVector(Phase::Velocity, false);
              SetDecimalSeparator(u'.');
              return p.main->I_L1->text();
          },
@@ -294,7 +359,7 @@ const std::vector<TextRow>& Table()
          [](Pair& p) { ExpectLineInsidePanel(p.main->I_L1); }},
         {"acceleration line", "InfoLines", "Ускорение цилиндра равно: ", "Cylinder acceleration: ",
          [](Pair& p) {
-             PickVector(2, true);
+             PickVector(Phase::Acceleration, true);
              return p.main->I_L2->text();
          },
          QStringLiteral("@") + "71.4285714285714;  Ax = 42.8571428571429;  Ay = 57.1428571428571",
@@ -318,8 +383,8 @@ const std::vector<TextRow>& Table()
         {"streamline button", "TForm2", "Линии тока", "Streamlines",
          [](Pair& p) { return p.dialog->BC_CurrentStreamlets->text(); }, QStringLiteral("@"),
          [](Pair& p) { ExpectButtonHoldsCaption(p.dialog->BC_CurrentStreamlets); }},
-        {"axes button", "TForm2", "Оси", "Axes", [](Pair& p) { return p.dialog->BC_Axes->text(); },
-         QStringLiteral("@"), [](Pair& p) { ExpectButtonHoldsCaption(p.dialog->BC_Axes); }},
+        {"axes button", "TForm2", "Оси", "Axes", [](Pair& p) { return p.dialog->BC_Axes->text(); }, QStringLiteral("@"),
+         [](Pair& p) { ExpectButtonHoldsCaption(p.dialog->BC_Axes); }},
         {"fill check box", "TForm2", "Закраска цилиндра", "Filled cylinder",
          [](Pair& p) { return p.dialog->Ch_CylinderBrush->text(); }, QStringLiteral("@"),
          [](Pair& p) { ExpectNothingCut(p.dialog->Ch_CylinderBrush); }},
@@ -329,12 +394,11 @@ const std::vector<TextRow>& Table()
         {"divisor label", "TForm2", "Делитель скорости и ускорения:", "Speed and acceleration divisor:",
          [](Pair& p) { return p.dialog->OS_L3->text(); }, QStringLiteral("@"),
          [](Pair& p) { ExpectLabelBeforeField(p.dialog->OS_L3, p.dialog->Edit_Divisor); }},
-        {"streamline count label", "TForm2", "Число линий тока:", "Streamline count:",
-         [](Pair& p) { return p.dialog->OS_L2->text(); }, QStringLiteral("@"),
+        {"streamline count label", "TForm2",
+         "Число линий тока:", "Streamline count:", [](Pair& p) { return p.dialog->OS_L2->text(); }, QStringLiteral("@"),
          [](Pair& p) { ExpectLabelBeforeField(p.dialog->OS_L2, p.dialog->Edit_NumLines); }},
         {"radius label", "TForm2", "Радиус:", "Radius:", [](Pair& p) { return p.dialog->OS_L1->text(); },
-         QStringLiteral("@"),
-         [](Pair& p) { ExpectLabelBeforeField(p.dialog->OS_L1, p.dialog->Edit_Radius); }},
+         QStringLiteral("@"), [](Pair& p) { ExpectLabelBeforeField(p.dialog->OS_L1, p.dialog->Edit_Radius); }},
         {"acceleration check box", "TForm2", "Движение с ускорением", "Accelerated motion",
          [](Pair& p) { return p.dialog->Ch_SpeedUp->text(); }, QStringLiteral("@"),
          [](Pair& p) { ExpectNothingCut(p.dialog->Ch_SpeedUp); }},
@@ -347,11 +411,58 @@ const std::vector<TextRow>& Table()
         {"hints check box", "TForm2", "Подсказки", "Hints", [](Pair& p) { return p.dialog->Ch_Help->text(); },
          QStringLiteral("@"), [](Pair& p) { ExpectNothingCut(p.dialog->Ch_Help); }},
         {"width label", "TForm2", "Ширина окна:", "Area width:", [](Pair& p) { return p.dialog->P_L1->text(); },
-         QStringLiteral("@"),
-         [](Pair& p) { ExpectLabelBeforeField(p.dialog->P_L1, p.dialog->Edit_Width); }},
+         QStringLiteral("@"), [](Pair& p) { ExpectLabelBeforeField(p.dialog->P_L1, p.dialog->Edit_Width); }},
         {"height label", "TForm2", "Высота окна:", "Area height:", [](Pair& p) { return p.dialog->P_L2->text(); },
-         QStringLiteral("@"),
-         [](Pair& p) { ExpectLabelBeforeField(p.dialog->P_L2, p.dialog->Edit_Height); }},
+         QStringLiteral("@"), [](Pair& p) { ExpectLabelBeforeField(p.dialog->P_L2, p.dialog->Edit_Height); }},
+        // The hints, the tooltips and the help.
+        {"hint placing", "HintText", "Сдвиньте мышь — цилиндр следует за ней; щелчок — поставить цилиндр", "Move the mouse: the cylinder follows it; click to place the cylinder", Hint(Phase::Placing, false, true, false)},
+        {"hint velocity", "HintText", "Сдвиньте мышь — вектор скорости; щелчок — закрепить скорость", "Move the mouse to drag out the velocity; click to fix it", Hint(Phase::Velocity, false, true, false)},
+        {"hint acceleration", "HintText", "Сдвиньте мышь — вектор ускорения; щелчок — закрепить ускорение; правая кнопка — снова скорость", "Move the mouse to drag out the acceleration; click to fix it; right button: back to the velocity", Hint(Phase::Acceleration, true, true, false)},
+        {"hint uniform, ideal", "HintText", "Сдвиньте мышь — линии тока; правая кнопка — снова скорость", "Move the mouse to draw the streamlines; right button: back to the velocity", Hint(Phase::Acceleration, false, true, false)},
+        {"hint uniform, viscous", "HintText", "Щелчок — дальше (в вязкой жидкости линии тока не рисуются); правая кнопка — снова скорость", "Click to go on (no streamlines in a viscous fluid); right button: back to the velocity", Hint(Phase::Acceleration, false, false, false)},
+        {"hint family, ideal", "HintText", "Сдвиньте мышь — линии тока", "Move the mouse to draw the streamlines", Hint(Phase::Family, false, true, false)},
+        {"hint family, viscous", "HintText", "Щелчок — дальше (в вязкой жидкости линии тока не рисуются)", "Click to go on (no streamlines in a viscous fluid)", Hint(Phase::Family, true, false, false)},
+        {"hint family drawn, accelerated", "HintText", "Щёлкните и сдвиньте мышь — запустить движение; правая кнопка — снова ускорение", "Click and move the mouse to start the motion; right button: back to the acceleration", Hint(Phase::FamilyDrawn, true, true, false)},
+        {"hint family drawn, uniform", "HintText", "Щёлкните и сдвиньте мышь — запустить движение; правая кнопка — снова скорость", "Click and move the mouse to start the motion; right button: back to the velocity", Hint(Phase::FamilyDrawn, false, false, false)},
+        {"hint ready", "HintText", "Сдвиньте мышь — запустить движение", "Move the mouse to start the motion", Hint(Phase::Ready, false, true, false)},
+        {"hint running", "HintText", "Движение: правая кнопка — пауза; щёлкните и сдвиньте мышь — остановить", "Moving: right button to pause; click and move the mouse to stop", Hint(Phase::Running, false, true, true)},
+        {"hint paused", "HintText", "Пауза: правая кнопка — продолжить; щёлкните и сдвиньте мышь — остановить", "Paused: right button to resume; click and move the mouse to stop", Hint(Phase::Running, true, false, false)},
+        {"hint stopping, running", "HintText", "Сдвиньте мышь — остановить и начать заново; после щелчка мышь перестанет действовать", "Move the mouse to stop and start again; after a click the mouse no longer acts", Hint(Phase::Stopping, false, true, true)},
+        {"hint stopping, paused", "HintText", "Пауза: сдвиньте мышь — начать заново; после щелчка мышь перестанет действовать", "Paused: move the mouse to start again; after a click the mouse no longer acts", Hint(Phase::Stopping, false, true, false)},
+        {"hint past stopping, running", "HintText", "Мышь больше не действует; движение идёт до выхода из программы", "The mouse no longer acts; the motion goes on until the program ends", Hint(Phase{8}, false, true, true)},
+        {"hint past stopping, stopped", "HintText", "Мышь больше не действует: для нового опыта запустите программу заново", "The mouse no longer acts: start the program again for a new experiment", Hint(Phase{8}, true, true, false)},
+        {"tooltip MSave", "MenuHints", "Сохранить рисунок с информационными строками в файл BMP или PNG", "Save the picture with the information lines as a BMP or PNG file", [](Pair& p) { return p.main->MSave->toolTip(); }},
+        {"tooltip MExit", "MenuHints", "Закрыть программу", "Close the program", [](Pair& p) { return p.main->MExit->toolTip(); }},
+        {"tooltip MPerfectLiquid", "MenuHints", "Идеальная жидкость: рисуются линии тока и движение; открывает настройки цвета и остальные", "Ideal fluid: the streamlines and the motion are drawn; opens the colour and other settings", [](Pair& p) { return p.main->MPerfectLiquid->toolTip(); }},
+        {"tooltip MViscousFluid", "MenuHints", "Вязкая жидкость: рисуются только цилиндр и векторы; открывает настройки цвета и остальные", "Viscous fluid: only the cylinder and the vectors are drawn; opens the colour and other settings", [](Pair& p) { return p.main->MViscousFluid->toolTip(); }},
+        {"tooltip MProperties", "MenuHints", "Информационная панель, координатные оси, подсказки и размер рисунка", "Information panel, coordinate axes, hints and the size of the drawing area", [](Pair& p) { return p.main->MProperties->toolTip(); }},
+        {"tooltip view item 1", "MenuHints", "Показать частицы жидкости, которые несёт поток", "Show fluid particles carried by the flow", ViewTip(1)},
+        {"tooltip view item 2", "MenuHints", "Показать пути, пройденные частицами", "Show the paths the particles have travelled", ViewTip(2)},
+        {"tooltip view item 3", "MenuHints", "Смотреть из неподвижной системы: цилиндр движется сквозь жидкость", "View from the still frame: the cylinder moves through the fluid", ViewTip(3)},
+        {"tooltip view item 4", "MenuHints", "Смотреть вместе с цилиндром: жидкость обтекает его", "View along with the cylinder: the fluid streams past it", ViewTip(4)},
+        {"tooltip Edit_Radius", "TForm2", "Радиус цилиндра в пикселях; действует со следующей установки цилиндра", "Cylinder radius in pixels; applies from the next placing of the cylinder", [](Pair& p) { return p.dialog->Edit_Radius->toolTip(); }},
+        {"tooltip Edit_NumLines", "TForm2", "Число линий тока в семействе вокруг цилиндра", "Number of streamlines in the family around the cylinder", [](Pair& p) { return p.dialog->Edit_NumLines->toolTip(); }},
+        {"tooltip Edit_Divisor", "TForm2", "Скорость и ускорение — длина вектора в пикселях, делённая на это число (не меньше 5)", "Speed and acceleration are the vector's length in pixels divided by this number (at least 5)", [](Pair& p) { return p.dialog->Edit_Divisor->toolTip(); }},
+        {"tooltip Edit_Gustota", "TForm2", "Множитель размера линий тока: чем больше, тем шире семейство вокруг цилиндра (целое число)", "Size factor of the streamlines: the larger, the wider the family around the cylinder (a whole number)", [](Pair& p) { return p.dialog->Edit_Gustota->toolTip(); }},
+        {"tooltip Edit_Width", "TForm2", "Ширина рисунка на экране в пикселях; сам рисунок остаётся 810 × 570", "Width of the drawing area on the screen in pixels; the picture itself stays 810 × 570", [](Pair& p) { return p.dialog->Edit_Width->toolTip(); }},
+        {"tooltip Edit_Height", "TForm2", "Высота рисунка на экране в пикселях; сам рисунок остаётся 810 × 570", "Height of the drawing area on the screen in pixels; the picture itself stays 810 × 570", [](Pair& p) { return p.dialog->Edit_Height->toolTip(); }},
+        {"tooltip Ch_SpeedUp", "TForm2", "Задавать после скорости ещё и ускорение цилиндра", "Drag out the cylinder's acceleration after its velocity", [](Pair& p) { return p.dialog->Ch_SpeedUp->toolTip(); }},
+        {"tooltip Ch_CylinderBrush", "TForm2", "Закрашивать цилиндр его цветом", "Fill the cylinder with its colour", [](Pair& p) { return p.dialog->Ch_CylinderBrush->toolTip(); }},
+        {"tooltip Ch_Axes", "TForm2", "Рисовать координатные оси через точку, где поставлен цилиндр", "Draw the coordinate axes through the point where the cylinder was placed", [](Pair& p) { return p.dialog->Ch_Axes->toolTip(); }},
+        {"tooltip Ch_InformationPanel", "TForm2", "Показывать над рисунком строки скорости и ускорения", "Show the speed and acceleration lines above the drawing area", [](Pair& p) { return p.dialog->Ch_InformationPanel->toolTip(); }},
+        {"tooltip BC_Cylinder", "TForm2", "Выбрать цвет цилиндра", "Choose the cylinder's colour", [](Pair& p) { return p.dialog->BC_Cylinder->toolTip(); }},
+        {"tooltip BC_Arrows", "TForm2", "Выбрать цвет векторов скорости и ускорения", "Choose the colour of the velocity and acceleration vectors", [](Pair& p) { return p.dialog->BC_Arrows->toolTip(); }},
+        {"tooltip BC_CurrentStreamlets", "TForm2", "Выбрать цвет линий тока", "Choose the colour of the streamlines", [](Pair& p) { return p.dialog->BC_CurrentStreamlets->toolTip(); }},
+        {"tooltip BC_Axes", "TForm2", "Выбрать цвет координатных осей", "Choose the colour of the coordinate axes", [](Pair& p) { return p.dialog->BC_Axes->toolTip(); }},
+        {"tooltip Ch_Help", "TForm2", "Показывать подсказки: что сделают мышь и клавиши, и эти пояснения", "Show hints: what the mouse and the keys will do, and these explanations", [](Pair& p) { return p.dialog->Ch_Help->toolTip(); }},
+        {"tooltip SaveSetting", "TForm2", "Принять настройки и закрыть окно", "Accept the settings and close the window", [](Pair& p) { return p.dialog->SaveSetting->toolTip(); }},
+        {"help part 0", "HelpWindow", "Мышь над рисунком", "The mouse over the drawing area", HelpPart(0)},
+        {"help part 1", "HelpWindow", "1. Сдвиньте мышь — цилиндр следует за ней; щелчок ставит его.\n2. Сдвиньте мышь — вектор скорости; щелчок закрепляет его.\n3. С «Движением с ускорением» так же задаётся ускорение.\n4. Сдвиньте мышь — линии тока; щёлкните и сдвиньте мышь — начнётся движение.\n5. Правая кнопка — пауза и продолжение; щёлкните и сдвиньте мышь — остановка и новый опыт.\nПока задаются векторы, правая кнопка возвращает на шаг назад.\nФлажок «Подсказки» (Настройки → Параметры) показывает под рисунком, что сделает мышь.", "1. Move the mouse: the cylinder follows it; a click places it.\n2. Move the mouse: the velocity vector; a click fixes it.\n3. With “Accelerated motion” the acceleration is set the same way.\n4. Move the mouse: the streamlines; click and move the mouse: the motion starts.\n5. Right button: pause and resume; click and move the mouse: stop and a new experiment.\nWhile the vectors are being set, the right button goes one step back.\nThe “Hints” check box (Settings → Parameters) shows below the picture what the mouse will do.", HelpPart(1)},
+        {"help part 2", "HelpWindow", "Клавиши", "Keys", HelpPart(2)},
+        {"help part 3", "HelpWindow", "Ctrl+S — сохранить рисунок\nCtrl+Q — выход\nПробел — пауза и продолжение движения\nCtrl+1 — Частицы жидкости\nCtrl+2 — Траектории частиц\nCtrl+3 — Лабораторная система отсчёта\nCtrl+4 — Система отсчёта цилиндра\nAlt — буквы для выбора пунктов меню\nF1 — эта справка, Esc — закрыть её", "Ctrl+S — save the picture\nCtrl+Q — exit\nSpace — pause and resume the motion\nCtrl+1 — Fluid particles\nCtrl+2 — Particle paths\nCtrl+3 — Laboratory frame\nCtrl+4 — Cylinder frame\nAlt — the letters that choose menu items\nF1 — this help, Esc — close it", HelpPart(3)},
+        {"help part 4", "HelpWindow", "Параметры командной строки", "Command-line options", HelpPart(4)},
+        {"help part 5", "HelpWindow", "--lang=en — английский интерфейс, --lang=ru — русский\n--scale=fit — самый крупный размер, при котором окно помещается на экране (для проектора)\n--scale=F — всё в F раз крупнее (F от 1 до 4)\n--tick-ms=MS — такт анимации в миллисекундах (обычно 15.625)\n--help — все параметры, --version — версия программы", "--lang=en — English interface, --lang=ru — Russian\n--scale=fit — the largest size at which the window fits the screen (for a projector)\n--scale=F — everything F times as large (F from 1 to 4)\n--tick-ms=MS — the animation's clock tick in milliseconds (15.625 by default)\n--help — every option, --version — the program's version", HelpPart(5)},
+        {"help title", "HelpWindow", "Справка", "Help", [](Pair& p) { p.main->ShowHelp(); const QString t = p.main->Help()->windowTitle(); p.main->Help()->close(); return t; }},
     };
     return rows;
 }
@@ -439,11 +550,17 @@ bool HasCyrillic(const QString& text)
 }
 
 // Every text that the windows hold now: captions, menus, labels, buttons,
-// check boxes and group boxes.
+// check boxes, group boxes and tooltips.
 QStringList TextsOf(QWidget* window)
 {
     QStringList texts{window->windowTitle()};
     for (QWidget* w : window->findChildren<QWidget*>()) {
+        // The help shows its parts composed into one label.
+        if (auto* help = qobject_cast<HelpWindow*>(w->window()); help && help != window) {
+            if (w == help)
+                texts << help->windowTitle() << help->Parts();
+            continue;
+        }
         texts << w->windowTitle();
         if (auto* label = qobject_cast<QLabel*>(w))
             texts << label->text();
@@ -452,10 +569,11 @@ QStringList TextsOf(QWidget* window)
         if (auto* group = qobject_cast<QGroupBox*>(w))
             texts << group->title();
         if (auto* menu = qobject_cast<QMenu*>(w))
-            texts << menu->title();
+            texts << Letters(menu->title());
+        texts << w->toolTip();
     }
     for (QAction* action : window->findChildren<QAction*>())
-        texts << action->text();
+        texts << Letters(action->text()) << action->toolTip();
     return texts;
 }
 
@@ -475,8 +593,8 @@ TEST(Texts, EnglishWindowsHoldNoRussianAndRussianOnlyTheTable)
         SCOPED_TRACE(NameOf(language));
         Pair& pair = Use(language);
         // Every text set: both lines written, the dialog's title set.
-        PickVector(1, false);
-        PickVector(2, true);
+        PickVector(Phase::Velocity, false);
+        PickVector(Phase::Acceleration, true);
         WhileOpen(pair.main->MProperties, [] { return QString(); });
         const QStringList texts = TextsOf(pair.main) + TextsOf(pair.dialog);
         EXPECT_GT(texts.size(), 30);

@@ -15,6 +15,7 @@ import math
 import os
 import shutil
 import signal
+import stat
 import struct
 import subprocess
 import sys
@@ -27,7 +28,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from program import (AREA_SIZE, BLUE, COLOUR_DIALOG_TITLE, MAROON, RADIUS, RED, SAVE_DIALOG_TITLE,  # noqa: E402
-                     TITLE_TEXT, VECTOR, WHITE, Program, channels, rect_minus, rgb, ring, same_in, settle)
+                     TITLE_TEXT, VECTOR, WHITE, Program, channels, dark, rect_minus, rgb, ring, same_in, settle)
 from session import Failure, NotYet, Session, check, require, wait_until, watch, write_png  # noqa: E402
 from xscreen import Frame  # noqa: E402
 
@@ -417,6 +418,95 @@ def scenario_save_animating(s):
           f"the file shows the cylinder at {fmt(centre)}, not past {fmt(opened)} where it was with the dialog open")
 
 
+ERROR_BOX_TITLE = "^Cylflow$"
+
+
+def animation_goes_on(p, over):
+    """Waits for the running animation to change the picture outside the windows over it: the program answers."""
+    outside = [p.area_rect()]
+    for window in over:
+        outside = [part for rect in outside for part in rect_minus(rect, window.geometry())]
+    first = p.grab_area()
+    wait_until("the animation to go on", lambda: require(not same_in(first, p.grab_area(), outside),
+                                                         "the picture stands still"), timeout=20)
+
+
+def file_kind(path):
+    mode = os.lstat(path).st_mode
+    return "link" if stat.S_ISLNK(mode) else "fifo" if stat.S_ISFIFO(mode) else "device" if stat.S_ISCHR(mode) \
+        else "folder" if stat.S_ISDIR(mode) else "file" if stat.S_ISREG(mode) else "other"
+
+
+def cancel_save_dialog(s):
+    """Escape closes the completer's list of names first, if it is open, then the dialog."""
+    for _ in range(3):
+        s.key("Escape")
+        try:
+            s.wait_window_gone(SAVE_DIALOG_TITLE, timeout=2)
+            return
+        except Failure:
+            pass
+    s.wait_window_gone(SAVE_DIALOG_TITLE)
+
+
+def scenario_odd_paths(s):
+    """Paths that name no ordinary file, typed into the real save dialog while the animation runs: the program
+    answers at once, whatever the dialog shows (a folder of /proc, /dev, a FIFO) and whatever is accepted; a save
+    to such a name is refused with the error box and leaves it as it was."""
+    p = Program(s)
+    cx, cy = 60, 530
+    place(p, cx, cy)
+    p.click_and_move(cx + 1, cy)
+    p.click_and_move(cx + 9, cy + 9)
+    start_animation(p, cx + 12, cy + 12)
+    wait_until("the cylinder to move", lambda: disc_moved_from(p, p.grab_area(), (cx, cy)), timeout=10)
+
+    folder = tempfile.mkdtemp(prefix="odd-", dir=s.tmp)
+    fifo = os.path.join(folder, "pipe.bmp")
+    os.mkfifo(fifo)
+    os.mkdir(os.path.join(folder, "x.bmp"))
+    dangling = os.path.join(folder, "gone.bmp")
+    os.symlink(os.path.join(folder, "nowhere", "none.bmp"), dangling)
+    # (typed path, what accepting it does: "refused" with the error box, "enters" the folder, None: not accepted)
+    cases = [("/proc/x.bmp", "refused"), ("/proc/kmsg", None), ("/dev/", None), (fifo, "refused"),
+             (os.path.join(folder, "x.bmp"), "enters"), (dangling, "refused")]
+    try:
+        device = os.path.join(folder, "null.bmp")
+        os.mknod(device, 0o600 | stat.S_IFCHR, os.makedev(1, 3))
+        cases.append((device, "refused"))
+    except OSError as e:
+        log(f"no device node of our own ({e}): the devices of /dev are only shown")
+    kinds = {path: file_kind(path) for path, _ in cases if os.path.lexists(path) and path.startswith(folder)}
+    log(f"as user {os.getuid()}, {len(cases)} paths")
+
+    for path, accepted in cases:
+        p.choose(FILE_MENU, SAVE_ITEM)
+        dialog = s.find_window(SAVE_DIALOG_TITLE)
+        s.wait_focus(dialog)
+        s.key("ctrl+a")
+        s.type(path)
+        animation_goes_on(p, [dialog])
+        if accepted is None:
+            cancel_save_dialog(s)
+        elif accepted == "enters":
+            s.key("Return")
+            animation_goes_on(p, [dialog])
+            check(s.visible_windows(SAVE_DIALOG_TITLE), f"accepting the folder {path} closed the dialog")
+            cancel_save_dialog(s)
+        else:
+            s.key("Return")
+            box = s.find_window(ERROR_BOX_TITLE)
+            animation_goes_on(p, [box])
+            s.key("Return")
+            s.wait_window_gone(ERROR_BOX_TITLE)
+            check(not s.visible_windows(SAVE_DIALOG_TITLE), "the save dialog is still open")
+        log(f"{path}: answered, {accepted or 'typed only'}")
+    animation_goes_on(p, [])
+    after = {path: file_kind(path) for path in kinds}
+    check(after == kinds, f"the odd names changed: {kinds} became {after}")
+    check(not os.path.exists(os.path.join(folder, "nowhere")), "a save made the dangling link's folder")
+
+
 def read_bmp(path):
     """A 24-bit bottom-up BMP file as its size and rows of 0xRRGGBB values, top row first."""
     with open(path, "rb") as f:
@@ -439,7 +529,7 @@ def save_as(p, path, keys=(), title=SAVE_DIALOG_TITLE):
     """Saves the picture through the menu and the save dialog, typing path and then pressing keys."""
     s = p.s
     p.choose(FILE_MENU, SAVE_ITEM)
-    s.find_window(title)
+    s.wait_focus(s.find_window(title))
     s.key("ctrl+a")
     s.type(path)
     for key in keys:
@@ -595,6 +685,181 @@ def scenario_scale(s):
     check(outside == 0, f"{outside} pixels of the file differ from the screen outside the text box")
 
 
+PROJECTOR = (1920, 1080)
+
+
+def program_output(s):
+    with open(s.app_log, encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def blank_in(frame, rect):
+    require(frame.count(WHITE, rect) == rect[2] * rect[3], "the rectangle is not all white")
+    return frame
+
+
+def first_white_row(frame, rect):
+    x, y, w, h = rect
+    for row in range(y, y + h):
+        if all(v == WHITE for v in frame.row(row, x, x + w)):
+            return row
+    raise NotYet("no row of the screen is white across the drawing area's width")
+
+
+def scenario_scale_fit(s):
+    """--scale=fit on a 1920 x 1080 projector: the whole window on the screen, a tenth more would not be, and the
+    drawing area enlarged by the scale, blank."""
+    x, y, w, h = s.main.geometry()
+    log(f"main window {w} x {h} at ({x}, {y})")
+    check(x >= 0 and y >= 0 and x + w <= PROJECTOR[0] and y + h <= PROJECTOR[1],
+          f"the window {w} x {h} at ({x}, {y}) leaves the screen")
+    # The client area is 819 x 630 at scale 1 and the drawing area 810 wide.
+    scale = round(w / 819, 1)
+    check(scale == 1.6, f"the window is {w} wide: scale {scale}, not 1.6")
+    check(h * (scale + 0.1) / scale > PROJECTOR[1] or w * (scale + 0.1) / scale > PROJECTOR[0],
+          "a tenth more would fit as well")
+    area = (x + w // 4, y + h // 4, w // 2, h // 2)
+    frame = wait_until("the blank drawing area", lambda: blank_in(s.grab((x, y, w, h)), area))
+    check("--scale" not in program_output(s), f"the program says: {program_output(s)!r}")
+    shoot("scale-fit", frame)
+
+
+def scenario_scale_too_large(s):
+    """--scale=2 on a 1920 x 1080 projector: applied as asked, the window's top-left corner on the screen, and one
+    line naming the scale that fits."""
+    x, y, w, h = s.main.geometry()
+    log(f"main window {w} x {h} at ({x}, {y})")
+    check((w, h) == (1638, 1296), f"the window is {w} x {h}, not twice 819 x 648")
+    check(0 <= x < PROJECTOR[0] and 0 <= y < PROJECTOR[1], f"the window's top-left corner ({x}, {y}) is off screen")
+    # The drawing area, 1620 pixels wide, starts 8 pixels into the window; its top rows are on the screen.
+    seen = (x + 8, y, 1620, PROJECTOR[1] - y)
+    top = wait_until("the drawing area's top rows", lambda: first_white_row(s.grab(seen), seen))
+    log(f"the picture starts at ({x + 8}, {top})")
+    note = "cylflow: the window at --scale=2 is larger than the screen; --scale=1.6 fits it\n"
+    said = wait_until("the note on standard error",
+                      lambda: program_output(s) if note in program_output(s) else require(False, "not yet said"))
+    check(said.count(note) == 1 and said.count("--scale") == 2, f"the program says: {said!r}")
+
+
+HELP_TITLE = "^Справка$"
+STATUS_LINE_TEXT_MIN = 200
+
+
+def menu_bar_frame(p):
+    return p.s.grab(p.menu_bar)
+
+
+def set_hints(p, on):
+    """Ticks or unticks "Подсказки" in the parameters view and accepts."""
+    s = p.s
+    p.choose(SETTINGS_MENU, PROPERTIES_ITEM)
+    dialog = p.settings_dialog()
+    wait_until("the settings dialog to be drawn", lambda: _drawn(s, dialog))
+    x, y, _, _ = dialog.rect
+    # The check box sits at (8, 54) in the parameters panel, which sits at (5, 56).
+    s.move(x + 5 + 8 + 7, y + 56 + 54 + 8)
+    s.click(1)
+    time.sleep(0.3)
+    p.accept_settings(dialog)
+    focus_main(p)
+
+
+def focus_main(p):
+    """Gives the main window the keyboard, as a window manager does when a dialog closes."""
+    p.s.xdo("windowfocus", "--sync", p.main.id)
+
+
+def status_ink(p):
+    """The dark pixels of the strip below the drawing area, where the status line shows."""
+    x, y, w, h = p.main.geometry()
+    ax, ay = p.area
+    top = ay + AREA_SIZE[1] + 1
+    frame = p.s.grab((x, top, w, y + h - top))
+    return sum(1 for v in frame.values if dark(v))
+
+
+def scenario_keys_and_hints(s):
+    """Hints ticked: the window grows by a status line that follows the steps; F1 shows the help and Esc
+    closes it; Space pauses and resumes the animation; Ctrl+S saves; Alt underlines the access keys only
+    while held; unticked, the window is as it was."""
+    p = Program(s)
+    bar = menu_bar_frame(p)
+    s.xdo("keydown", "alt")
+    underlined = wait_until("the access keys to show under Alt",
+                            lambda: require(not same_in(bar, menu_bar_frame(p), [p.menu_bar]), "nothing changed"))
+    del underlined
+    s.xdo("keyup", "alt")
+    wait_until("the menu bar as it was after Alt",
+               lambda: require(same_in(bar, menu_bar_frame(p), [p.menu_bar]), "it still differs"))
+    # Alt alone may leave the bar's first title selected for the keyboard; Escape clears it.
+    s.key("Escape")
+    wait_until("the menu bar as it was",
+               lambda: require(same_in(bar, menu_bar_frame(p), [p.menu_bar]), "it still differs"))
+
+    size = p.main.geometry()[2:]
+    check(status_ink(p) == 0, "something shows below the drawing area with hints off")
+    set_hints(p, True)
+    grown = wait_until("the window to grow by the status line",
+                       lambda: _grown(p, size))
+    log(f"the window grew from {size[0]} x {size[1]} to {grown[0]} x {grown[1]}")
+    shoot("hints-main", s.grab(p.main.geometry()))
+    ink_placing = wait_until("the hint in the status line", lambda: _ink(p))
+
+    s.key("F1")
+    help_window = s.find_window(HELP_TITLE)
+    shoot("help", settle("the help to be drawn", s.grab, [help_window.geometry()]))
+    s.key("Escape")
+    s.wait_window_gone(HELP_TITLE)
+    focus_main(p)
+
+    cx, cy = 120, 400
+    place(p, cx, cy)
+    pick_velocity(p, cx, cy, 60, -20)
+    ink_velocity = wait_until("the velocity hint", lambda: _ink(p, other_than=ink_placing))
+    show_family(p, cx, cy, (60, -20), cx + 65, cy - 15)
+    start_animation(p, cx + 70, cy - 10)
+    moving = wait_until("the cylinder to move", lambda: disc_moved_from(p, p.grab_area(), (cx, cy)), timeout=10,
+                        interval=0.01)
+    running_hint = _ink(p)
+    s.key("space")
+    paused = settle("the animation to pause under Space", p.grab_area, [p.area_rect()])
+    where = disc_moved_from(p, paused, (cx, cy))
+    paused_hint = wait_until("the pause hint", lambda: _ink(p, other_than=running_hint))
+    log(f"Space paused the cylinder at {fmt(where)} (status line ink {running_hint} -> {paused_hint})")
+    s.key("space")
+    resumed = wait_until("Space to resume", lambda: disc_moved_from(p, p.grab_area(), where), timeout=10,
+                         interval=0.01)
+    log(f"Space resumed: the cylinder moved on to {fmt(resumed)}")
+    del ink_velocity, moving
+
+    target = os.path.join(tempfile.mkdtemp(prefix="keys-", dir=s.tmp), "keyed")
+    s.key("ctrl+s")
+    s.find_window(SAVE_DIALOG_TITLE)
+    s.key("ctrl+a")
+    s.type(target)
+    s.key("Return")
+    s.wait_window_gone(SAVE_DIALOG_TITLE)
+    check(wait_for_file(target + ".bmp")[:2] == b"BM", "Ctrl+S saved no bitmap")
+
+    set_hints(p, False)
+    wait_until("the window to shrink back", lambda: require(tuple(p.main.geometry()[2:]) == tuple(size),
+                                                             f"it is {p.main.geometry()[2:]}, not {size}"))
+    check(status_ink(p) == 0, "something shows below the drawing area with hints off again")
+
+
+def _grown(p, size):
+    now = p.main.geometry()[2:]
+    require(now[0] == size[0] and now[1] > size[1] + 10, f"the window is {now[0]} x {now[1]}")
+    return now
+
+
+def _ink(p, other_than=None):
+    ink = status_ink(p)
+    require(ink > STATUS_LINE_TEXT_MIN, f"only {ink} dark pixels below the drawing area")
+    require(other_than is None or ink != other_than, "the status line reads as before")
+    return ink
+
+
 def scenario_exit(s):
     p = Program(s)
     watch(None)
@@ -667,6 +932,10 @@ SCENARIOS = {
     "png": scenario_png,
     "english": scenario_english,
     "scale": scenario_scale,
+    "odd_paths": scenario_odd_paths,
+    "scale_fit": scenario_scale_fit,
+    "scale_too_large": scenario_scale_too_large,
+    "keys_and_hints": scenario_keys_and_hints,
 }
 
 # The scenarios that start the program otherwise than with no options on the
@@ -675,6 +944,8 @@ SCENARIOS = {
 SESSIONS = {
     "english": dict(args=["--lang=en"], main_title="^Cylinder moving"),
     "scale": dict(args=["--scale=2"], screen=(2048, 1536)),
+    "scale_fit": dict(args=["--scale=fit"], screen=PROJECTOR),
+    "scale_too_large": dict(args=["--scale=2"], screen=PROJECTOR),
 }
 
 

@@ -258,6 +258,11 @@ class Session:
 
         return wait_until(f"a window named like {name_pattern!r}", shown, timeout=timeout, interval=0.1)
 
+    def wait_focus(self, window, timeout=10):
+        """Waits until the keyboard goes to window, so that no typed key reaches the one before it."""
+        wait_until(f"the keyboard to reach window {window.id}",
+                   lambda: require(self.xdo_lines("getwindowfocus") == [str(window.id)], "it has not"), timeout)
+
     def xdo_lines(self, *args):
         """The words xdotool prints; a search that finds nothing gives none."""
         done = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True,

@@ -22,13 +22,14 @@
 #include <optional>
 #include <ostream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
-#include "app/MainWindow.h"
 #include "app/PictureExport.h"
 #include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/MainWindowParts.h"
 #include "tests/support/ProgramUnderTest.h"
 
 namespace {
@@ -408,7 +409,22 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"PngMissingFolder", [](const QTemporaryDir& d) { return d.filePath(QStringLiteral("none/a.png")); }},
         RefusedCase{"PngNameTooLong",
                     [](const QTemporaryDir& d) { return d.filePath(QString(300, u'n') + QStringLiteral(".png")); }},
-        RefusedCase{"PngFolderTakesNoFiles", [](const QTemporaryDir&) { return QStringLiteral("/proc/cylflow.PNG"); }}),
+        RefusedCase{"PngFolderTakesNoFiles", [](const QTemporaryDir&) { return QStringLiteral("/proc/cylflow.PNG"); }},
+        // Put in place of the file, the picture would replace a FIFO that
+        // another program reads; written into it, it would wait for a reader.
+        RefusedCase{"NameIsAFifo",
+                    [](const QTemporaryDir& d) {
+                        const QString fifo = d.filePath(QStringLiteral("pipe.bmp"));
+                        EXPECT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+                        return fifo;
+                    }},
+        RefusedCase{"LinkToAFifo",
+                    [](const QTemporaryDir& d) {
+                        const QString fifo = d.filePath(QStringLiteral("pipe"));
+                        EXPECT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+                        EXPECT_TRUE(QFile::link(fifo, d.filePath(QStringLiteral("link.png"))));
+                        return d.filePath(QStringLiteral("link.png"));
+                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 
@@ -585,7 +601,7 @@ TEST(SaveDialog, ConfirmedPathIsProposedAgainAndCancelChangesNothing)
     ASSERT_TRUE(dir.isValid());
     const QString chosen = QDir(dir.path()).absoluteFilePath(QStringLiteral("chosen.bmp"));
     PictureSaveDialog saving;
-    EXPECT_EQ(saving.Proposed(), QStringLiteral("/Noname"));
+    EXPECT_EQ(saving.Proposed(), QDir(FirstSaveFolder()).filePath(QStringLiteral("Noname")));
 
     QString firstFolder, firstName;
     WhenDialogShown([&](QFileDialog& d) {
@@ -595,7 +611,7 @@ TEST(SaveDialog, ConfirmedPathIsProposedAgainAndCancelChangesNothing)
         static_cast<QDialog&>(d).accept();  // the file dialog's own accept, as its Save button runs it
     });
     EXPECT_EQ(saving.Choose(nullptr), std::optional<QString>(chosen));
-    EXPECT_EQ(firstFolder, QStringLiteral("/"));
+    EXPECT_EQ(firstFolder, FirstSaveFolder());
     EXPECT_EQ(firstName, QStringLiteral("Noname"));
     EXPECT_EQ(saving.Proposed(), chosen);
 
@@ -628,10 +644,11 @@ protected:
     }
     void TearDown() override { SetErrorSink(nullptr); }
 
-    TBitmap& Buffer() { return *Scene().ExportBuffer; }
+    TBitmap& Buffer() { return program.Scene().ExportBuffer; }
 
     // The windows of this test, as the program makes them.
     ProgramUnderTest program;
+    TForm1* const Form1 = program.Form1;
 
     QTemporaryDir dir;
     std::vector<QString> reports;
@@ -706,6 +723,60 @@ TEST_F(SaveCommand, FailureIsShownAndTheBufferKeepsTheComposedPicture)
     const std::vector<QPoint> changed = Differences(Rgb32(Buffer().Image()), shown);
     ExpectTextBox(Rgb32(Buffer().Image()), changed, QPoint(15, 15));
     EXPECT_EQ(Form1->Area().Picture().Image(), shown);
+}
+
+// The first folder under the user's own folders: HOME and the desktop's
+// folder names are those of a fresh temporary home for each row.
+TEST(SaveDialog, FirstFolderIsThePicturesFolderOrElseHome)
+{
+    struct Row {
+        const char* name;
+        QStringList folders;   // made in the home folder
+        QByteArray userDirs;   // the desktop's folder names, none when empty
+        QString expected;      // under the home folder
+        bool picturesIsAFile = false;
+    };
+    const std::vector<Row> table{
+        {"empty home", {}, {}, QString()},
+        {"Pictures", {"Pictures"}, {}, "Pictures"},
+        {"Pictures named by the desktop", {"Картинки", "Pictures"},
+         "XDG_PICTURES_DIR=\"$HOME/Картинки\"\n", "Картинки"},
+        {"the desktop's Pictures missing", {"Pictures"}, "XDG_PICTURES_DIR=\"$HOME/Картинки\"\n", QString()},
+        {"Pictures is a file", {}, {}, QString(), true},
+    };
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString root = QDir(dir.path()).absolutePath();
+        for (const QString& folder : row.folders)
+            ASSERT_TRUE(QDir(root).mkpath(folder));
+        if (row.picturesIsAFile) {
+            QFile file(QDir(root).filePath(QStringLiteral("Pictures")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(QDir(root).mkpath(QStringLiteral(".config")));
+        if (!row.userDirs.isEmpty()) {
+            QFile dirs(QDir(root).filePath(QStringLiteral(".config/user-dirs.dirs")));
+            ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+            dirs.write(row.userDirs);
+        }
+        qputenv("HOME", QFile::encodeName(root));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(QDir(root).filePath(QStringLiteral(".config"))));
+        const QString expected = row.expected.isEmpty() ? root : QDir(root).filePath(row.expected);
+        EXPECT_EQ(FirstSaveFolder(), expected);
+        EXPECT_EQ(PictureSaveDialog().Proposed(), QDir(expected).filePath(QStringLiteral("Noname")));
+        const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(nullptr, PictureSaveDialog().Proposed());
+        EXPECT_EQ(dialog->directory().absolutePath(), expected);
+        EXPECT_EQ(NameField(*dialog), QStringLiteral("Noname"));
+    }
+    qputenv("HOME", home);
+    if (config.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", config);
 }
 
 }  // namespace

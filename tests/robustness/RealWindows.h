@@ -22,13 +22,16 @@
 #include <memory>
 #include <optional>
 
-#include "app/MainWindow.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
 #include "render/ImageSize.h"
-#include "scene/SettingsDefaults.h"
+#include "scene/SettingsTable.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/MainWindowParts.h"
+#include "tests/support/PixelCount.h"
 #include "tests/support/ProgramUnderTest.h"
+#include "tests/support/Reports.h"
+#include "tests/support/StartAnimation.h"
 
 namespace robustness {
 
@@ -36,16 +39,15 @@ constexpr int kWidth = 810;
 constexpr int kHeight = 570;
 constexpr TColor kVectorColour = defaults::kVectorColour;
 
-inline QStringList& Reports()
-{
-    static QStringList reports;
-    return reports;
-}
-
 inline std::unique_ptr<ProgramUnderTest>& CurrentProgram()
 {
     static std::unique_ptr<ProgramUnderTest> program;
     return program;
+}
+
+inline ProgramUnderTest& Program()
+{
+    return *CurrentProgram();
 }
 
 // A recorder in place of the message box for the whole test program; the
@@ -66,13 +68,14 @@ public:
 
 inline QLineEdit* Edit(EditField field)
 {
-    return Form2->Edit(field);
+    return Program().Form2->Edit(field);
 }
 
 // The menu item whose view of the dialog shows the field.
 inline QAction* ItemShowing(EditField field)
 {
-    return field == EditField::Width || field == EditField::Height ? Form1->MProperties : Form1->MPerfectLiquid;
+    return field == EditField::Width || field == EditField::Height ? Program().Form1->MProperties
+                                                                   : Program().Form1->MPerfectLiquid;
 }
 
 // A program of its own for each test, as it starts: the dialog at its
@@ -92,51 +95,51 @@ inline void FreshProgram()
 inline void WithDialog(QAction* item, const std::function<void()>& whileOpen)
 {
     bool ran = false;
-    QTimer::singleShot(0, Form2, [&] {
+    QTimer::singleShot(0, Program().Form2, [&] {
         ran = true;
-        if (!Form2->isVisible()) {
+        if (!Program().Form2->isVisible()) {
             ADD_FAILURE() << "the dialog did not open";
             return;
         }
         whileOpen();
-        if (Form2->isVisible()) {
+        if (Program().Form2->isVisible()) {
             ADD_FAILURE() << "the dialog is still open";
             for (EditField f : {EditField::Width, EditField::Height, EditField::Divisor})
                 Edit(f)->setText(defaults::Text(f));
-            Form2->SaveSetting->click();
+            Program().Form2->SaveSetting->click();
         }
     });
     item->trigger();
     EXPECT_TRUE(ran) << "the dialog never ran";
-    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_FALSE(Program().Form2->isVisible());
 }
 
 // The accept button, pressed with the mouse.
 inline void PressAccept()
 {
-    QTest::mouseClick(Form2->SaveSetting, Qt::LeftButton);
+    QTest::mouseClick(Program().Form2->SaveSetting, Qt::LeftButton);
 }
 
 // The drawing area's signals, which reach the window's handlers through the
 // window's own connections, and so through its error reporting.
 inline void Move(int x, int y)
 {
-    emit Form1->Image->PointerMoved(x, y);
+    emit Program().Form1->Image->PointerMoved(x, y);
 }
 
 inline void Click()
 {
-    emit Form1->Image->Clicked();
+    emit Program().Form1->Image->Clicked();
 }
 
 inline void RightPress()
 {
-    emit Form1->Image->Pressed(MouseButton::Right);
+    emit Program().Form1->Image->Pressed(MouseButton::Right);
 }
 
 inline const QImage& Picture()
 {
-    return Form1->Area().Picture().Image();
+    return Program().Form1->Area().Picture().Image();
 }
 
 inline bool PixelIs(int x, int y, TColor colour)
@@ -156,15 +159,6 @@ inline bool ColourNear(int x, int y, TColor colour)
     return false;
 }
 
-inline int CountPixels(const QImage& image, TColor colour)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += FromPixel(image.pixel(x, y)) == colour;
-    return n;
-}
-
 inline QImage Rgb32(const QImage& image)
 {
     return image.convertToFormat(QImage::Format_RGB32);
@@ -174,15 +168,15 @@ inline QImage Rgb32(const QImage& image)
 inline int DeliverTicks(int count)
 {
     int delivered = 0;
-    for (int i = 0; i < count && Form1->Timer->Enabled(); ++i, ++delivered)
-        Form1->TimerTimer();
+    for (int i = 0; i < count && Program().Form1->Timer->Enabled(); ++i, ++delivered)
+        Program().Form1->TimerTimer();
     return delivered;
 }
 
 // Where the tick draws the cylinder at the current time.
 inline QPoint CylinderNow()
 {
-    const SceneState& s = Scene();
+    const SceneState& s = Program().Scene();
     const long double t = s.Time;
     const long double x = t * (s.AccelX * t + s.SpeedX) + s.CylinderX;
     const long double y = t * (s.AccelY * t + s.SpeedY) + s.CylinderY;
@@ -192,9 +186,9 @@ inline QPoint CylinderNow()
 // Saves through the menu to the given path, as the save dialog would give it.
 inline void SaveThroughMenu(const QString& path)
 {
-    Form1->SavePicture = [path] { return std::optional<QString>(path); };
-    Form1->MSave->trigger();
-    Form1->SavePicture = [] {
+    Program().Form1->SavePicture = [path] { return std::optional<QString>(path); };
+    Program().Form1->MSave->trigger();
+    Program().Form1->SavePicture = [] {
         ADD_FAILURE() << "the save dialog ran";
         return std::optional<QString>();
     };
@@ -206,21 +200,22 @@ inline bool SavedAsComposed(const QString& path)
     if (!QFileInfo(path).isFile())
         return false;
     const QImage saved = Rgb32(QImage(path));
-    return !saved.isNull() && saved.size() == Picture().size() && saved == Rgb32(Scene().ExportBuffer->Image());
+    return !saved.isNull() && saved.size() == Picture().size() &&
+        saved == Rgb32(Program().Scene().ExportBuffer.Image());
 }
 
 // What a user does to get back to placing, with the settings in order: pause
 // a running animation, then click and move until the next move places.
 inline void BackToPlacing(int x, int y)
 {
-    if (Scene().Step == 6 && Form1->Timer->Enabled())
+    if (Program().Scene().Step == Phase::Running && Program().Form1->Timer->Enabled())
         RightPress();
-    for (int i = 0; i < 10 && Scene().Step != 0; ++i) {
+    for (int i = 0; i < 10 && Program().Scene().Step != Phase::Placing; ++i) {
         Click();
         Move(x, y);
     }
-    ASSERT_EQ(Scene().Step, 0);
-    ASSERT_FALSE(Form1->Timer->Enabled());
+    ASSERT_EQ(Program().Scene().Step, Phase::Placing);
+    ASSERT_FALSE(Program().Form1->Timer->Enabled());
 }
 
 }  // namespace robustness

@@ -27,21 +27,21 @@ struct Outcome {
     bool family = false;    // the streamline dots are on the picture
     bool animated = false;  // ticks ran and drew the cylinder where the motion puts it
     bool saved = false;     // the file holds the composed picture
-    int step = 0;           // Step when the experiment is over
-    bool timer = false;     // the timer then
+    Phase step = Phase::Placing;  // Step when the experiment is over
+    bool timer = false;  // the timer then
     bool operator==(const Outcome&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Outcome& o)
 {
     os << "{reports [" << o.reports.join(" | ").toStdString() << "], placed " << o.placed << ", picked " << o.picked
-       << ", family " << o.family << ", animated " << o.animated << ", saved " << o.saved << ", step " << o.step
-       << ", timer " << o.timer << "}";
+       << ", family " << o.family << ", animated " << o.animated << ", saved " << o.saved << ", step "
+       << StepNumber(o.step) << ", timer " << o.timer << "}";
     return os;
 }
 
 // The experiment done right: everything drawn, stopped at the end.
-const Outcome kWorks{{}, true, true, true, true, true, 0, false};
+const Outcome kWorks{{}, true, true, true, true, true, Phase::Placing, false};
 
 Outcome Reported(QStringList reports, Outcome o)
 {
@@ -68,7 +68,7 @@ struct Experiment {
 Outcome RunExperiment(const Experiment& e, const QString& path)
 {
     Outcome o;
-    SceneState& s = Scene();
+    SceneState& s = Program().Scene();
     const qsizetype reportsBefore = Reports().size();
     const int x = e.place.x(), y = e.place.y();
     const int vx = x + e.velocity.x(), vy = y + e.velocity.y();
@@ -99,7 +99,7 @@ Outcome RunExperiment(const Experiment& e, const QString& path)
     Click();
     Move(vx + 3, vy);
     o.step = s.Step;
-    o.timer = Form1->Timer->Enabled();
+    o.timer = Program().Form1->Timer->Enabled();
     o.reports = Reports().mid(reportsBefore);
     return o;
 }
@@ -151,14 +151,14 @@ const Outcome kNoFamily = Without({&O::family});
 // start the animation (5 -> 6).
 const Outcome kFamilyFailed = [] {
     Outcome o = Without({&O::family, &O::animated});
-    o.step = 6;
+    o.step = Phase::Running;
     o.timer = true;
     return o;
 }();
 // A divisor that is no number fails every move: only the clicks advance.
 const Outcome kEveryMoveFails = [] {
     Outcome o = Without({&O::placed, &O::picked, &O::family, &O::animated});
-    o.step = 4;
+    o.step = Phase::FamilyDrawn;
     return o;
 }();
 
@@ -244,8 +244,8 @@ protected:
     }
     void TearDown() override
     {
-        Form1->Timer->SetEnabled(false);
-        EXPECT_FALSE(Form2->isVisible());
+        Program().Form1->Timer->SetEnabled(false);
+        EXPECT_FALSE(Program().Form2->isVisible());
     }
 
     QTemporaryDir dir;
@@ -263,10 +263,10 @@ TEST_P(BadInput, ReportsOrDrawsThenWorksOnceMended)
             PressAccept();
             if (row.acceptReport.isEmpty()) {
                 EXPECT_TRUE(Reports().isEmpty()) << Reports().join('\n').toStdString();
-                EXPECT_FALSE(Form2->isVisible());
+                EXPECT_FALSE(Program().Form2->isVisible());
             } else {
                 EXPECT_EQ(Reports(), QStringList{row.acceptReport});
-                ASSERT_TRUE(Form2->isVisible()) << "a failing accept closed the dialog";
+                ASSERT_TRUE(Program().Form2->isVisible()) << "a failing accept closed the dialog";
                 edit->setText(defaults::Text(row.field));
                 PressAccept();
             }
@@ -281,10 +281,10 @@ TEST_P(BadInput, ReportsOrDrawsThenWorksOnceMended)
 
     const Outcome outcome = RunExperiment({{200, 300}, {300, 0}}, dir.filePath(QStringLiteral("first.bmp")));
     EXPECT_EQ(outcome, row.outcome);
-    EXPECT_EQ(Scene().Background->Width(), kWidth);
-    EXPECT_EQ(Scene().Background->Height(), kHeight);
-    EXPECT_EQ(Form1->Area().Picture().Width(), kWidth);
-    EXPECT_EQ(Form1->Area().Picture().Height(), kHeight);
+    EXPECT_EQ(Program().Scene().Background.Width(), kWidth);
+    EXPECT_EQ(Program().Scene().Background.Height(), kHeight);
+    EXPECT_EQ(Program().Form1->Area().Picture().Width(), kWidth);
+    EXPECT_EQ(Program().Form1->Area().Picture().Height(), kHeight);
 
     // Put right in the dialog as a user does, then back to placing.
     if (outcome.timer)

@@ -28,17 +28,10 @@ namespace {
 // 5 pixels a tick to the right, a few ticks delivered.
 void StartAnimation()
 {
-    Move(100, 300);
-    Click();
-    Move(200, 300);
-    Click();
-    Move(201, 300);
-    Click();
-    Move(202, 300);
-    ASSERT_EQ(Scene().Step, 6);
-    ASSERT_TRUE(Form1->Timer->Enabled());
+    const PointerScript pointer{[](QPoint p) { Move(p.x(), p.y()); }, [](QPoint) { Click(); }};
+    ASSERT_NO_FATAL_FAILURE(StartAnimationBy(pointer, {100, 300}, {200, 300}, Program().Scene(), *Program().Form1));
     ASSERT_EQ(DeliverTicks(4), 4);
-    ASSERT_FALSE(Form1->I_L1->text().isEmpty());
+    ASSERT_FALSE(Program().Form1->I_L1->text().isEmpty());
 }
 
 // The superuser writes anywhere; these take that away from the calling
@@ -154,7 +147,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         FreshProgram();
     }
-    void TearDown() override { Form1->Timer->SetEnabled(false); }
+    void TearDown() override { Program().Form1->Timer->SetEnabled(false); }
 
     QTemporaryDir dir;
 };
@@ -166,7 +159,7 @@ TEST_P(SaveRefused, OneReportAndNothingLost)
     const QString path = refusal.prepare(dir.path());
     const QStringList filesBefore = FilesIn(dir.path());
     const QImage shown = Picture().copy();
-    const double time = Scene().Time;
+    const double time = Program().Scene().Time;
     Reports().clear();
     {
         const std::shared_ptr<void> fault = refusal.hold(dir.path());
@@ -184,7 +177,7 @@ TEST_P(SaveRefused, OneReportAndNothingLost)
     }
     // The buffer keeps the composed picture: the picture with the first line
     // written over it, and nothing else changed.
-    const QImage composed = Rgb32(Scene().ExportBuffer->Image());
+    const QImage composed = Rgb32(Program().Scene().ExportBuffer.Image());
     ASSERT_EQ(composed.size(), shown.size());
     int inLine = 0, elsewhere = 0;
     for (int y = 0; y < shown.height(); ++y)
@@ -195,9 +188,9 @@ TEST_P(SaveRefused, OneReportAndNothingLost)
     EXPECT_EQ(elsewhere, 0);
     // The drawing area and the animation are as they were.
     EXPECT_EQ(Picture(), shown);
-    EXPECT_EQ(Scene().Time, time);
-    EXPECT_EQ(Scene().Step, 6);
-    EXPECT_TRUE(Form1->Timer->Enabled());
+    EXPECT_EQ(Program().Scene().Time, time);
+    EXPECT_EQ(Program().Scene().Step, Phase::Running);
+    EXPECT_TRUE(Program().Form1->Timer->Enabled());
 
     // With the fault gone the save goes through, replacing any old file.
     Reports().clear();
@@ -217,7 +210,7 @@ protected:
     void SetUp() override { FreshProgram(); }
     void TearDown() override
     {
-        Form1->Timer->SetEnabled(false);
+        Program().Form1->Timer->SetEnabled(false);
         SetErrorSink([](const QString& text) { Reports().append(text); });
     }
 };
@@ -234,37 +227,37 @@ void ShowLikeTheMessageBox(const QString& text)
 
 TEST_F(FailingTicks, NumberOfLinesThatIsNoNumberIsReportedOncePerRun)
 {
-    Form2->Edit_Gustota->setText("5");
+    Program().Form2->Edit_Gustota->setText("5");
     ASSERT_NO_FATAL_FAILURE(StartAnimation());
     SetErrorSink(ShowLikeTheMessageBox);
     const QString notANumber = QStringLiteral("'x' is not a valid floating point value.");
 
-    WithDialog(Form1->MPerfectLiquid, [&] {
-        QLineEdit* lines = Form2->Edit_NumLines;
-        ASSERT_TRUE(Form1->Timer->Enabled());
+    WithDialog(Program().Form1->MPerfectLiquid, [&] {
+        QLineEdit* lines = Program().Form2->Edit_NumLines;
+        ASSERT_TRUE(Program().Form1->Timer->Enabled());
         lines->selectAll();
         QTest::keyClicks(lines, "x");
         ASSERT_EQ(lines->text(), "x");
 
-        const double typed = Scene().Time;
-        ASSERT_TRUE(Until([&] { return Scene().Time >= typed + 30; })) << "the ticks stopped";
+        const double typed = Program().Scene().Time;
+        ASSERT_TRUE(Until([&] { return Program().Scene().Time >= typed + 30; })) << "the ticks stopped";
         EXPECT_EQ(Reports(), QStringList{notANumber});
-        EXPECT_TRUE(Form1->Timer->Enabled());
-        EXPECT_EQ(Scene().Step, 6);
+        EXPECT_TRUE(Program().Form1->Timer->Enabled());
+        EXPECT_EQ(Program().Scene().Step, Phase::Running);
 
         // Mended, the ticks draw the family again.
         lines->selectAll();
         QTest::keyClicks(lines, "80");
-        const double mended = Scene().Time;
-        ASSERT_TRUE(Until([&] { return Scene().Time >= mended + 3; }));
+        const double mended = Program().Scene().Time;
+        ASSERT_TRUE(Until([&] { return Program().Scene().Time >= mended + 3; }));
         EXPECT_GT(CountPixels(Picture(), clBlue), 0) << "no streamlines after mending";
         EXPECT_EQ(Reports().size(), 1);
 
         // A new run of failures is a new report.
         lines->selectAll();
         QTest::keyClicks(lines, "x");
-        const double again = Scene().Time;
-        ASSERT_TRUE(Until([&] { return Scene().Time >= again + 20; }));
+        const double again = Program().Scene().Time;
+        ASSERT_TRUE(Until([&] { return Program().Scene().Time >= again + 20; }));
         EXPECT_EQ(Reports(), (QStringList{notANumber, notANumber}));
 
         lines->selectAll();
@@ -272,9 +265,9 @@ TEST_F(FailingTicks, NumberOfLinesThatIsNoNumberIsReportedOncePerRun)
         PressAccept();
     });
     EXPECT_EQ(Reports().size(), 2);
-    EXPECT_EQ(Form2->Edit_NumLines->text(), "80");
-    EXPECT_EQ(Scene().Step, 6);
-    EXPECT_TRUE(Form1->Timer->Enabled());
+    EXPECT_EQ(Program().Form2->Edit_NumLines->text(), "80");
+    EXPECT_EQ(Program().Scene().Step, Phase::Running);
+    EXPECT_TRUE(Program().Form1->Timer->Enabled());
     const QPoint centre = CylinderNow();
     EXPECT_TRUE(ColourNear(centre.x(), centre.y(), clRed)) << "the cylinder is not where the motion puts it";
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "platform/Conversions.h"
@@ -27,7 +29,7 @@ protected:
 TEST_F(StepMachineTest, PlacingDrawsCylinderAxesAndShowsCoordinates)
 {
     Move(400, 300);
-    EXPECT_EQ(state.Step, 0);
+    EXPECT_EQ(state.Step, Phase::Placing);
     EXPECT_EQ(state.CylinderX, 400);
     EXPECT_EQ(state.CylinderY, 300);
     EXPECT_EQ(state.Radius, 30);
@@ -75,7 +77,7 @@ TEST_F(StepMachineTest, ContainmentUsesTheRadiusHeldBeforeTheMove)
     // A click in the band fixes the cylinder where it was last drawn.
     Move(790, 300);
     Click();
-    EXPECT_EQ(state.Step, 1);
+    EXPECT_EQ(state.Step, Phase::Velocity);
     EXPECT_EQ(state.CylinderX, 100);
 }
 
@@ -162,7 +164,7 @@ TEST_F(StepMachineTest, VelocityHeadingsAndLines)
         f.Move(400, 300);
         f.Click();
         f.Move(400 + row.dx, 300 + row.dy);
-        EXPECT_EQ(f.state.Step, 1);
+        EXPECT_EQ(f.state.Step, Phase::Velocity);
         EXPECT_EQ(f.window.line1, QString::fromUtf8(row.line));
         EXPECT_EQ(f.state.Heading, row.heading);
         EXPECT_DOUBLE_EQ(f.state.Speed, std::hypot(row.dx, row.dy) / 20);
@@ -180,13 +182,13 @@ TEST_F(StepMachineTest, VelocityVectorIsRedrawnOverTheSnapshot)
     Click();
     Move(500, 300);
     TCanvas& c = Picture().Canvas();
-    EXPECT_EQ(c.Pixel(450, 300), 12533939) << "the shaft, width 2";
+    EXPECT_EQ(c.Pixel(450, 300), defaults::kVectorColour) << "the shaft, width 2";
     EXPECT_EQ(c.Pen.Width, 2);
     // The barbs point back to the left from the tip.
-    EXPECT_EQ(c.Pixel(491, 297), 12533939);
+    EXPECT_EQ(c.Pixel(491, 297), defaults::kVectorColour);
     Move(400, 400);
     EXPECT_EQ(Picture().Canvas().Pixel(450, 300), clMaroon) << "the old shaft is gone; the axis is back";
-    EXPECT_EQ(Picture().Canvas().Pixel(400, 380), 12533939);
+    EXPECT_EQ(Picture().Canvas().Pixel(400, 380), defaults::kVectorColour);
 }
 
 TEST_F(StepMachineTest, AccelerationIsPickedWhenSwitchedOn)
@@ -195,7 +197,7 @@ TEST_F(StepMachineTest, AccelerationIsPickedWhenSwitchedOn)
     PlaceAndPick(400, 300, 500, 300);
     const double heading = state.Heading;
     Move(400, 200);
-    EXPECT_EQ(state.Step, 2);
+    EXPECT_EQ(state.Step, Phase::Acceleration);
     EXPECT_EQ(window.line2, "Ускорение цилиндра равно: 5;  Ax = 0;  Ay = 5");
     EXPECT_EQ(state.Accel, 5);
     EXPECT_EQ(state.AccelY, -5);
@@ -203,7 +205,7 @@ TEST_F(StepMachineTest, AccelerationIsPickedWhenSwitchedOn)
     EXPECT_EQ(window.line1, "Скорость цилиндра равна:   5;  Vx = 5;  Vy = 0");
     Click();
     Move(10, 10);
-    EXPECT_EQ(state.Step, 4);
+    EXPECT_EQ(state.Step, Phase::FamilyDrawn);
 }
 
 TEST_F(StepMachineTest, WithoutAccelerationTheFirstMoveDrawsTheFamily)
@@ -212,13 +214,14 @@ TEST_F(StepMachineTest, WithoutAccelerationTheFirstMoveDrawsTheFamily)
     PlaceAndPick(400, 300, 500, 300);
     const QImage fixed = Picture().Image();
     Move(600, 100);
-    EXPECT_EQ(state.Step, 4);
+    EXPECT_EQ(state.Step, Phase::FamilyDrawn);
     EXPECT_EQ(state.Accel, 0.0);
     EXPECT_EQ(state.AccelX, 0.0);
     EXPECT_EQ(state.AccelY, 0.0);
     EXPECT_TRUE(window.line2.isEmpty());
     EXPECT_NE(Picture().Image(), fixed) << "the family is drawn over the picture";
-    EXPECT_EQ(Picture().Canvas().Pixel(450, 300), 12533939) << "drawn over the fixed vector, not on a blank picture";
+    EXPECT_EQ(Picture().Canvas().Pixel(450, 300), defaults::kVectorColour)
+        << "drawn over the fixed vector, not on a blank picture";
 }
 
 TEST_F(StepMachineTest, ClickAtTwoWithAccelerationOffKeepsEarlierAcceleration)
@@ -228,7 +231,7 @@ TEST_F(StepMachineTest, ClickAtTwoWithAccelerationOffKeepsEarlierAcceleration)
     state.AccelY = 2;
     PlaceAndPick(400, 300, 500, 300);
     Click();
-    EXPECT_EQ(state.Step, 3);
+    EXPECT_EQ(state.Step, Phase::Family);
     EXPECT_EQ(state.Accel, 3);
     EXPECT_EQ(state.AccelY, 2);
 }
@@ -239,12 +242,12 @@ TEST_F(StepMachineTest, ViscousFluidDrawsNoFamilyAndStaysAtThree)
     PlaceAndPick(400, 300, 500, 300);
     const QImage fixed = Picture().Image();
     Move(600, 100);
-    EXPECT_EQ(state.Step, 3);
+    EXPECT_EQ(state.Step, Phase::Family);
     EXPECT_EQ(Picture().Image(), fixed);
     Click();
     Click();
     Move(1, 1);
-    EXPECT_EQ(state.Step, 6);
+    EXPECT_EQ(state.Step, Phase::Running);
     EXPECT_TRUE(window.timer) << "the timer starts even though the tick draws nothing";
 }
 
@@ -254,10 +257,10 @@ enum class Event { Move, Click, Right };
 enum class Source { Unchanged, Snapshot, Drawn };
 
 struct Transition {
-    int from;
+    Phase from;
     Event event;
     bool speedUp;
-    int to;
+    Phase to;
     Source picture;
     bool line2Cleared;
     bool timerAfter;
@@ -280,9 +283,9 @@ TEST_P(TransitionTable, StepPictureLineAndTimer)
     f.state.Step = t.from;
     f.state.Speed = f.state.SpeedX = 5;
     f.window.line2 = "line";
-    f.window.timer = t.from == 7 || t.from == 6;
+    f.window.timer = t.from == Phase::Stopping || t.from == Phase::Running;
     const QImage before = f.Picture().Image();
-    const QImage snapshot = f.state.Snapshot->Image();
+    const QImage snapshot = f.state.Snapshot.Image();
 
     switch (t.event) {
     case Event::Move: f.Move(600, 200); break;
@@ -296,11 +299,11 @@ TEST_P(TransitionTable, StepPictureLineAndTimer)
     case Source::Drawn: EXPECT_NE(f.Picture().Image(), before); break;
     }
     if (t.event == Event::Click) {
-        EXPECT_EQ(f.state.Snapshot->Image(), before) << "every click takes a snapshot";
+        EXPECT_EQ(f.state.Snapshot.Image(), before) << "every click takes a snapshot";
     }
     EXPECT_EQ(f.window.line2.isEmpty(), t.line2Cleared);
     EXPECT_EQ(f.window.timer, t.timerAfter);
-    if (t.from == 7 && t.event == Event::Move) {
+    if (t.from == Phase::Stopping && t.event == Event::Move) {
         EXPECT_EQ(f.state.Time, 0.0);
     }
 }
@@ -309,35 +312,35 @@ INSTANTIATE_TEST_SUITE_P(
     AllSteps, TransitionTable,
     ::testing::Values(
         // Moves.
-        Transition{1, Event::Move, false, 1, Source::Drawn, false, false},
-        Transition{2, Event::Move, true, 2, Source::Drawn, false, false},
-        Transition{2, Event::Move, false, 4, Source::Drawn, false, false},
-        Transition{3, Event::Move, false, 4, Source::Drawn, false, false},
-        Transition{4, Event::Move, false, 4, Source::Unchanged, false, false},
-        Transition{5, Event::Move, false, 6, Source::Unchanged, false, true},
-        Transition{6, Event::Move, false, 6, Source::Unchanged, false, true},
-        Transition{7, Event::Move, false, 0, Source::Unchanged, true, false},
-        Transition{8, Event::Move, false, 8, Source::Unchanged, false, false},
-        Transition{12, Event::Move, true, 12, Source::Unchanged, false, false},
+        Transition{Phase::Velocity, Event::Move, false, Phase::Velocity, Source::Drawn, false, false},
+        Transition{Phase::Acceleration, Event::Move, true, Phase::Acceleration, Source::Drawn, false, false},
+        Transition{Phase::Acceleration, Event::Move, false, Phase::FamilyDrawn, Source::Drawn, false, false},
+        Transition{Phase::Family, Event::Move, false, Phase::FamilyDrawn, Source::Drawn, false, false},
+        Transition{Phase::FamilyDrawn, Event::Move, false, Phase::FamilyDrawn, Source::Unchanged, false, false},
+        Transition{Phase::Ready, Event::Move, false, Phase::Running, Source::Unchanged, false, true},
+        Transition{Phase::Running, Event::Move, false, Phase::Running, Source::Unchanged, false, true},
+        Transition{Phase::Stopping, Event::Move, false, Phase::Placing, Source::Unchanged, true, false},
+        Transition{Phase{8}, Event::Move, false, Phase{8}, Source::Unchanged, false, false},
+        Transition{Phase{12}, Event::Move, true, Phase{12}, Source::Unchanged, false, false},
         // Clicks: a snapshot and one step on, everywhere.
-        Transition{0, Event::Click, false, 1, Source::Unchanged, false, false},
-        Transition{3, Event::Click, false, 4, Source::Unchanged, false, false},
-        Transition{5, Event::Click, false, 6, Source::Unchanged, false, false},
-        Transition{6, Event::Click, false, 7, Source::Unchanged, false, true},
-        Transition{7, Event::Click, false, 8, Source::Unchanged, false, true},
-        Transition{8, Event::Click, false, 9, Source::Unchanged, false, false},
+        Transition{Phase::Placing, Event::Click, false, Phase::Velocity, Source::Unchanged, false, false},
+        Transition{Phase::Family, Event::Click, false, Phase::FamilyDrawn, Source::Unchanged, false, false},
+        Transition{Phase::Ready, Event::Click, false, Phase::Running, Source::Unchanged, false, false},
+        Transition{Phase::Running, Event::Click, false, Phase::Stopping, Source::Unchanged, false, true},
+        Transition{Phase::Stopping, Event::Click, false, Phase{8}, Source::Unchanged, false, true},
+        Transition{Phase{8}, Event::Click, false, Phase{9}, Source::Unchanged, false, false},
         // Right button.
-        Transition{0, Event::Right, false, 0, Source::Unchanged, false, false},
-        Transition{1, Event::Right, false, 1, Source::Unchanged, false, false},
-        Transition{2, Event::Right, false, 1, Source::Snapshot, true, false},
-        Transition{2, Event::Right, true, 1, Source::Snapshot, true, false},
-        Transition{3, Event::Right, false, 3, Source::Unchanged, false, false},
-        Transition{4, Event::Right, true, 2, Source::Snapshot, false, false},
-        Transition{4, Event::Right, false, 1, Source::Snapshot, false, false},
-        Transition{5, Event::Right, false, 5, Source::Unchanged, false, false},
-        Transition{6, Event::Right, false, 6, Source::Unchanged, false, false},
-        Transition{7, Event::Right, false, 7, Source::Unchanged, false, true},
-        Transition{9, Event::Right, false, 9, Source::Unchanged, false, false}));
+        Transition{Phase::Placing, Event::Right, false, Phase::Placing, Source::Unchanged, false, false},
+        Transition{Phase::Velocity, Event::Right, false, Phase::Velocity, Source::Unchanged, false, false},
+        Transition{Phase::Acceleration, Event::Right, false, Phase::Velocity, Source::Snapshot, true, false},
+        Transition{Phase::Acceleration, Event::Right, true, Phase::Velocity, Source::Snapshot, true, false},
+        Transition{Phase::Family, Event::Right, false, Phase::Family, Source::Unchanged, false, false},
+        Transition{Phase::FamilyDrawn, Event::Right, true, Phase::Acceleration, Source::Snapshot, false, false},
+        Transition{Phase::FamilyDrawn, Event::Right, false, Phase::Velocity, Source::Snapshot, false, false},
+        Transition{Phase::Ready, Event::Right, false, Phase::Ready, Source::Unchanged, false, false},
+        Transition{Phase::Running, Event::Right, false, Phase::Running, Source::Unchanged, false, false},
+        Transition{Phase::Stopping, Event::Right, false, Phase::Stopping, Source::Unchanged, false, true},
+        Transition{Phase{9}, Event::Right, false, Phase{9}, Source::Unchanged, false, false}));
 
 // The cursor: the sizing arrow while placing, the arrow once the velocity is
 // dragged, and no other move over the drawing area touches it.
@@ -345,18 +348,18 @@ TEST(CursorOfAMove, SetOnlyByPlacingAndByTheVelocity)
 {
     struct Row {
         const char* name;
-        int step;
+        Phase step;
         bool speedUp;
         std::optional<Cursor> set;  // nothing: left alone
     };
     const Row rows[] = {
-        {"placing", 0, false, Cursor::SizeAll},
-        {"velocity", 1, false, Cursor::Default},
-        {"a move at Step 2 leaves the cursor alone", 2, true, std::nullopt},
-        {"passing Step 2 without acceleration", 2, false, std::nullopt},
-        {"family", 3, false, std::nullopt},
-        {"start", 5, false, std::nullopt},
-        {"stop", 7, false, std::nullopt},
+        {"placing", Phase::Placing, false, Cursor::SizeAll},
+        {"velocity", Phase::Velocity, false, Cursor::Default},
+        {"a move at Step 2 leaves the cursor alone", Phase::Acceleration, true, std::nullopt},
+        {"passing Step 2 without acceleration", Phase::Acceleration, false, std::nullopt},
+        {"family", Phase::Family, false, std::nullopt},
+        {"start", Phase::Ready, false, std::nullopt},
+        {"stop", Phase::Stopping, false, std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -377,7 +380,7 @@ TEST(CursorOfAMove, SetOnlyByPlacingAndByTheVelocity)
 
 TEST_F(StepMachineTest, RightButtonAtSixPausesAndResumes)
 {
-    state.Step = 6;
+    state.Step = Phase::Running;
     RightPress();
     EXPECT_TRUE(window.timer);
     RightPress();
@@ -388,11 +391,26 @@ TEST_F(StepMachineTest, RightButtonAtSixPausesAndResumes)
     EXPECT_FALSE(window.timer);
 }
 
+// Clicks past the named phases go on counting; at the largest number the
+// count stays, where one more would overflow.
+TEST_F(StepMachineTest, ClicksCountOnUpToTheLargestNumber)
+{
+    constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
+    state.Step = Phase{kLargest - 1};
+    Click();
+    EXPECT_EQ(state.Step, Phase{kLargest});
+    Click();
+    EXPECT_EQ(state.Step, Phase{kLargest});
+    Move(500, 250);
+    RightPress();
+    EXPECT_EQ(state.Step, Phase{kLargest});
+}
+
 TEST_F(StepMachineTest, ClickAtFiveBeforeAnyMoveThenRightButtonStarts)
 {
-    state.Step = 5;
+    state.Step = Phase::Ready;
     Click();
-    EXPECT_EQ(state.Step, 6);
+    EXPECT_EQ(state.Step, Phase::Running);
     EXPECT_FALSE(window.timer);
     RightPress();
     EXPECT_TRUE(window.timer);
@@ -403,16 +421,16 @@ TEST_F(StepMachineTest, StepBackKeepsTheFixedVectorVisible)
     PlaceAndPick(400, 300, 500, 300);  // the velocity to the right is fixed
     Move(10, 10);                       // the family; step 4
     RightPress();                       // back to 1 with acceleration off
-    EXPECT_EQ(state.Step, 1);
+    EXPECT_EQ(state.Step, Phase::Velocity);
     Move(400, 200);
-    EXPECT_EQ(Picture().Canvas().Pixel(450, 300), 12533939) << "the fixed vector stays";
-    EXPECT_EQ(Picture().Canvas().Pixel(400, 250), 12533939) << "the new one is drawn";
+    EXPECT_EQ(Picture().Canvas().Pixel(450, 300), defaults::kVectorColour) << "the fixed vector stays";
+    EXPECT_EQ(Picture().Canvas().Pixel(400, 250), defaults::kVectorColour) << "the new one is drawn";
 }
 
 TEST_F(StepMachineTest, MoveOverTheWindowResetsTheCursorAtAnyStep)
 {
     Move(400, 300);
-    for (int step : {0, 1, 4, 6, 9}) {
+    for (Phase step : {Phase::Placing, Phase::Velocity, Phase::FamilyDrawn, Phase::Running, Phase{9}}) {
         state.Step = step;
         window.cursor = Cursor::SizeAll;
         steps.ImageMouseMove(Sender::Form, 3, 3);
@@ -424,15 +442,15 @@ TEST_F(StepMachineTest, MoveOverTheWindowResetsTheCursorAtAnyStep)
 TEST_F(StepMachineTest, PointerOnTheCentreEndsTheMoveQuietly)
 {
     PlaceAndPick(400, 300, 500, 300);
-    state.Step = 1;
+    state.Step = Phase::Velocity;
     const QString line = window.line1;
     const double heading = state.Heading;
     window.cursor = Cursor::SizeAll;
     Move(499, 299);  // a vector drawn first
     Move(400, 300);
-    EXPECT_EQ(Picture().Image(), state.Snapshot->Image()) << "restored, and a zero-length line paints nothing";
+    EXPECT_EQ(Picture().Image(), state.Snapshot.Image()) << "restored, and a zero-length line paints nothing";
     EXPECT_EQ(window.cursor, Cursor::Default);
-    EXPECT_EQ(state.Step, 1);
+    EXPECT_EQ(state.Step, Phase::Velocity);
     // The values of the move before stay.
     EXPECT_NE(window.line1, line);
     EXPECT_EQ(state.SpeedX, 99 / 20.0);
@@ -441,7 +459,7 @@ TEST_F(StepMachineTest, PointerOnTheCentreEndsTheMoveQuietly)
     controls.checked[CheckBox::SpeedUp] = true;
     Click();
     Move(400, 300);
-    EXPECT_EQ(state.Step, 2);
+    EXPECT_EQ(state.Step, Phase::Acceleration);
     EXPECT_TRUE(window.line2.isEmpty());
     EXPECT_EQ(state.Accel, 0);
 }
@@ -485,12 +503,12 @@ TEST_F(StepMachineTest, SettingsThatAreNoNumbersFailWhereTheyAreRead)
         } catch (const EConvertError& e) {
             EXPECT_EQ(e.Message(), message);
         }
-        EXPECT_EQ(state.Step, 3);
+        EXPECT_EQ(state.Step, Phase::Family);
         EXPECT_EQ(Picture().Image(), fixed);
         controls.text[field] = good;
     }
     Move(600, 100);
-    EXPECT_EQ(state.Step, 4);
+    EXPECT_EQ(state.Step, Phase::FamilyDrawn);
 }
 
 TEST_F(StepMachineTest, DivisorZeroFailsAfterTheLineBeforeAnyField)
@@ -504,7 +522,7 @@ TEST_F(StepMachineTest, DivisorZeroFailsAfterTheLineBeforeAnyField)
     } catch (const EZeroDivide& e) {
         EXPECT_EQ(e.Message(), "Floating point division by zero");
     }
-    EXPECT_EQ(Picture().Canvas().Pixel(450, 300), 12533939);
+    EXPECT_EQ(Picture().Canvas().Pixel(450, 300), defaults::kVectorColour);
     EXPECT_EQ(state.Speed, 0);
     EXPECT_EQ(state.SpeedX, 0);
     EXPECT_EQ(window.line1, "400 : 300");
@@ -522,7 +540,7 @@ TEST_F(StepMachineTest, ResetAtSevenLeavesThePictureAndTheVectors)
     Click();
     const QImage frame = Picture().Image();
     Move(10, 10);
-    EXPECT_EQ(state.Step, 0);
+    EXPECT_EQ(state.Step, Phase::Placing);
     EXPECT_EQ(state.Time, 0);
     EXPECT_FALSE(window.timer);
     EXPECT_TRUE(window.line2.isEmpty());

@@ -23,7 +23,7 @@ protected:
         state.SpeedX = 3;
         state.SpeedY = -4;
         state.Speed = 5;
-        state.Step = 6;
+        state.Step = Phase::Running;
         window.timer = true;
         // No family unless a test asks for one: its dots' gaps take the
         // cylinder colour and would blur where the disc is.
@@ -210,12 +210,12 @@ TEST(FailingTicks, ReportedOncePerRunOfFailures)
         {"stop at seven, start at five", [](SceneFixture& f) {
              f.Click();
              f.Move(10, 10);
-             ASSERT_EQ(f.state.Step, 0);
+             ASSERT_EQ(f.state.Step, Phase::Placing);
              f.Move(100, 200);
              for (int i = 0; i < 5; ++i)
                  f.Click();
              f.Move(10, 10);
-             ASSERT_EQ(f.state.Step, 6);
+             ASSERT_EQ(f.state.Step, Phase::Running);
          }, 2},
         {"stop at seven, click at five, right button at six", [](SceneFixture& f) {
              f.Click();
@@ -224,7 +224,7 @@ TEST(FailingTicks, ReportedOncePerRunOfFailures)
              for (int i = 0; i < 6; ++i)
                  f.Click();
              f.RightPress();
-             ASSERT_EQ(f.state.Step, 6);
+             ASSERT_EQ(f.state.Step, Phase::Running);
          }, 2},
     };
     for (const Row& row : rows) {
@@ -234,7 +234,7 @@ TEST(FailingTicks, ReportedOncePerRunOfFailures)
         f.state.CylinderY = 200;
         f.state.Radius = 30;
         f.state.SpeedX = f.state.Speed = 3;
-        f.state.Step = 6;
+        f.state.Step = Phase::Running;
         f.window.timer = true;
         f.controls.text[EditField::NumLines] = "z";
         QStringList reports;

@@ -7,11 +7,13 @@
 #include "scene/SceneDrawing.h"
 #include "scene/SceneState.h"
 #include "scene/SettingsControls.h"
-#include "scene/SettingsDefaults.h"
 #include "scene/SettingsReader.h"
+#include "scene/SettingsTable.h"
 #include "scene/StepMachine.h"
+#include "tests/support/PhasePrinter.h"
 
-// The settings dialog's controls as plain values, holding the designed defaults.
+// The settings dialog's controls as plain values, starting from the values
+// of the settings table.
 struct FakeControls : SettingsControls {
     std::map<EditField, QString> text;
     std::map<CheckBox, bool> checked;
@@ -20,12 +22,12 @@ struct FakeControls : SettingsControls {
 
     FakeControls()
     {
-        for (EditField f : defaults::kEditFields)
-            text[f] = defaults::Text(f);
-        for (CheckBox b : defaults::kCheckBoxes)
-            checked[b] = defaults::Checked(b);
-        for (ColourButton b : defaults::kColourButtons)
-            colour[b] = defaults::Colour(b);
+        for (const settings_table::EditRow& row : settings_table::kEdits)
+            text[row.field] = QString::fromLatin1(row.text);
+        for (const settings_table::CheckRow& row : settings_table::kChecks)
+            checked[row.box] = row.checked;
+        for (const settings_table::ColourRow& row : settings_table::kColourButtons)
+            colour[row.button] = row.colour;
     }
 
     QString Text(EditField f) const override
@@ -77,9 +79,9 @@ struct SceneWiring {
 struct SceneFixture : SceneWiring {
     SceneFixture()
     {
-        state.Background->SetWidth(810);
-        state.Background->SetHeight(570);
-        window.image.AssignPicture(*state.Background);
+        state.Background.SetWidth(810);
+        state.Background.SetHeight(570);
+        window.image.AssignPicture(state.Background);
     }
 
     TBitmap& Picture() { return window.image.Picture(); }

@@ -1,0 +1,46 @@
+#include "app/KeyBindings.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+
+#include "app/DrawingArea.h"
+#include "app/MainWindow.h"
+#include "platform/ErrorReport.h"
+#include "scene/StepRules.h"
+
+KeyBindings::KeyBindings(TForm1& window, std::function<Phase()> phase, std::function<void()> help) :
+    QObject(&window), window_(window), phase_(std::move(phase))
+{
+    // The Cyrillic letters on the keys of S and Q in the Russian layout.
+    const QChar yeru(0x042B), shortI(0x0419);
+    Bind({QKeySequence(Qt::CTRL | Qt::Key_S),
+          QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(yeru.unicode())))},
+         [this] { window_.ImageClick(window_.MSave); });
+    Bind({QKeySequence(Qt::CTRL | Qt::Key_Q),
+          QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(shortI.unicode())))},
+         [this] { window_.ImageClick(window_.MExit); });
+    Bind({QKeySequence(Qt::Key_Space)}, [this] { PauseOrResume(); });
+    Bind({QKeySequence(Qt::Key_F1)}, std::move(help));
+}
+
+void KeyBindings::PauseOrResume()
+{
+    // At the other phases the right button steps back or does nothing; Space
+    // stands for it only where it switches the timer. That does not hang on
+    // the switches.
+    if (OnRightPress(phase_(), {}).action == PressAction::PauseOrResume)
+        window_.ImageMouseDown(window_.Image, MouseButton::Right);
+}
+
+void KeyBindings::Bind(const QList<QKeySequence>& keys, std::function<void()> handler)
+{
+    auto* shortcut = new QShortcut(&window_);
+    shortcut->setKeys(keys);
+    shortcut->setContext(Qt::WindowShortcut);
+    const auto run = [handler = std::move(handler)] { Guarded(handler); };
+    connect(shortcut, &QShortcut::activated, this, run);
+    // A key that the layout gives both as its Latin and its Cyrillic letter
+    // matches both sequences of the one shortcut.
+    connect(shortcut, &QShortcut::activatedAmbiguously, this, run);
+    shortcuts_.append(shortcut);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <functional>
+
+#include "scene/Phase.h"
+
+class QKeySequence;
+class QShortcut;
+class TForm1;
+
+// Keys beside the mouse and the menu, each reaching the handler of what it
+// stands for: Ctrl+S the menu's save and Ctrl+Q its exit (ImageClick with
+// MSave or MExit as sender), Space the right button on the drawing area while
+// the animation runs or is paused (at no other phase, where that button does
+// other things), F1 the help. They act while the main window has the
+// keyboard; with a Russian layout the letters' Cyrillic keys act too.
+class KeyBindings : public QObject {
+public:
+    KeyBindings(TForm1& window, std::function<Phase()> phase, std::function<void()> help);
+
+    // The shortcuts, in the order: save, exit, pause, help.
+    const QList<QShortcut*>& Shortcuts() const { return shortcuts_; }
+
+    // Space: what the right button does, where it pauses and resumes.
+    void PauseOrResume();
+
+private:
+    void Bind(const QList<QKeySequence>& keys, std::function<void()> handler);
+
+    TForm1& window_;
+    std::function<Phase()> phase_;
+    QList<QShortcut*> shortcuts_;
+};

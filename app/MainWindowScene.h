@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/PictureExport.h"
+#include "app/TickReportGate.h"
+#include "platform/ErrorReport.h"
+#include "platform/TImage.h"
+#include "scene/AnimationTick.h"
+#include "scene/MainWindowPort.h"
+#include "scene/SceneDrawing.h"
+#include "scene/SceneState.h"
+#include "scene/SettingsControls.h"
+#include "scene/SettingsReader.h"
+#include "scene/StepMachine.h"
+
+// What the main window works with besides its controls: the picture of the
+// drawing area, the scene's readers and drawers wired to the window and the
+// dialog, the save dialog's memory of the last path, and the gate that holds
+// a failing tick's report while the user types in the dialog.
+struct MainWindowScene {
+    MainWindowScene(SceneState& state, const SettingsControls& controls, MainWindowPort& window) :
+        settings([&controls]() -> const SettingsControls& { return controls; }),
+        drawing(state, settings, window),
+        steps(state, settings, window, drawing),
+        tick(state, settings, window, drawing),
+        tickReports([this] { return tick.StandingFailure(); }, ReportError)
+    {
+    }
+
+    TImage image{810, 570};
+    PictureSaveDialog saveDialog;
+    SettingsReader settings;
+    SceneDrawing drawing;
+    StepMachine steps;
+    AnimationTick tick;
+    TickReportGate tickReports;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// The largest scale from 1 to 4, in tenths, at which a window of the size
+// (its pixels at scale 1, frame included) fits the area (screen pixels);
+// 1 when it fits at no scale.
+double FitScale(QSize window, QSize area);
+
+// Where a window goes so that it lies within the area, moved as little as it
+// must; a window larger than the area goes to the area's top-left corner, so
+// that its own top-left corner, where the picture starts, is seen.
+QPoint PlaceWithin(const QRect& window, const QRect& area);
+
+// The scale at which the program's main window fits the available area of the
+// screen it opens on, measured by an application made and ended for it. Call
+// before the program's application object exists.
+double MeasureFitScale(char* program);
+
+// Keeps the main window, made at the scale given, on the available area of
+// its screen; a scale that was asked for and does not fit is said once on
+// standard error, with the scale that would.
+void KeepOnScreen(QWidget& window, double scale, bool scaleWasFitted);

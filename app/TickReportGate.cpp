@@ -1,0 +1,53 @@
+#include "app/TickReportGate.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+TickReportGate::TickReportGate(std::function<QString()> standingFailure, std::function<void(const QString&)> show)
+    : standingFailure_(std::move(standingFailure)), show_(std::move(show))
+{
+}
+
+void TickReportGate::Watch(QWidget* dialog)
+{
+    if (dialog_)
+        dialog_->removeEventFilter(this);
+    dialog_ = dialog;
+    if (dialog_)
+        dialog_->installEventFilter(this);
+}
+
+void TickReportGate::Report(const QString& message)
+{
+    if (UserTypesInDialog()) {
+        held_ = message;
+        return;
+    }
+    ShowLater(message);
+}
+
+bool TickReportGate::UserTypesInDialog() const
+{
+    if (!dialog_ || !dialog_->isVisible())
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    return qobject_cast<QLineEdit*>(focus) && dialog_->isAncestorOf(focus);
+}
+
+void TickReportGate::ShowLater(const QString& message)
+{
+    QTimer::singleShot(0, this, [this, message] { show_(message); });
+}
+
+bool TickReportGate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == dialog_ && event->type() == QEvent::Hide && Holding()) {
+        const QString message = held_;
+        held_.clear();
+        if (standingFailure_() == message)
+            ShowLater(message);
+    }
+    return QObject::eventFilter(watched, event);
+}

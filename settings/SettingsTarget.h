@@ -1,0 +1,11 @@
+#pragma once
+
+class TImage;
+
+// What the settings dialog's accept applies to the main window.
+class SettingsTarget {
+public:
+    virtual ~SettingsTarget() = default;
+    virtual void SetInformationVisible(bool visible) = 0;
+    virtual TImage& Area() = 0;
+};

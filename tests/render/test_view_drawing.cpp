@@ -1,0 +1,276 @@
+// Drawing the fluid: particles, their paths in both frames, the stream past
+// the cylinder and its stagnation points.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "flow/FrameStreamlines.h"
+#include "flow/ParticleField.h"
+#include "render/FrameStreamlines.h"
+#include "render/Particles.h"
+
+using flow::Vec2;
+using namespace render;
+
+namespace {
+
+void Blank(TBitmap& b, int w, int h)
+{
+    b.SetWidth(w);
+    b.SetHeight(h);
+}
+
+// The picture as rows of characters: '.' white, and the given letter for
+// the given colour ('?' for any other).
+std::vector<std::string> Ascii(const TBitmap& b, TColor colour, char letter)
+{
+    std::vector<std::string> rows;
+    for (int y = 0; y < b.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < b.Width(); ++x) {
+            const TColor c = FromPixel(b.Image().pixel(x, y));
+            row += c == clWhite ? '.' : c == colour ? letter : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(NearestPixel, RoundsHalvesUpAndSaturates)
+{
+    const struct {
+        double v;
+        int pixel;
+    } rows[] = {{2.5, 3}, {2.4999, 2}, {-0.5, 0}, {-0.5001, -1}, {-2.5, -2}, {1e20, INT_MAX}, {-1e20, INT_MIN},
+                {NAN, 0}};
+    for (const auto& row : rows)
+        EXPECT_EQ(NearestPixel(row.v), row.pixel) << row.v;
+}
+
+TEST(DrawParticles, GreenSquaresOnTheNearestPixelLessTheOffset)
+{
+    // At tick 0, far from the cylinder, the particles sit on the lattice:
+    // (15, 15) less (15, 12) is (0, 3), clipped at the left edge; (45, 15)
+    // is (30, 3); (75, 15) lies beyond the right edge.
+    flow::ParticleField field;
+    field.Reset({{2000, 2000}, {1, 0}, {0, 0}, 30});
+    const Vec2 offset{15, 12};
+    field.Cover(flow::Rect{0, 0, 33, 5}.Shifted(offset));
+    TBitmap b;
+    Blank(b, 34, 6);
+    DrawParticles(b, field, offset);
+    const std::vector<std::string> expected = {
+        "..................................",
+        "..................................",
+        "GG...........................GGG..",
+        "GG...........................GGG..",
+        "GG...........................GGG..",
+        "..................................",
+    };
+    EXPECT_EQ(Ascii(b, kParticleColour, 'G'), expected);
+}
+
+TEST(DrawStagnationCrosses, CrossOnTheNearestPixel)
+{
+    TBitmap b;
+    Blank(b, 9, 8);
+    DrawStagnationCrosses(b, {{13.4, 12.6}}, {9, 9}, clBlue);
+    const std::vector<std::string> expected = {
+        ".........",
+        "....X....",
+        "....X....",
+        "....X....",
+        ".XXXXXXX.",
+        "....X....",
+        "....X....",
+        "....X....",
+    };
+    EXPECT_EQ(Ascii(b, clBlue, 'X'), expected);
+}
+
+// The painted pixels of a colour.
+std::vector<QPoint> PixelsOf(const TBitmap& b, TColor colour)
+{
+    std::vector<QPoint> out;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            if (FromPixel(b.Image().pixel(x, y)) == colour)
+                out.push_back({x, y});
+    return out;
+}
+
+double ToSegment(Vec2 p, Vec2 a, Vec2 b)
+{
+    const Vec2 d = b - a;
+    const double len2 = Dot(d, d);
+    const double f = len2 > 0 ? std::clamp(Dot(p - a, d) / len2, 0.0, 1.0) : 0.0;
+    return Length(p - (a + f * d));
+}
+
+TEST(DrawParticlePaths, FollowTheCarriedPositionsInBothFrames)
+{
+    // A slanted, accelerating cylinder through the middle of a small
+    // picture, 60 ticks. The truth is every particle carried on its own; in
+    // the laboratory frame tick s is at p(s) - K, in the cylinder's frame at
+    // p(s) - C(s) + C(t) - K. Every painted pixel lies on the true polyline,
+    // and every true position but the last has a painted pixel beside it.
+    const flow::Motion m{{100, 90}, {3, 1}, {0.02, -0.01}, 30};
+    const int ticks = 60;
+    const Vec2 offset{40, 20};
+    const flow::Rect area{0, 0, 219, 159};
+    flow::ParticleField field;
+    field.Reset(m);
+    field.Cover(area.Shifted(offset));
+    for (int t = 0; t < ticks; ++t) {
+        field.Advance();
+        field.Cover(area.Shifted(offset));
+    }
+    for (const PathFrame frame : {PathFrame::Laboratory, PathFrame::Cylinder}) {
+        SCOPED_TRACE(frame == PathFrame::Laboratory ? "laboratory" : "cylinder");
+        TBitmap b;
+        Blank(b, 220, 160);
+        DrawParticlePaths(b, field, frame, offset);
+        std::vector<std::vector<Vec2>> truth;
+        field.ForEach([&](const flow::ParticleField::Particle& p) {
+            std::vector<Vec2> line;
+            Vec2 q = p.path.At(0);
+            for (int s = 0; s <= ticks; ++s) {
+                if (s > 0)
+                    q = flow::Carry(q, m, s - 1, s);
+                line.push_back(frame == PathFrame::Laboratory ? q - offset
+                                                              : q - m.Centre(s) + m.Centre(ticks) - offset);
+            }
+            truth.push_back(line);
+        });
+        // The pixels a line may paint: a path's points are within its
+        // tolerance of the truth, rounding moves them by up to 0.71 px, and a
+        // line's pixels lie within half a pixel of it.
+        const double reach = 0.5 * std::sqrt(2.0) + 0.5 + flow::Path::kTolerance + 1e-9;
+        std::vector<bool> near(220 * 160, false);
+        for (const auto& line : truth)
+            for (std::size_t i = 1; i < line.size(); ++i) {
+                const Vec2 a = line[i - 1], e = line[i];
+                const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, e.x) - 2)));
+                const int x1 = std::min(219, static_cast<int>(std::ceil(std::max(a.x, e.x) + 2)));
+                const int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, e.y) - 2)));
+                const int y1 = std::min(159, static_cast<int>(std::ceil(std::max(a.y, e.y) + 2)));
+                for (int y = y0; y <= y1; ++y)
+                    for (int x = x0; x <= x1; ++x)
+                        if (ToSegment({double(x), double(y)}, a, e) <= reach)
+                            near[y * 220 + x] = true;
+            }
+        const auto painted = PixelsOf(b, kPathColour);
+        ASSERT_GT(painted.size(), 500u);
+        for (const QPoint px : painted)
+            ASSERT_TRUE(near[px.y() * 220 + px.x()]) << px.x() << "," << px.y();
+        const QImage& img = b.Image();
+        for (const auto& line : truth)
+            for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+                const int x = NearestPixel(line[i].x), y = NearestPixel(line[i].y);
+                if (x < 1 || y < 1 || x >= 219 || y >= 159)
+                    continue;
+                bool beside = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        beside |= FromPixel(img.pixel(x + dx, y + dy)) == kPathColour;
+                ASSERT_TRUE(beside) << "tick " << i << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(DrawParticlePaths, PaintTheJoinedCornersExactlyAfterALongRun)
+{
+    // Steady tracks along a lattice row, a lattice column and a slant, the
+    // camera on the cylinder for 900 ticks: particles ride ahead of it and
+    // every path runs across the picture. The picture is, pixel for pixel,
+    // every path's corners joined by lines, corner after corner.
+    const flow::Motion motions[] = {
+        {{100, 285}, {5, 0}, {0, 0}, 30}, {{405, 45}, {0, 4}, {0, 0}, 30}, {{100, 100}, {3, 2}, {0, 0}, 30}};
+    const flow::Rect area{0, 0, 809, 569};
+    for (const flow::Motion& m : motions) {
+        flow::ParticleField field;
+        field.Reset(m);
+        field.Cover(area);
+        const int ticks = 900;
+        for (int t = 1; t <= ticks; ++t) {
+            field.Advance();
+            field.Cover(area.Shifted(m.Centre(t) - m.P));
+        }
+        const Vec2 offset = m.Centre(ticks) - m.P;
+        for (const PathFrame frame : {PathFrame::Laboratory, PathFrame::Cylinder}) {
+            SCOPED_TRACE(frame == PathFrame::Laboratory ? "laboratory" : "cylinder");
+            TBitmap drawn, joined;
+            Blank(drawn, 810, 570);
+            Blank(joined, 810, 570);
+            DrawParticlePaths(drawn, field, frame, offset);
+            TCanvas& c = joined.Canvas();
+            c.Pen.Color = kPathColour;
+            c.Pen.Width = 1;
+            field.ForEach([&](const flow::ParticleField::Particle& p) {
+                bool first = true;
+                p.path.ForEachCorner([&](const flow::Path::Corner& k) {
+                    const Vec2 q = frame == PathFrame::Laboratory ? k.at - offset
+                                                                  : k.at - m.Centre(k.tick) + m.Centre(ticks) - offset;
+                    const int x = NearestPixel(q.x), y = NearestPixel(q.y);
+                    if (first)
+                        c.MoveTo(x, y);
+                    else
+                        c.LineTo(x, y);
+                    first = false;
+                });
+            });
+            const auto want = PixelsOf(joined, kPathColour);
+            EXPECT_GT(want.size(), 2000u);
+            EXPECT_EQ(PixelsOf(drawn, kPathColour), want);
+        }
+    }
+}
+
+TEST(DrawFrameStreamlines, DottedOnTheLevelsLessTheOffset)
+{
+    // Every painted pixel, put back by the offset, lies within a pixel of its
+    // level of psi; the pen is dotted, so runs of the colour are at most 3
+    // long along a straight far line.
+    const Vec2 c{505, 385}, w{4, -3}, offset{100, 100};
+    const flow::Rect area{0, 0, 399, 299};
+    const auto stream = flow::StreamlinesPastCylinder(c, w, 30, area.Shifted(offset), 15);
+    TBitmap b;
+    Blank(b, 400, 300);
+    DrawFrameStreamlines(b, stream, offset, clRed, 1);
+    const auto painted = PixelsOf(b, clRed);
+    ASSERT_GT(painted.size(), 2000u);
+    for (const QPoint px : painted) {
+        const Vec2 p{px.x() + offset.x, px.y() + offset.y};
+        const double psi = flow::StreamFunction(p, c, w, 30);
+        const double level = 15 * std::round(psi / 15);
+        const double h = 1e-4;
+        const double gx = flow::StreamFunction(p + Vec2{h, 0}, c, w, 30) - flow::StreamFunction(p - Vec2{h, 0}, c, w, 30);
+        const double gy = flow::StreamFunction(p + Vec2{0, h}, c, w, 30) - flow::StreamFunction(p - Vec2{0, h}, c, w, 30);
+        const double off = std::fabs(psi - level) / (std::hypot(gx, gy) / (2 * h));
+        // Inside the cylinder the dividing line's rays end at its surface.
+        if (Length(p - c) < 30)
+            continue;
+        ASSERT_LE(off, 1.2) << px.x() << "," << px.y();
+    }
+    // A dotted line along the far top edge: no run of 4 painted pixels in a row.
+    const QImage& img = b.Image();
+    for (int y = 0; y < 10; ++y) {
+        int run = 0;
+        for (int x = 0; x < 400; ++x) {
+            run = FromPixel(img.pixel(x, y)) == clRed ? run + 1 : 0;
+            ASSERT_LE(run, 3) << "row " << y;
+        }
+    }
+    // With a wider pen the same lines are wider.
+    TBitmap wide;
+    Blank(wide, 400, 300);
+    DrawFrameStreamlines(wide, stream, offset, clRed, 3);
+    EXPECT_GT(PixelsOf(wide, clRed).size(), 2 * painted.size());
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <ostream>
+
+#include "scene/Phase.h"
+
+// A failing comparison of steps shows the step's number, as it is counted.
+inline void PrintTo(Phase phase, std::ostream* out)
+{
+    *out << "Step " << StepNumber(phase);
+}
