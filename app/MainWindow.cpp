@@ -156,6 +156,43 @@ void TForm1::BuildMenu()
     MPerfectLiquid->setChecked(true);
     MLine2 = MSetting->addSeparator();
     MProperties = MSetting->addAction(ParametersName());
+    BuildViewMenu();
+}
+
+// Each item has a shortcut of Ctrl and a digit, the same key on every
+// keyboard layout, so that a frame is switched while the animation runs.
+// The items go straight to the view's commands, each through the guard.
+void TForm1::BuildViewMenu()
+{
+    MView = MainMenu->addMenu(tr("Вид"));
+    MParticles = MView->addAction(tr("Частицы жидкости"));
+    MPaths = MView->addAction(tr("Траектории частиц"));
+    MLine3 = MView->addSeparator();
+    MLabFrame = MView->addAction(tr("Лабораторная система отсчёта"));
+    MCylinderFrame = MView->addAction(tr("Система отсчёта цилиндра"));
+    auto* frames = new QActionGroup(this);
+    frames->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    const Qt::Key digits[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4};
+    int n = 0;
+    for (QAction* item : {MParticles, MPaths, MLabFrame, MCylinderFrame}) {
+        item->setCheckable(true);
+        item->setShortcut(QKeySequence(Qt::CTRL | digits[n++]));
+    }
+    frames->addAction(MLabFrame);
+    frames->addAction(MCylinderFrame);
+    MLabFrame->setChecked(true);
+
+    ViewMenu& view = parts_->viewMenu;
+    const auto bind = [this](QAction* item, std::function<void()> command) {
+        connect(item, &QAction::triggered, this, [this, command] {
+            Guarded(command);
+            Repaint();
+        });
+    };
+    bind(MParticles, [this, &view] { view.ChooseParticles(MParticles->isChecked()); });
+    bind(MPaths, [this, &view] { view.ChoosePaths(MPaths->isChecked()); });
+    bind(MLabFrame, [&view] { view.ChooseFrame(Frame::Laboratory); });
+    bind(MCylinderFrame, [&view] { view.ChooseFrame(Frame::Cylinder); });
 }
 
 void TForm1::BindHandlers()
@@ -180,6 +217,7 @@ void TForm1::BuildAids()
     hints_->Gate(&dialog_);
     accessKeys_ = new AccessKeys(this);
     DescribeMainMenu(*this, *hints_, *accessKeys_);
+    DescribeViewMenu(MainMenu, MView, *hints_, *accessKeys_);
     keys_ = new KeyBindings(
         *this, [this] { return scene_.Step; }, [this] { ShowHelp(); });
 }

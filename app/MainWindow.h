@@ -42,6 +42,7 @@ public:
     QMenuBar* MainMenu;
     QMenu* MFile;
     QMenu* MSetting;
+    QMenu* MView;
     QAction* MPerfectLiquid;
     QAction* MViscousFluid;
     QAction* MLine2;
@@ -49,6 +50,13 @@ public:
     QAction* MSave;
     QAction* MLine1;
     QAction* MExit;
+    // The "Вид" menu: check items, then the frames as radio items. Triggering
+    // them (QAction::trigger) chooses as the user does.
+    QAction* MParticles;
+    QAction* MPaths;
+    QAction* MLine3;
+    QAction* MLabFrame;
+    QAction* MCylinderFrame;
     TPanel* Information;
     QLabel* I_L1;
     QLabel* I_L2;
@@ -100,6 +108,7 @@ private:
     static QString ParametersName();
     void BuildLayout();
     void BuildMenu();
+    void BuildViewMenu();
     void BindHandlers();
     void BuildAids();
     void ChooseFluid(bool ideal);

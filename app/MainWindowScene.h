@@ -11,17 +11,22 @@
 #include "scene/SettingsControls.h"
 #include "scene/SettingsReader.h"
 #include "scene/StepMachine.h"
+#include "scene/ViewMenu.h"
+#include "scene/ViewState.h"
 
 // What the main window works with besides its controls: the picture of the
 // drawing area, the scene's readers and drawers wired to the window and the
-// dialog, the save dialog's memory of the last path, and the gate that holds
-// a failing tick's report while the user types in the dialog.
+// dialog, the view chosen in the "Вид" menu, the save dialog's memory of
+// the last path, and the gate that holds a failing tick's report while the
+// user types in the dialog.
 struct MainWindowScene {
     MainWindowScene(SceneState& state, const SettingsControls& controls, MainWindowPort& window) :
         settings([&controls]() -> const SettingsControls& { return controls; }),
         drawing(state, settings, window),
-        steps(state, settings, window, drawing),
-        tick(state, settings, window, drawing),
+        fluid(state, view, settings, window, drawing),
+        steps(state, settings, window, drawing, fluid),
+        tick(state, settings, window, drawing, fluid),
+        viewMenu(state, view, fluid, tick, window),
         tickReports([this] { return tick.StandingFailure(); }, ReportError)
     {
     }
@@ -29,8 +34,11 @@ struct MainWindowScene {
     TImage image{810, 570};
     PictureSaveDialog saveDialog;
     SettingsReader settings;
+    ViewState view;
     SceneDrawing drawing;
+    FluidView fluid;
     StepMachine steps;
     AnimationTick tick;
+    ViewMenu viewMenu;
     TickReportGate tickReports;
 };

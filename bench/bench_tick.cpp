@@ -11,13 +11,13 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "flow/ParticleField.h"
 #include "render/Cylinder.h"
-#include "render/Particles.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -162,15 +162,11 @@ BENCHMARK(BM_VelocityMove)->ComputeStatistics("min", Fastest);
 
 // The fluid particles of the default scene: radius 30, placed at (100, 285)
 // and moving 5 px a tick to the right, over the 810 x 570 area. A tick with
-// the particles is the scene's tick plus carrying every living particle one
-// tick, waking the blocks coming into view, and drawing them last.
+// the particles is the scene's own tick with the view chosen as the menu
+// chooses it: the camera, carrying every living particle one tick, waking the
+// blocks coming into view, the paths when asked, and the particles last.
 struct FluidScene : BenchScene {
-    flow::ParticleField field;
-    flow::Motion motion{{100, 285}, {5, 0}, {0, 0}, 30};
-    // In the cylinder's frame from tick 0: the camera follows the centre.
-    bool cylinderFrame = false;
-
-    FluidScene()
+    FluidScene(bool particles = false, bool paths = false, Frame frame = Frame::Laboratory)
     {
         state.CylinderX = 100;
         state.CylinderY = 285;
@@ -179,39 +175,25 @@ struct FluidScene : BenchScene {
         state.SpeedY = 0;
         state.Speed = 5;
         state.AccelX = state.AccelY = state.Accel = 0;
-        state.Step = 6;
+        state.Step = Phase::Running;
+        viewMenu.ChooseParticles(particles);
+        viewMenu.ChoosePaths(paths);
+        viewMenu.ChooseFrame(frame);
     }
 
-    flow::Vec2 Offset() const
-    {
-        return cylinderFrame ? motion.Centre(field.Tick()) - motion.P : flow::Vec2{};
-    }
-    flow::Rect View() const { return flow::Rect{0, 0, 809, 569}.Shifted(Offset()); }
-
+    // A run from Time 0 up to the given tick, as the timer runs it.
     void StartRun(int ticks)
     {
-        field.Reset(motion);
-        field.Cover(View());
-        for (int t = 0; t < ticks; ++t) {
-            field.Advance();
-            field.Cover(View());
-        }
+        fluid.Forget();
+        state.Time = 0;
+        for (int t = 0; t < ticks; ++t)
+            tick.Tick();
     }
 
-    // The scene's own picture of the field's next tick, then the fluid.
-    void Tick(bool paths)
+    void Tick()
     {
-        state.Time = field.Tick();
         tick.Tick();
-        field.Advance();
-        field.Cover(View());
-        TBitmap& picture = window.image.Picture();
-        if (paths)
-            render::DrawParticlePaths(picture, field,
-                                      cylinderFrame ? render::PathFrame::Cylinder : render::PathFrame::Laboratory,
-                                      Offset());
-        render::DrawParticles(picture, field, Offset());
-        benchmark::DoNotOptimize(picture.Image().constBits());
+        benchmark::DoNotOptimize(window.image.Picture().Image().constBits());
         benchmark::ClobberMemory();
     }
 };
@@ -222,62 +204,75 @@ void BM_TickFiveAcross(benchmark::State& st)
     FluidScene scene;
     for (auto _ : st) {
         scene.state.Time = 49;
-        scene.tick.Tick();
-        benchmark::DoNotOptimize(scene.window.image.Picture().Image().constBits());
-        benchmark::ClobberMemory();
+        scene.Tick();
     }
 }
 BENCHMARK(BM_TickFiveAcross)->ComputeStatistics("min", Fastest);
+
+// The same in the cylinder's frame without particles: the stream past the
+// cylinder in place of the family.
+void BM_TickCylinderFrame(benchmark::State& st)
+{
+    FluidScene scene(false, false, Frame::Cylinder);
+    scene.StartRun(49);
+    for (auto _ : st) {
+        scene.state.Time = 49;
+        scene.Tick();
+    }
+}
+BENCHMARK(BM_TickCylinderFrame)->ComputeStatistics("min", Fastest);
 
 // Ticks 10 to 150 of the crossing, over and over (the start of each run is
 // not timed).
 void BM_TickWithParticles(benchmark::State& st)
 {
-    FluidScene scene;
+    FluidScene scene(true);
     scene.StartRun(10);
     for (auto _ : st) {
-        if (scene.field.Tick() >= 150) {
+        if (scene.state.Time >= 150) {
             st.PauseTiming();
             scene.StartRun(10);
             st.ResumeTiming();
         }
-        scene.Tick(false);
+        scene.Tick();
     }
-    st.counters["particles"] = static_cast<double>(scene.field.LiveCount());
+    st.counters["particles"] = static_cast<double>(scene.view.field->LiveCount());
 }
 BENCHMARK(BM_TickWithParticles)->ComputeStatistics("min", Fastest);
 
 // Ticks 300 to 340 with every path drawn, laboratory or cylinder's frame;
-// each run starts from a copy of the field at tick 300.
-void RunTicksWithPaths(benchmark::State& st, bool cylinderFrame)
+// each run starts from a copy of the view at tick 300.
+void RunTicksWithPaths(benchmark::State& st, Frame frame)
 {
-    FluidScene scene;
-    scene.cylinderFrame = cylinderFrame;
+    FluidScene scene(true, true, frame);
     scene.StartRun(300);
-    const flow::ParticleField at300 = scene.field;
+    const std::optional<flow::ParticleField> field300 = scene.view.field;
+    const Camera camera300 = scene.view.camera;
     for (auto _ : st) {
-        if (scene.field.Tick() >= 340) {
+        if (scene.state.Time >= 340) {
             st.PauseTiming();
-            scene.field = at300;
+            scene.view.field = field300;
+            scene.view.camera = camera300;
+            scene.state.Time = 300;
             st.ResumeTiming();
         }
-        scene.Tick(true);
+        scene.Tick();
     }
     std::size_t corners = 0;
-    scene.field.ForEach([&](const flow::ParticleField::Particle& p) { corners += p.path.CornerCount(); });
-    st.counters["particles"] = static_cast<double>(scene.field.LiveCount());
+    scene.view.field->ForEach([&](const flow::ParticleField::Particle& p) { corners += p.path.CornerCount(); });
+    st.counters["particles"] = static_cast<double>(scene.view.field->LiveCount());
     st.counters["corners"] = static_cast<double>(corners);
 }
 
 void BM_TickWithPaths300(benchmark::State& st)
 {
-    RunTicksWithPaths(st, false);
+    RunTicksWithPaths(st, Frame::Laboratory);
 }
 BENCHMARK(BM_TickWithPaths300)->ComputeStatistics("min", Fastest);
 
 void BM_TickWithPaths300Cylinder(benchmark::State& st)
 {
-    RunTicksWithPaths(st, true);
+    RunTicksWithPaths(st, Frame::Cylinder);
 }
 BENCHMARK(BM_TickWithPaths300Cylinder)->ComputeStatistics("min", Fastest);
 
@@ -285,9 +280,9 @@ BENCHMARK(BM_TickWithPaths300Cylinder)->ComputeStatistics("min", Fastest);
 // cylinder's frame with the particles and every path: the camera has
 // followed the cylinder 96,000 px, so blocks come into view that must catch
 // up from tick 0, and the particles pushed ahead of the cylinder ride along.
-// Each run starts from a copy of the field at tick 19,200, made once; the
-// counters give the mean and the longest of the field's 19,200 ticks on the
-// way there (Advance and Cover, no drawing), in CPU time.
+// Each run starts from a copy of the view at tick 19,200, made once; the
+// counters give the mean and the longest of the scene's 19,200 ticks on the
+// way there (the view's work and the drawing), in CPU time.
 constexpr int kFiveMinutes = 19200;
 
 // This thread's CPU time, which other work on the machine does not inflate.
@@ -299,7 +294,8 @@ double ThreadCpuUs()
 }
 
 struct FiveMinutes {
-    flow::ParticleField field;
+    std::optional<flow::ParticleField> field;
+    Camera camera;
     double meanUs = 0;
     double longestUs = 0;
 };
@@ -307,22 +303,20 @@ struct FiveMinutes {
 const FiveMinutes& FieldAfterFiveMinutes()
 {
     static const FiveMinutes run = [] {
-        FluidScene scene;
-        scene.cylinderFrame = true;
-        scene.field.Reset(scene.motion);
-        scene.field.Cover(scene.View());
+        FluidScene scene(true, true, Frame::Cylinder);
+        scene.StartRun(0);
         FiveMinutes out;
         double total = 0;
         for (int t = 0; t < kFiveMinutes; ++t) {
             const double start = ThreadCpuUs();
-            scene.field.Advance();
-            scene.field.Cover(scene.View());
+            scene.tick.Tick();
             const double us = ThreadCpuUs() - start;
             total += us;
             out.longestUs = std::max(out.longestUs, us);
         }
         out.meanUs = total / kFiveMinutes;
-        out.field = scene.field;
+        out.field = scene.view.field;
+        out.camera = scene.view.camera;
         return out;
     }();
     return run;
@@ -330,22 +324,25 @@ const FiveMinutes& FieldAfterFiveMinutes()
 
 void BM_TickAfterFiveMinutesCylinder(benchmark::State& st)
 {
-    FluidScene scene;
-    scene.cylinderFrame = true;
+    FluidScene scene(true, true, Frame::Cylinder);
     const FiveMinutes& run = FieldAfterFiveMinutes();
-    const flow::ParticleField& atStart = run.field;
-    scene.field = atStart;
+    const auto restart = [&] {
+        scene.view.field = run.field;
+        scene.view.camera = run.camera;
+        scene.state.Time = kFiveMinutes;
+    };
+    restart();
     for (auto _ : st) {
-        if (scene.field.Tick() >= kFiveMinutes + 40) {
+        if (scene.state.Time >= kFiveMinutes + 40) {
             st.PauseTiming();
-            scene.field = atStart;
+            restart();
             st.ResumeTiming();
         }
-        scene.Tick(true);
+        scene.Tick();
     }
     std::size_t corners = 0;
-    scene.field.ForEach([&](const flow::ParticleField::Particle& p) { corners += p.path.CornerCount(); });
-    st.counters["particles"] = static_cast<double>(scene.field.LiveCount());
+    scene.view.field->ForEach([&](const flow::ParticleField::Particle& p) { corners += p.path.CornerCount(); });
+    st.counters["particles"] = static_cast<double>(scene.view.field->LiveCount());
     st.counters["corners"] = static_cast<double>(corners);
     st.counters["way_mean_us"] = run.meanUs;
     st.counters["way_longest_us"] = run.longestUs;

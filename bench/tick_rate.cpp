@@ -13,6 +13,7 @@
 // it). A row the program cannot show yet prints NAME=skipped and a reason.
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -158,15 +159,25 @@ struct SceneRow {
     const char* (*prepare)();
 };
 
+// The particles and their paths of the "Вид" menu, chosen through the menu's
+// own items so that the row runs what a teacher's click runs.
+void ChooseParticlesAndPaths(bool on)
+{
+    for (QAction* item : {Form1->MParticles, Form1->MPaths})
+        if (item->isChecked() != on)
+            item->trigger();
+}
+
 const char* NothingMore()
 {
+    ChooseParticlesAndPaths(false);
     return nullptr;
 }
 
-// The particles and their paths of the view menu, on; the menu is not built yet.
 const char* ParticlesAndPaths()
 {
-    return "the view menu's particles and paths are not built yet";
+    ChooseParticlesAndPaths(true);
+    return nullptr;
 }
 
 const SceneRow kRows[] = {

@@ -34,9 +34,19 @@ void AnimationTick::TimerTimer()
 void AnimationTick::Tick()
 {
     state_.Time += 1.0;
+    fluid_.Advance();
     if (!window_.IdealFluid())
         return;
+    Draw(Line1::Motion);
+}
 
+void AnimationTick::Redraw()
+{
+    Draw(Line1::Kept);
+}
+
+void AnimationTick::Draw(Line1 line1)
+{
     const long double t = state_.Time;
     const long double vx = state_.AccelX * t + state_.SpeedX;
     const long double vy = state_.AccelY * t + state_.SpeedY;
@@ -47,11 +57,14 @@ void AnimationTick::Tick()
 
     TImage& image = window_.Area();
     image.AssignPicture(state_.Background);
-    window_.SetInfoLine1(MotionLine(state_.Accel * t + state_.Speed, vx, vy));
+    if (line1 == Line1::Motion)
+        window_.SetInfoLine1(MotionLine(state_.Accel * t + state_.Speed, vx, vy));
 
-    const int cx = Trunc32(t * vx + state_.CylinderX);
-    const int cy = Trunc32(t * vy + state_.CylinderY);
-    drawing_.DrawCylinderAndAxes(cx, cy, state_.CylinderX, state_.CylinderY);
-    drawing_.DrawStreamlines(image.Picture(), state_.CylinderX, state_.CylinderY, settings_.StreamlineColour(),
-                             settings_.NumLines(), 1);
+    // Everything at its laboratory position less the camera offset.
+    const int cx = fluid_.PixelX(t * vx + state_.CylinderX);
+    const int cy = fluid_.PixelY(t * vy + state_.CylinderY);
+    const int px = fluid_.PixelX(state_.CylinderX);
+    const int py = fluid_.PixelY(state_.CylinderY);
+    drawing_.DrawCylinderAndAxes(cx, cy, px, py);
+    fluid_.DrawLayers(image.Picture(), px, py);
 }

@@ -3,18 +3,20 @@
 #include <QString>
 #include <functional>
 
+#include "scene/FluidView.h"
 #include "scene/MainWindowPort.h"
 #include "scene/SceneDrawing.h"
 #include "scene/SceneState.h"
 #include "scene/SettingsReader.h"
 
-// One timer event of the animation: advances Time and, in ideal-fluid mode,
-// redraws the moving cylinder, the axes at the placing point and the
-// streamline family on a blank picture.
+// One timer event of the animation: advances Time and the view and, in
+// ideal-fluid mode, redraws the moving cylinder, the axes at the placing
+// point, the streamline family and the view's layers on a blank picture.
 class AnimationTick {
 public:
-    AnimationTick(SceneState& state, const SettingsReader& settings, MainWindowPort& window, SceneDrawing& drawing)
-        : state_(state), settings_(settings), window_(window), drawing_(drawing)
+    AnimationTick(SceneState& state, const SettingsReader& settings, MainWindowPort& window, SceneDrawing& drawing,
+                  FluidView& fluid)
+        : state_(state), settings_(settings), window_(window), drawing_(drawing), fluid_(fluid)
     {
     }
 
@@ -25,6 +27,9 @@ public:
 
     // One tick; a failure leaves it as an exception.
     void Tick();
+    // The picture a tick at the current Time draws, drawn again without
+    // advancing anything and without touching the information lines.
+    void Redraw();
 
     // The failure the last tick ended with; empty after one that succeeded.
     const QString& StandingFailure() const { return lastFailure_; }
@@ -34,9 +39,13 @@ public:
     std::function<void(const QString&)> Report;
 
 private:
+    enum class Line1 { Motion, Kept };
+    void Draw(Line1 line1);
+
     SceneState& state_;
     const SettingsReader& settings_;
     MainWindowPort& window_;
     SceneDrawing& drawing_;
+    FluidView& fluid_;
     QString lastFailure_;
 };

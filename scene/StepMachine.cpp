@@ -36,15 +36,13 @@ void StepMachine::Perform(MoveAction action, int X, int Y, int divisor)
     case MoveAction::PickVelocity: PickVector(Vector::Velocity, X, Y, divisor); break;
     case MoveAction::PickAcceleration: PickVector(Vector::Acceleration, X, Y, divisor); break;
     case MoveAction::DropAcceleration: state_.Accel = state_.AccelX = state_.AccelY = 0.0; break;
-    case MoveAction::DrawFamily:
-        drawing_.DrawStreamlines(window_.Area().Picture(), state_.CylinderX, state_.CylinderY,
-                                 settings_.StreamlineColour(), settings_.NumLines(), 1);
-        break;
+    case MoveAction::DrawFamily: fluid_.DrawFamily(); break;
     case MoveAction::StartAnimation: window_.SetTimerEnabled(true); break;
     case MoveAction::StopAnimation:
         window_.SetInfoLine2(QString());
         state_.Time = 0.0;
         window_.SetTimerEnabled(false);
+        fluid_.Forget();
         break;
     }
 }

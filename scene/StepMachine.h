@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene/FluidView.h"
 #include "scene/MainWindowPort.h"
 #include "scene/PointerInput.h"
 #include "scene/SceneDrawing.h"
@@ -13,8 +14,9 @@
 // it, each by the rules of StepRules.h.
 class StepMachine {
 public:
-    StepMachine(SceneState& state, const SettingsReader& settings, MainWindowPort& window, SceneDrawing& drawing)
-        : state_(state), settings_(settings), window_(window), drawing_(drawing)
+    StepMachine(SceneState& state, const SettingsReader& settings, MainWindowPort& window, SceneDrawing& drawing,
+                FluidView& fluid)
+        : state_(state), settings_(settings), window_(window), drawing_(drawing), fluid_(fluid)
     {
     }
 
@@ -35,4 +37,5 @@ private:
     const SettingsReader& settings_;
     MainWindowPort& window_;
     SceneDrawing& drawing_;
+    FluidView& fluid_;
 };

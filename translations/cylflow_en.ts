@@ -236,6 +236,31 @@ F1 — this help, Esc — close it</translation>
         <translatorcomment>Menu. Glossary: настройки = settings.</translatorcomment>
         <translation>Settings</translation>
     </message>
+    <message>
+        <source>Вид</source>
+        <translatorcomment>Menu, after Settings. Glossary: вид = view.</translatorcomment>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Частицы жидкости</source>
+        <translatorcomment>Check item of the View menu, shortcut Ctrl+1. Glossary: частица = particle; жидкость = fluid.</translatorcomment>
+        <translation>Fluid particles</translation>
+    </message>
+    <message>
+        <source>Траектории частиц</source>
+        <translatorcomment>Check item of the View menu, shortcut Ctrl+2: the paths the particles have run. Glossary: траектория = path.</translatorcomment>
+        <translation>Particle paths</translation>
+    </message>
+    <message>
+        <source>Лабораторная система отсчёта</source>
+        <translatorcomment>Radio item of the View menu, shortcut Ctrl+3. Glossary: система отсчёта = frame (of reference).</translatorcomment>
+        <translation>Laboratory frame</translation>
+    </message>
+    <message>
+        <source>Система отсчёта цилиндра</source>
+        <translatorcomment>Radio item of the View menu, shortcut Ctrl+4: the frame moving with the cylinder. Glossary: система отсчёта = frame.</translatorcomment>
+        <translation>Cylinder&apos;s frame</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>

@@ -275,6 +275,7 @@ TEST_F(Keys, AccessKeysAreUnderlinedOnlyWhileAltIsHeld)
     QMenuBar plain(&host);
     plain.addMenu(QStringLiteral("Файл"));
     plain.addMenu(QStringLiteral("Настройки"));
+    plain.addMenu(QStringLiteral("Вид"));
     plain.resize(Form1->MainMenu->size());
     const QImage before = Bar();
     EXPECT_EQ(before, plain.grab().toImage());

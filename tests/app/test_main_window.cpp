@@ -88,7 +88,8 @@ TEST_F(Windows, MenuItemsInOrder)
           {f->MLine2, ""},
           {f->MProperties, "&Параметры"}}},
     };
-    EXPECT_EQ(f->MainMenu->actions(), (QList<QAction*>{f->MFile->menuAction(), f->MSetting->menuAction()}));
+    EXPECT_EQ(f->MainMenu->actions(),
+              (QList<QAction*>{f->MFile->menuAction(), f->MSetting->menuAction(), f->MView->menuAction()}));
     EXPECT_EQ(f->MFile->title(), "&Файл");
     EXPECT_EQ(f->MSetting->title(), "&Настройки");
     for (const auto& [menu, items] : table) {

@@ -109,7 +109,7 @@ class Program:
         self.rect = self.main.geometry()
         frame = wait_until("the blank drawing area", self._find_area, timeout=20)
         self.titles = self._find_menu_titles(frame)
-        check(len(self.titles) == 2, f"expected the two menu titles, found {len(self.titles)} words")
+        check(len(self.titles) == 3, f"expected the three menu titles, found {len(self.titles)} words")
 
     # ---- layout read off the screen ---------------------------------------
 

@@ -3,6 +3,7 @@
 
     run_e2e.py --program build/cylflow [--artifacts DIR] [--shots DIR] SCENARIO
     run_e2e.py --program build/cylflow --screenshot docs/screenshot.png
+    run_e2e.py --program build/cylflow --loops-screenshot docs/loops.png
 
 Each scenario starts its own X server and program and ends both, whatever
 happens. Scenarios that show windows for a person to look at write them as
@@ -27,15 +28,18 @@ from array import array
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from program import (AREA_SIZE, BLUE, COLOUR_DIALOG_TITLE, MAROON, RADIUS, RED, SAVE_DIALOG_TITLE,  # noqa: E402
+from program import (AREA_SIZE, BLUE, COLOUR_DIALOG_TITLE, MAROON, RADIUS, RED, SAVE_DIALOG_TITLE, SETTINGS_TITLE,  # noqa: E402
                      TITLE_TEXT, VECTOR, WHITE, Program, channels, dark, rect_minus, rgb, ring, same_in, settle)
 from session import Failure, NotYet, Session, check, require, wait_until, watch, write_png  # noqa: E402
 from xscreen import Frame  # noqa: E402
 
 # Menus as (title index, number of entries) and their entries by index.
-FILE_MENU, SETTINGS_MENU = (0, 2), (1, 3)
+FILE_MENU, SETTINGS_MENU, VIEW_MENU = (0, 2), (1, 3), (2, 4)
 SAVE_ITEM, EXIT_ITEM = 0, 1
 IDEAL_ITEM, VISCOUS_ITEM, PROPERTIES_ITEM = 0, 1, 2
+PARTICLES_ITEM, PATHS_ITEM, LAB_FRAME_ITEM, CYLINDER_FRAME_ITEM = 0, 1, 2, 3
+PARTICLE = rgb(0, 128, 0)
+PATH = rgb(128, 128, 0)
 IDEAL_TITLE = "Движение цилиндра в идеальной жидкости"
 VISCOUS_TITLE = "Движение цилиндра в вязкой жидкости"
 ENGLISH_IDEAL_TITLE = "Cylinder moving in an ideal fluid"
@@ -901,6 +905,104 @@ def _ended(s):
     return code
 
 
+def green(p, frame):
+    return frame.points(PARTICLE, p.area_rect())
+
+
+def red_centre(p, frame):
+    """The middle of the disc's deep pixels: red with red 5 pixels off on every side, out of reach of the
+    dotted lines (whose gaps are red too), paths and particles crossing its rim."""
+    red = set(frame.points(RED, p.area_rect()))
+    deep = [(x, y) for x, y in red if {(x - 5, y), (x + 5, y), (x, y - 5), (x, y + 5)} <= red]
+    require(len(deep) > 1000, f"the disc is not in view ({len(deep)} deep red pixels)")
+    xs, ys = [x for x, _ in deep], [y for _, y in deep]
+    return (min(xs) + max(xs)) / 2 - p.area[0], (min(ys) + max(ys)) / 2 - p.area[1]
+
+
+def scenario_view(s, english=False):
+    """The "Вид" menu: particles at the family step, moving with the run, paths, the cylinder's frame switched
+    while running and while paused by the shortcuts under a Russian keyboard layout, a saved picture."""
+    p = Program(s, settings_title=ENGLISH_SETTINGS_TITLE if english else SETTINGS_TITLE)
+    cx, cy = 120, 285
+    place(p, cx, cy)
+    pick_velocity(p, cx, cy, 60, -8)
+    show_family(p, cx, cy, (60, -8), cx + 65, cy + 20)
+    check(not green(p, p.grab_area()), "particles before they were asked for")
+    p.choose(VIEW_MENU, PARTICLES_ITEM)
+    wait_until("the particles at the family step",
+               lambda: require(len(green(p, p.grab_area())) > 2000, "few green pixels"))
+    log(f"{len(green(p, p.grab_area()))} green pixels of particles at the family step")
+    if english:
+        p.choose(VIEW_MENU, PATHS_ITEM)
+    else:
+        keyboard_layout(s, "ru")
+        s.key("ctrl+2")
+    # Back on the drawing area from where the menu was (a move at the family step changes nothing).
+    p.move(cx + 60, cy + 60)
+    time.sleep(0.3)
+    start_animation(p, cx + 50, cy + 25)
+    first = green(p, p.grab_area())
+
+    def moved():
+        now = p.grab_area()
+        require(green(p, now) != first, "the particles stand still")
+        require(now.count(PATH, p.area_rect()) > 20, "no paths")
+        return now
+
+    wait_until("the particles to move and leave paths", moved, timeout=10, interval=0.05)
+    if english:
+        p.choose(VIEW_MENU, CYLINDER_FRAME_ITEM)
+    else:
+        s.key("ctrl+4")
+
+    def standing():
+        a = red_centre(p, p.grab_area())
+        time.sleep(0.4)
+        b = red_centre(p, p.grab_area())
+        require(math.dist(a, b) < 0.5, f"the cylinder moved from {fmt(a)} to {fmt(b)} in its own frame")
+        return b
+
+    still = wait_until("the cylinder to stand in its own frame", standing, timeout=10, interval=0)
+    log(f"in its own frame the cylinder stands at {fmt(still)}")
+    p.s.click(3)
+    paused = settle("the animation to pause", p.grab_area, [p.area_rect()])
+    particles = green(p, paused)
+    if english:
+        p.choose(VIEW_MENU, LAB_FRAME_ITEM)
+    else:
+        s.key("ctrl+3")
+    switched = wait_until("the laboratory frame's loops",
+                          lambda: _changed(p, paused), timeout=10)
+    check(green(p, switched) == particles, "the particles moved when the frame was switched while paused")
+    log(f"paused and switched: {len(particles)} green pixels in place")
+    if not english:
+        keyboard_layout(s, "us")  # for typing the file name
+
+    target = os.path.join(tempfile.mkdtemp(prefix="view-", dir=s.tmp), "particles.png")
+    save_as(p, target, title=ENGLISH_SAVE_DIALOG_TITLE if english else SAVE_DIALOG_TITLE)
+    expect_png_file(target)
+    _, _, pixels = read_png(target)
+    shown = p.grab_area()
+    ax, ay = p.area
+    saved_green = [(x, y) for y in range(AREA_SIZE[1]) for x, v in enumerate(pixels[y]) if v == PARTICLE]
+    check(len(saved_green) > 2000, f"the saved picture holds {len(saved_green)} particle pixels")
+    differing = sum(1 for y in range(AREA_SIZE[1]) for x in range(AREA_SIZE[0])
+                    if pixels[y][x] != shown.at(ax + x, ay + y) and not (15 <= x and 15 <= y < 30))
+    check(differing == 0, f"{differing} pixels of the saved picture differ from the screen outside the text box")
+
+
+def keyboard_layout(s, layout):
+    done = subprocess.run(["setxkbmap", "-display", f":{s.display}", layout], capture_output=True, text=True,
+                          timeout=30)
+    check(done.returncode == 0, f"setxkbmap {layout} failed: {done.stderr}")
+
+
+def _changed(p, before):
+    now = p.grab_area()
+    require(not same_in(before, now, [p.area_rect()]), "the picture is as it was")
+    return now
+
+
 def take_screenshot(s, out):
     """The main window during an animation, paused with the cylinder near the middle."""
     p = Program(s)
@@ -921,6 +1023,29 @@ def take_screenshot(s, out):
     write_png(out, frame)
 
 
+def take_loops_screenshot(s, out):
+    """The main window with particles and paths, paused when the cylinder has crossed most of the area."""
+    p = Program(s)
+    cx, cy = 60, 300
+    place(p, cx, cy)
+    pick_velocity(p, cx, cy, 90, -6)
+    show_family(p, cx, cy, (90, -6), cx + 95, cy + 20)
+    p.choose(VIEW_MENU, PARTICLES_ITEM)
+    p.choose(VIEW_MENU, PATHS_ITEM)
+    p.move(cx + 60, cy + 60)
+    time.sleep(0.3)
+    start_animation(p, cx + 50, cy + 25)
+
+    def far_enough():
+        centre = red_centre(p, p.grab_area())
+        require(centre[0] > 560, "the cylinder is still on its way")
+
+    wait_until("the cylinder to cross", far_enough, timeout=30, interval=0.01)
+    s.click(3)
+    frame = settle("the animation to pause", lambda: s.grab(p.rect), [p.rect])
+    write_png(out, frame)
+
+
 SCENARIOS = {
     "experiment": scenario_experiment,
     "menu": scenario_menu,
@@ -936,6 +1061,8 @@ SCENARIOS = {
     "scale_fit": scenario_scale_fit,
     "scale_too_large": scenario_scale_too_large,
     "keys_and_hints": scenario_keys_and_hints,
+    "view": scenario_view,
+    "view_english": lambda s: scenario_view(s, english=True),
 }
 
 # The scenarios that start the program otherwise than with no options on the
@@ -946,6 +1073,7 @@ SESSIONS = {
     "scale": dict(args=["--scale=2"], screen=(2048, 1536)),
     "scale_fit": dict(args=["--scale=fit"], screen=PROJECTOR),
     "scale_too_large": dict(args=["--scale=2"], screen=PROJECTOR),
+    "view_english": dict(args=["--lang=en"], main_title="^Cylinder moving"),
 }
 
 
@@ -958,12 +1086,13 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--artifacts")
     parser.add_argument("--screenshot")
+    parser.add_argument("--loops-screenshot")
     parser.add_argument("--shots")
     parser.add_argument("--time-limit", type=int, default=150)
     parser.add_argument("scenario", nargs="?", choices=sorted(SCENARIOS))
     args = parser.parse_args()
-    if not args.screenshot and not args.scenario:
-        parser.error("name a scenario or --screenshot")
+    if not args.screenshot and not args.loops_screenshot and not args.scenario:
+        parser.error("name a scenario, --screenshot or --loops-screenshot")
 
     missing = [t for t in ("Xvfb", "xdotool", "identify") if shutil.which(t) is None]
     if missing:
@@ -977,7 +1106,7 @@ def main():
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGALRM, stop)
     signal.alarm(args.time_limit)
-    name = args.scenario or "screenshot"
+    name = args.scenario or ("loops" if args.loops_screenshot else "screenshot")
     global SHOTS
     SHOTS = args.shots
     started = time.monotonic()
@@ -986,6 +1115,8 @@ def main():
                      **SESSIONS.get(args.scenario, {})) as s:
             if args.screenshot:
                 take_screenshot(s, args.screenshot)
+            elif args.loops_screenshot:
+                take_loops_screenshot(s, args.loops_screenshot)
             else:
                 SCENARIOS[args.scenario](s)
     except (Failure, NotYet, Interrupted) as e:

@@ -10,6 +10,7 @@
 #include "scene/SettingsReader.h"
 #include "scene/SettingsTable.h"
 #include "scene/StepMachine.h"
+#include "scene/ViewMenu.h"
 #include "tests/support/PhasePrinter.h"
 
 // The settings dialog's controls as plain values, starting from the values
@@ -69,9 +70,12 @@ struct SceneWiring {
     FakeControls controls;
     FakeWindow window;
     SettingsReader settings{[this]() -> const SettingsControls& { return controls; }};
+    ViewState view;
     SceneDrawing drawing{state, settings, window};
-    StepMachine steps{state, settings, window, drawing};
-    AnimationTick tick{state, settings, window, drawing};
+    FluidView fluid{state, view, settings, window, drawing};
+    StepMachine steps{state, settings, window, drawing, fluid};
+    AnimationTick tick{state, settings, window, drawing, fluid};
+    ViewMenu viewMenu{state, view, fluid, tick, window};
 };
 
 // A whole scene as the program wires it, after the main window's first
