@@ -61,7 +61,7 @@ void DrawingArea::ShowPicture()
 // keeps the screen one picture behind at most when ticks come late.
 void DrawingArea::TakeChanges(Paint when)
 {
-    QRegion changed = shown_.Follow(image_.Picture().Image());
+    QRegion changed = shown_.Follow(image_.Picture());
     if (changed.isEmpty())
         return;
     const qreal ratio = devicePixelRatioF();

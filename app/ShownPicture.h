@@ -2,7 +2,12 @@
 
 #include <QImage>
 #include <QRegion>
+#include <cstdint>
 #include <vector>
+
+#include "platform/DrawnTiles.h"
+
+class TBitmap;
 
 // The picture as the screen was last given it, kept so that a new picture
 // is shown by repainting only what differs. Compared in tiles: a tile with
@@ -14,17 +19,25 @@ public:
     // whose pixels differ from the ones kept before. When the size changes,
     // the whole of the old and of the new picture counts as changed.
     QRegion Follow(const QImage& picture);
+    // The same for a bitmap, comparing only what its canvas drew on since
+    // this object last took it; the whole picture where that is not known.
+    QRegion Follow(TBitmap& picture);
 
     // The pixels kept: always of Format_RGB32 and never shared with the
     // picture, so the picture's canvas draws on pixels of its own.
     const QImage& Pixels() const { return shown_; }
 
-    static constexpr int kTileWidth = 32;
-    static constexpr int kTileHeight = 16;
+    static constexpr int kTileWidth = DrawnTiles::kWidth;
+    static constexpr int kTileHeight = DrawnTiles::kHeight;
 
 private:
-    QRegion FollowTiles(const QImage& picture);
+    // Follows the picture where it may differ from the pixels kept; the
+    // pixels elsewhere are the same.
+    QRegion Follow(const QImage& picture, const std::vector<QRect>& mayDiffer);
+    void FollowPart(const QImage& picture, const QRect& part);
 
     QImage shown_;
-    std::vector<unsigned char> dirty_;  // per tile column of the band being compared
+    std::vector<unsigned char> dirty_;  // per tile, band by band: a pixel of it changed
+    const TBitmap* followed_ = nullptr;
+    std::uint64_t mark_ = 0;  // the followed bitmap's record of changes since
 };

@@ -1,5 +1,6 @@
 // The per-event costs of the scene against the cost of copying the blank
-// picture, which every tick and every pointer move pays at least once.
+// picture, which every tick and every pointer move paid at least once while
+// the picture took the blank one's pixels anew each time.
 
 #include <benchmark/benchmark.h>
 
@@ -48,13 +49,13 @@ struct BenchScene : SceneFixture {
 void BM_Floor(benchmark::State& st)
 {
     BenchScene scene;
-    TImage& image = scene.window.image;
+    const QImage& blank = scene.state.Background.Image();
     for (auto _ : st) {
-        image.AssignPicture(scene.state.Background);
-        // The first pixel written detaches the pixels shared with the background.
-        image.Canvas().MoveTo(0, 0);
-        image.Canvas().LineTo(1, 0);
-        benchmark::DoNotOptimize(image.Picture().Image().constBits());
+        // The unit the ratios are given in: a copy of all the blank pixels.
+        // The picture itself no longer pays it, since it puts back only the
+        // tiles drawn on.
+        const QImage copy = blank.copy();
+        benchmark::DoNotOptimize(copy.constBits());
         benchmark::ClobberMemory();
     }
 }

@@ -70,8 +70,24 @@ void TBitmap::Resize(int width, int height)
     image_ = std::move(resized);
     width_ = width;
     height_ = height;
+    origin_ = QImage();
+    drawn_.Reset(image_.width(), image_.height());
+    drawn_.Noted(image_);
     if (canvas_)
         canvas_->ImageReplaced();
+}
+
+// The pixels can be put back when they are ours alone, were the source's
+// when last assigned, and every change since went through the canvas; the
+// source still holding those very pixels means they are unchanged.
+bool TBitmap::CanPutBack(const TBitmap& source)
+{
+    if (image_.isNull() || !image_.isDetached() || origin_.isNull() ||
+        origin_.cacheKey() != source.image_.cacheKey() || image_.size() != source.image_.size() ||
+        image_.format() != source.image_.format())
+        return false;
+    drawn_.Check(image_);
+    return !drawn_.Lost(DrawnTiles::SinceOrigin);
 }
 
 // The canvas object is kept, so references to it stay valid, but its state
@@ -80,7 +96,24 @@ void TBitmap::Assign(const TBitmap& source)
 {
     if (&source == this)
         return;
-    image_ = source.image_;
+    if (CanPutBack(source)) {
+        uchar* to = image_.bits();
+        const qsizetype toStride = image_.bytesPerLine();
+        const QImage& from = source.image_;
+        drawn_.TakeSinceOrigin([&](const QRect& r) {
+            const auto bytes = static_cast<std::size_t>(r.width()) * sizeof(std::uint32_t);
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memcpy(to + y * toStride + r.left() * 4, from.constScanLine(y) + r.left() * 4, bytes);
+        });
+        drawn_.Noted(image_);
+    } else if (image_.cacheKey() != source.image_.cacheKey()) {
+        image_ = source.image_;
+        drawn_.Reset(image_.width(), image_.height());
+        drawn_.Noted(image_);
+    }
+    // Whichever way, the pixels are now the source's.
+    drawn_.Clear(DrawnTiles::SinceOrigin);
+    origin_ = source.image_;
     width_ = source.width_;
     height_ = source.height_;
     if (canvas_) {
@@ -95,8 +128,23 @@ void TBitmap::Assign(const TBitmap& source)
 TCanvas& TBitmap::Canvas()
 {
     if (!canvas_)
-        canvas_ = std::make_unique<TCanvas>(image_);
+        canvas_ = std::make_unique<TCanvas>(image_, &drawn_);
     return *canvas_;
+}
+
+std::vector<QRect> TBitmap::ChangedSince(std::uint64_t mark)
+{
+    drawn_.Check(image_);
+    if (mark != mark_ || drawn_.Lost(DrawnTiles::SinceShown))
+        return {QRect(0, 0, image_.width(), image_.height())};
+    return drawn_.Rects(DrawnTiles::SinceShown);
+}
+
+std::uint64_t TBitmap::MarkShown()
+{
+    drawn_.Check(image_);
+    drawn_.Clear(DrawnTiles::SinceShown);
+    return ++mark_;
 }
 
 namespace {

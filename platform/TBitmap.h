@@ -1,14 +1,24 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "platform/DrawnTiles.h"
 #include "platform/TCanvas.h"
 
 // A picture of RGB32 pixels with a canvas made on first use. Assigning gives
 // the receiver pixels that are shared with the source until one side is drawn
 // on, and a fresh canvas (black solid pen of width 1, solid white brush).
+//
+// The bitmap keeps the tiles its canvas drew on, for two ends. Assigned again
+// from the bitmap whose pixels it last took, unchanged since, it puts back
+// only the tiles drawn on since, in its own pixels, instead of dropping them
+// for the source's and copying all of them at the next drawing. And the
+// screen asks what changed since it last took the picture.
 class TBitmap {
 public:
     TBitmap() = default;
@@ -35,13 +45,29 @@ public:
 
     const QImage& Image() const { return image_; }
 
+    // Every pixel that may differ from the picture as it stood at the given
+    // mark lies in the rectangles returned: the tiles drawn on since, when
+    // the canvas drew all that changed; otherwise (the pixels taken from
+    // another bitmap or resized, written other than through the canvas, or
+    // the mark not the last one MarkShown gave) the whole picture.
+    std::vector<QRect> ChangedSince(std::uint64_t mark);
+    // Starts a new record of the changes and returns its mark.
+    std::uint64_t MarkShown();
+
 private:
     void Resize(int width, int height);
+    bool CanPutBack(const TBitmap& source);
 
     // The size is kept apart from the image because an image with one side
     // of 0 is null and would forget the other side.
     int width_ = 0;
     int height_ = 0;
     QImage image_;
+    // The pixels of the bitmap last assigned, held so that the source's
+    // canvas copies them before drawing on them: while the source still has
+    // these very pixels, they are unchanged.
+    QImage origin_;
+    DrawnTiles drawn_;
+    std::uint64_t mark_ = 0;
     std::unique_ptr<TCanvas> canvas_;
 };

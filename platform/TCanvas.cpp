@@ -103,7 +103,7 @@ struct Oval {
 
 }  // namespace
 
-TCanvas::TCanvas(QImage& target) : image_(target) {}
+TCanvas::TCanvas(QImage& target, DrawnTiles* drawn) : image_(target), drawn_(drawn) {}
 
 bool TCanvas::Ready()
 {
@@ -114,11 +114,30 @@ bool TCanvas::Ready()
     pixels_ = {};
     if (image_.isNull())
         return false;
-    if (image_.format() != QImage::Format_RGB32)
+    if (drawn_)
+        drawn_->Check(image_);
+    if (image_.format() != QImage::Format_RGB32) {
         image_ = image_.convertToFormat(QImage::Format_RGB32);
+        if (drawn_)
+            drawn_->Lose();
+    }
     pixels_ = {reinterpret_cast<std::uint32_t*>(image_.bits()), image_.bytesPerLine() / 4, image_.width(),
                image_.height()};
+    if (drawn_)
+        drawn_->Noted(image_);
     return true;
+}
+
+void TCanvas::Drawn(i64 x1, i64 y1, i64 x2, i64 y2)
+{
+    if (!drawn_)
+        return;
+    x1 = std::max<i64>(x1, 0);
+    y1 = std::max<i64>(y1, 0);
+    x2 = std::min<i64>(x2, image_.width() - 1);
+    y2 = std::min<i64>(y2, image_.height() - 1);
+    if (x1 <= x2 && y1 <= y2)
+        drawn_->Add(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2));
 }
 
 void TCanvas::ImageReplaced()
@@ -195,6 +214,9 @@ inline const TCanvas::LineColours& TCanvas::Colours()
 inline void TCanvas::PaintInside(i64 x0, i64 y0, i64 dx, i64 dy)
 {
     const Pixels& px = pixels_;
+    if (drawn_)
+        drawn_->Add(static_cast<int>(std::min(x0, x0 + dx)), static_cast<int>(std::min(y0, y0 + dy)),
+                    static_cast<int>(std::max(x0, x0 + dx)), static_cast<int>(std::max(y0, y0 + dy)));
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
     const i64 n = xMajor ? std::llabs(dx) : std::llabs(dy);
     const i64 m = xMajor ? std::llabs(dy) : std::llabs(dx);
@@ -337,6 +359,20 @@ __attribute__((noinline)) void TCanvas::PaintClipped(i64 x0, i64 y0, i64 dx, i64
     const bool dotted = Pen.Style == PenStyle::Dot;
     const i128 numerator = 2 * i128(first) * w.m + w.n;
     i64 offset = static_cast<i64>(numerator / (2 * i128(w.n)));
+    {
+        // The first and the last visible pixel, grown by the pen; the minor
+        // offset only grows along the line.
+        const i64 lastOffset = static_cast<i64>((2 * i128(last) * w.m + w.n) / (2 * i128(w.n)));
+        const i64 majorA = w.major0 + w.majorSign * first, majorB = w.major0 + w.majorSign * last;
+        const i64 minorA = w.minor0 + w.minorSign * offset, minorB = w.minor0 + w.minorSign * lastOffset;
+        const i64 before = (width - 1) / 2, after = width / 2;
+        const i64 majorLo = std::min(majorA, majorB) - before, majorHi = std::max(majorA, majorB) + after;
+        const i64 minorLo = std::min(minorA, minorB) - before, minorHi = std::max(minorA, minorB) + after;
+        if (w.xMajor)
+            Drawn(majorLo, minorLo, majorHi, minorHi);
+        else
+            Drawn(minorLo, majorLo, minorHi, majorHi);
+    }
     i64 error = static_cast<i64>(numerator % (2 * i128(w.n)));
     const i64 errorStep = 2 * w.m;
     const i64 errorWrap = 2 * w.n;
@@ -382,6 +418,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
     const i64 lastRow = std::min<i64>(outer.y2 - 1, image_.height() - 1);
     if (firstRow > lastRow)
         return;
+    Drawn(outer.x1, firstRow, outer.x2 - 1, lastRow);
     const Pixels& px = pixels_;
     // Each row needs the spans of its neighbours too; every span is computed once.
     std::optional<Span> outerRows[3] = {outer.Row(firstRow - 1), outer.Row(firstRow), {}};
@@ -471,8 +508,9 @@ __attribute__((target("avx2"))) int FillRightAvx2(std::uint32_t* row, int x, int
 // tells them apart). Filled pixels are closed from then on.
 class FillRegion {
 public:
-    FillRegion(std::uint32_t* bits, i64 stride, int width, int height, std::uint32_t border, std::uint32_t fill)
-        : bits_(bits), stride_(stride), width_(width), border_(border), fill_(fill)
+    FillRegion(std::uint32_t* bits, i64 stride, int width, int height, std::uint32_t border, std::uint32_t fill,
+               DrawnTiles* drawn)
+        : bits_(bits), stride_(stride), width_(width), border_(border), fill_(fill), drawn_(drawn)
     {
         if ((fill & kRgbMask) != border)
             visited_.assign(static_cast<std::size_t>(width) * height, 0);
@@ -510,6 +548,8 @@ public:
                 ++hi;
             Paint(row, x, hi, y);
         }
+        if (drawn_)
+            drawn_->Add(lo, y, hi, y);
         return {lo, hi};
     }
 
@@ -552,6 +592,7 @@ private:
     int width_;
     std::uint32_t border_;
     std::uint32_t fill_;
+    DrawnTiles* drawn_;
     std::vector<std::uint8_t> visited_;
 };
 
@@ -577,7 +618,7 @@ void TCanvas::FloodFill(int x, int y, TColor colour, FillStyle)
     if (x < 0 || x >= width || y < 0 || y >= height)
         return;
     FillRegion region(pixels_.bits, pixels_.stride, width, height, ToPixel(colour) & kRgbMask,
-                      ToPixel(Brush.Color));
+                      ToPixel(Brush.Color), drawn_);
     if (!region.Open(x, y))
         return;
 
@@ -623,12 +664,28 @@ void TCanvas::TextOut(int x, int y, const QString& text)
     // The painter works on the image by itself; the fetched pixels are
     // fetched again before the next primitive.
     ImageReplaced();
-    QPainter painter(&image_);
-    painter.fillRect(QRect(x, y, static_cast<int>(boxWidth), static_cast<int>(boxHeight)),
-                     QColor::fromRgb(ToPixel(Brush.Color)));
-    painter.setFont(font);
-    painter.setPen(QColor::fromRgb(ToPixel(Font.Color)));
-    painter.drawText(QPoint(x, y + metrics.ascent()), text);
+    if (drawn_)
+        drawn_->Check(image_);
+    const QRect box(x, y, static_cast<int>(boxWidth), static_cast<int>(boxHeight));
+    const QPoint baseline(x, y + metrics.ascent());
+    {
+        QPainter painter(&image_);
+        painter.fillRect(box, QColor::fromRgb(ToPixel(Brush.Color)));
+        painter.setFont(font);
+        painter.setPen(QColor::fromRgb(ToPixel(Font.Color)));
+        painter.drawText(baseline, text);
+    }
+    if (drawn_) {
+        drawn_->Noted(image_);
+        // Glyphs may reach past their advance and the line's height; a
+        // margin of the font's size covers any that do.
+        const i64 margin = font.pixelSize();
+        const QRect glyphs = metrics.boundingRect(text);
+        Drawn(std::min<i64>(x, i64{baseline.x()} + glyphs.left()) - margin,
+              std::min<i64>(y, i64{baseline.y()} + glyphs.top()) - margin,
+              std::max<i64>(x + boxWidth, i64{baseline.x()} + glyphs.left() + glyphs.width()) + margin,
+              std::max<i64>(y + boxHeight, i64{baseline.y()} + glyphs.top() + glyphs.height()) + margin);
+    }
 }
 
 // There is no pixel outside the image: debug builds stop there, others

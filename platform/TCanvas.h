@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "platform/DrawnTiles.h"
 #include "platform/TBrush.h"
 #include "platform/TFont.h"
 #include "platform/TPen.h"
@@ -14,9 +15,11 @@ enum class FillStyle { Border };
 // Draws on the pixels of one image. Every primitive clips to the image at its
 // entry, in integer arithmetic, and then loops over the visible part only, so
 // coordinates anywhere in the 32-bit range cost what their visible part costs.
+// Given the tiles of its bitmap, the canvas marks there the tiles each
+// primitive may have painted, and notes each writable access it makes.
 class TCanvas {
 public:
-    explicit TCanvas(QImage& target);
+    explicit TCanvas(QImage& target, DrawnTiles* drawn = nullptr);
 
     TPen Pen;
     TBrush Brush;
@@ -96,7 +99,11 @@ private:
     };
     const LineColours& Colours();
 
+    // Marks the pixels [x1, x2] x [y1, y2] as drawn, clipped to the image.
+    void Drawn(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+
     QImage& image_;
+    DrawnTiles* drawn_;
     int penX_ = 0;
     int penY_ = 0;
     std::int64_t dotPhase_ = 0;

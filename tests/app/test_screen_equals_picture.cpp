@@ -2,6 +2,7 @@
 
 #include <QBackingStore>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -207,6 +208,32 @@ TEST_F(ScreenEqualsPicture, PictureChangedWithoutAskingShowsAtTheNextPaint)
     canvas.LineTo(700, 500);
     Form1->Image->update(QRect(0, 0, 20, 20));
     ExpectShown("after a paint of one corner");
+}
+
+// A change made to the picture's pixels other than through its canvas is
+// not in the canvas's record of what it drew; it shows all the same, at the
+// next showing, and so do the ticks after it.
+TEST_F(ScreenEqualsPicture, ChangeTheCanvasDidNotMakeShows)
+{
+    Move(400, 300);
+    ExpectShown("placed");
+    {
+        QPainter painter(&const_cast<QImage&>(Form1->Area().Picture().Image()));
+        painter.fillRect(700, 40, 50, 30, Qt::black);
+    }
+    Form1->Image->ShowPicture();
+    ExpectShown("a block painted past the canvas");
+    const_cast<QImage&>(Form1->Area().Picture().Image()).setPixel(5, 560, 0xFF00FF00u);
+    Form1->Image->ShowPicture();
+    ExpectShown("a pixel written past the canvas");
+
+    StartAnimation();
+    for (int tick = 0; tick < 3; ++tick) {
+        Form1->TimerTimer();
+        if (tick == 1)
+            const_cast<QImage&>(Form1->Area().Picture().Image()).setPixel(600, 20, 0xFF0000FFu);
+        ExpectShown("ticks with a pixel written past the canvas");
+    }
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QRegion>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/ShownPicture.h"
+#include "platform/TBitmap.h"
 
 // What a new picture changed against the one kept, in tiles of 32 x 16,
 // on a picture of one colour and on one of many.
@@ -112,6 +115,90 @@ TEST(ShownPicture, KeepsRgb32WhateverThePictureFormat)
     shown.Follow(picture);
     EXPECT_EQ(shown.Pixels().format(), QImage::Format_RGB32);
     EXPECT_EQ(shown.Pixels().pixel(69, 39), qRgb(10, 20, 30));
+}
+
+// Following a bitmap compares only what its canvas drew on since; the pixels
+// kept must equal the picture after every kind of change all the same, those
+// the canvas does not see included, and every pixel that changed must lie in
+// the region returned, which is what the screen repaints.
+TEST(ShownPicture, FollowsABitmapThroughEveryKindOfChange)
+{
+    std::mt19937 random(20);
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    TBitmap background, snapshot, picture;
+    background.SetWidth(150);
+    background.SetHeight(100);
+    background.Canvas().MoveTo(0, 50);
+    background.Canvas().LineTo(150, 20);
+    picture.Assign(background);
+    snapshot.Assign(picture);
+    ShownPicture shown;
+
+    for (int step = 0; step < 1500; ++step) {
+        const int x = pick(-40, 190), y = pick(-40, 140);
+        TCanvas& canvas = picture.Canvas();
+        canvas.Pen.Color = RGBColor(pick(0, 255), 0, pick(0, 255));
+        canvas.Pen.Width = pick(1, 4);
+        canvas.Pen.Style = pick(0, 1) ? PenStyle::Dot : PenStyle::Solid;
+        canvas.Brush.Color = RGBColor(0, pick(0, 255), 0);
+        std::string what;
+        switch (pick(0, 10)) {
+        case 0:
+        case 1:
+            what = "a line";
+            canvas.LineTo(x, y);
+            break;
+        case 2:
+            what = "an ellipse";
+            canvas.Ellipse(x, y, x + pick(-60, 60), y + pick(-60, 60));
+            break;
+        case 3:
+            what = "a fill";
+            canvas.FloodFill(pick(0, 149), pick(0, 99), canvas.Pen.Color, FillStyle::Border);
+            break;
+        case 4:
+            what = "a text";
+            canvas.TextOut(x, y, QStringLiteral("Tick"));
+            break;
+        case 5:
+        case 6:
+            what = "the background again";
+            picture.Assign(background);
+            break;
+        case 7:
+            what = "a snapshot taken";
+            snapshot.Assign(picture);
+            break;
+        case 8:
+            what = "the snapshot back";
+            picture.Assign(snapshot);
+            break;
+        case 9:
+            what = "a pixel written past the canvas";
+            if (!picture.Image().isNull())
+                const_cast<QImage&>(picture.Image()).setPixel(pick(0, picture.Width() - 1),
+                                                              pick(0, picture.Height() - 1), 0xFF123456u);
+            break;
+        default:
+            what = "the background resized";
+            background.SetWidth(pick(0, 3) ? 150 : 151);
+            picture.Assign(background);
+            break;
+        }
+        if (pick(0, 2) == 0)
+            continue;  // more than one change between two showings
+        SCOPED_TRACE("step " + std::to_string(step) + ", the last change " + what);
+        const QImage before = shown.Pixels().copy();
+        const QRegion changed = shown.Follow(picture);
+        ASSERT_EQ(shown.Pixels(), picture.Image());
+        if (before.size() != picture.Image().size())
+            continue;
+        for (int py = 0; py < before.height(); ++py)
+            for (int px = 0; px < before.width(); ++px)
+                if (before.pixel(px, py) != picture.Image().pixel(px, py)) {
+                    ASSERT_TRUE(changed.contains(QPoint(px, py))) << px << "," << py << " is not repainted";
+                }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdint>
@@ -139,6 +141,11 @@ struct Drawing {
     std::function<void(TCanvas&)> draw;
 };
 
+void PrintTo(const Drawing& drawing, std::ostream* out)
+{
+    *out << drawing.name;
+}
+
 const Drawing kDrawings[] = {
     {"line", [](TCanvas& c) { c.MoveTo(-3, 1); c.LineTo(40, 20); }},
     {"ellipse", [](TCanvas& c) { c.Ellipse(2, 2, 15, 12); }},
@@ -225,6 +232,221 @@ TEST(BitmapAssignCanvas, AssigningAnEmptyBitmapEmpties)
     bitmap->Canvas().Ellipse(0, 0, 5, 5);  // nothing to draw on, and no harm
     bitmap->SetHeight(2);
     EXPECT_EQ(Pixels(bitmap->Image()), std::vector<TColor>(14, clWhite));
+}
+
+// ---- Putting back what was drawn, and the record of changes ------------------
+//
+// A bitmap assigned again from the bitmap it last took its pixels from puts
+// back, in its own pixels, only what was drawn since. The result must be a
+// fresh copy's, pixel for pixel, whatever was drawn, and the record of the
+// changes must cover every pixel that changed.
+
+// Pixels of a kind the drawings below do not paint, so a pixel left wrong shows.
+std::unique_ptr<TBitmap> Source()
+{
+    return Painted(90, 50);
+}
+
+const Drawing kTrackedDrawings[] = {
+    {"short line", [](TCanvas& c) { c.MoveTo(40, 20); c.LineTo(42, 21); }},
+    {"line partly off", [](TCanvas& c) { c.MoveTo(-20, 10); c.LineTo(95, 45); }},
+    {"line far beyond", [](TCanvas& c) { c.MoveTo(45, 25); c.LineTo(2000000000, 1000000000); }},
+    {"vertical line on the last column", [](TCanvas& c) { c.MoveTo(89, -5); c.LineTo(89, 60); }},
+    {"dotted line", [](TCanvas& c) { c.Pen.Style = PenStyle::Dot; c.Brush.Color = clBlue; c.MoveTo(3, 47); c.LineTo(80, 33); }},
+    {"wide line partly off", [](TCanvas& c) { c.Pen.Width = 7; c.MoveTo(85, -3); c.LineTo(70, 30); }},
+    {"wide line at a tile edge", [](TCanvas& c) { c.Pen.Width = 4; c.MoveTo(31, 0); c.LineTo(31, 16); }},
+    {"ellipse partly off", [](TCanvas& c) { c.Pen.Width = 3; c.Ellipse(-10, -10, 25, 20); }},
+    {"ellipse inside", [](TCanvas& c) { c.Brush.Color = clRed; c.Ellipse(40, 10, 60, 40); }},
+    {"fill inside an outline", [](TCanvas& c) {
+         c.Pen.Color = clBlack;
+         c.Ellipse(30, 5, 70, 45);
+         c.Brush.Color = clRed;
+         c.FloodFill(50, 25, clBlack, FillStyle::Border);
+     }},
+    {"fill of the whole picture", [](TCanvas& c) { c.Brush.Color = clRed; c.FloodFill(5, 5, clBlack, FillStyle::Border); }},
+    {"text partly off", [](TCanvas& c) { c.Brush.Color = RGBColor(255, 255, 0); c.TextOut(70, 40, QStringLiteral("Wjg")); }},
+    {"text above the corner", [](TCanvas& c) { c.TextOut(-4, -6, QStringLiteral("Ау")); }},
+};
+
+std::string TrackedName(const ::testing::TestParamInfo<Drawing>& info)
+{
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
+
+class BitmapPutBack : public ::testing::TestWithParam<Drawing> {};
+
+TEST_P(BitmapPutBack, GivesAFreshCopysPixels)
+{
+    auto source = Source();
+    const std::vector<TColor> original = Pixels(source->Image());
+    TBitmap picture;
+    picture.Assign(*source);
+    GetParam().draw(picture.Canvas());
+    ASSERT_NE(Pixels(picture.Image()), original) << "the drawing must show";
+    const uchar* own = picture.Image().constBits();
+    picture.Assign(*source);
+    EXPECT_EQ(Pixels(picture.Image()), original);
+    EXPECT_EQ(Pixels(source->Image()), original);
+    EXPECT_EQ(picture.Image().constBits(), own) << "put back in the bitmap's own pixels";
+    ExpectFresh(picture.Canvas());
+
+    // Every drawing after it gives what it gives on a fresh copy, and is put
+    // back in turn.
+    for (const Drawing& next : kTrackedDrawings) {
+        SCOPED_TRACE(next.name);
+        next.draw(picture.Canvas());
+        TBitmap fresh;
+        fresh.Assign(*source);
+        next.draw(fresh.Canvas());
+        ASSERT_EQ(Pixels(picture.Image()), Pixels(fresh.Image()));
+        picture.Assign(*source);
+        ASSERT_EQ(Pixels(picture.Image()), original);
+    }
+    EXPECT_EQ(Pixels(source->Image()), original);
+}
+
+// Whatever a drawing changed lies in the tiles the record gives, both for
+// the drawing and for putting it back.
+TEST_P(BitmapPutBack, RecordCoversEveryChangedPixel)
+{
+    auto source = Source();
+    TBitmap picture;
+    picture.Assign(*source);
+    std::uint64_t mark = picture.MarkShown();
+    QImage before = picture.Image().copy();
+    const auto expectCovered = [&](const char* when) {
+        QRegion record;
+        for (const QRect& r : picture.ChangedSince(mark))
+            record += r;
+        int outside = 0;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x)
+                if (before.pixel(x, y) != picture.Image().pixel(x, y) && !record.contains(QPoint(x, y)) &&
+                    outside++ == 0)
+                    ADD_FAILURE() << when << ": pixel " << x << "," << y << " changed outside the record";
+        mark = picture.MarkShown();
+        before = picture.Image().copy();
+    };
+    GetParam().draw(picture.Canvas());
+    expectCovered("the drawing");
+    picture.Assign(*source);
+    expectCovered("putting it back");
+    GetParam().draw(picture.Canvas());
+    expectCovered("the drawing again");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bitmap, BitmapPutBack, ::testing::ValuesIn(kTrackedDrawings), TrackedName);
+
+// The record keeps, in each tile of 32 x 16, the rectangle around what was
+// drawn there: a short line is its own few pixels, a line across the
+// picture one row, a line down it a column in each band. Putting back gives
+// what it puts back; nothing drawn is nothing.
+TEST(BitmapChanges, RecordIsWhatWasDrawnTileByTile)
+{
+    auto source = Source();
+    TBitmap picture;
+    picture.Assign(*source);
+    TCanvas& canvas = picture.Canvas();
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(1, 0);
+    std::uint64_t mark = picture.MarkShown();
+    EXPECT_TRUE(picture.ChangedSince(mark).empty());
+    canvas.MoveTo(40, 20);
+    canvas.LineTo(42, 21);
+    EXPECT_EQ(picture.ChangedSince(mark), std::vector<QRect>{QRect(40, 20, 3, 2)});
+
+    mark = picture.MarkShown();
+    canvas.MoveTo(0, 30);
+    canvas.LineTo(90, 30);
+    EXPECT_EQ(picture.ChangedSince(mark), std::vector<QRect>{QRect(0, 30, 90, 1)});
+    mark = picture.MarkShown();
+    canvas.MoveTo(45, 0);
+    canvas.LineTo(45, 50);
+    EXPECT_EQ(picture.ChangedSince(mark), (std::vector<QRect>{QRect(45, 0, 1, 16), QRect(45, 16, 1, 16),
+                                                              QRect(45, 32, 1, 16), QRect(45, 48, 1, 2)}));
+
+    // Where the lines meet each other and the short line, one tile holds
+    // all three.
+    mark = picture.MarkShown();
+    picture.Assign(*source);
+    EXPECT_EQ(picture.ChangedSince(mark),
+              (std::vector<QRect>{QRect(0, 0, 1, 1), QRect(45, 0, 1, 16), QRect(0, 30, 32, 1), QRect(32, 16, 32, 16),
+                                  QRect(64, 30, 26, 1), QRect(45, 32, 1, 16), QRect(45, 48, 1, 2)}))
+        << "everything drawn since the pixels were the source's, before the mark too";
+}
+
+// Where the record cannot know what changed, it gives the whole picture.
+TEST(BitmapChanges, UnknownChangesAreTheWholePicture)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TBitmap& picture, TBitmap& other)> change;
+        bool stale;  // asked with a mark before the last one
+    };
+    const Case cases[] = {
+        {"a pixel written other than through the canvas",
+         [](TBitmap& p, TBitmap&) { const_cast<QImage&>(p.Image()).setPixel(80, 45, 0xFF000000u); }, false},
+        {"a painter on the pixels",
+         [](TBitmap& p, TBitmap&) {
+             QPainter painter(&const_cast<QImage&>(p.Image()));
+             painter.fillRect(70, 40, 3, 3, Qt::black);
+         },
+         false},
+        {"the pixels of another bitmap", [](TBitmap& p, TBitmap& other) { p.Assign(other); }, false},
+        {"resized", [](TBitmap& p, TBitmap&) { p.SetWidth(91); }, false},
+        {"a mark not the last", [](TBitmap& p, TBitmap&) { p.MarkShown(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = Source();
+        auto other = Painted(90, 50);
+        other->Canvas().Ellipse(0, 0, 20, 20);
+        TBitmap picture;
+        picture.Assign(*source);
+        picture.Canvas().MoveTo(0, 0);
+        picture.Canvas().LineTo(1, 0);
+        const std::uint64_t mark = picture.MarkShown();
+        picture.Canvas().LineTo(3, 0);  // tracked, and then the change that is not
+        c.change(picture, *other);
+        EXPECT_EQ(picture.ChangedSince(mark),
+                  std::vector<QRect>{QRect(0, 0, picture.Image().width(), picture.Image().height())});
+        const std::uint64_t next = picture.MarkShown();
+        EXPECT_TRUE(picture.ChangedSince(next).empty()) << "a new record starts known";
+    }
+}
+
+// A change the canvas did not make, or a source that changed, is not put
+// back from the tiles: the pixels are the source's all the same.
+TEST(BitmapChanges, PutBackOnlyWhatTheRecordKnows)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TBitmap& picture, TBitmap& source)> change;
+    };
+    const Case cases[] = {
+        {"a pixel of the picture written other than through the canvas",
+         [](TBitmap& p, TBitmap&) { const_cast<QImage&>(p.Image()).setPixel(80, 45, 0xFF000000u); }},
+        {"the source drawn on", [](TBitmap&, TBitmap& s) { s.Canvas().Ellipse(60, 30, 85, 48); }},
+        {"the source given other pixels", [](TBitmap&, TBitmap& s) {
+             auto other = Painted(90, 50);
+             other->Canvas().Ellipse(60, 30, 85, 48);
+             s.Assign(*other);
+         }},
+        {"the source resized and back", [](TBitmap&, TBitmap& s) { s.SetWidth(40); s.SetWidth(90); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = Source();
+        TBitmap picture;
+        picture.Assign(*source);
+        picture.Canvas().MoveTo(0, 0);
+        picture.Canvas().LineTo(10, 10);
+        c.change(picture, *source);
+        picture.Assign(*source);
+        EXPECT_EQ(Pixels(picture.Image()), Pixels(source->Image()));
+    }
 }
 
 // ---- Files ----------------------------------------------------------------
