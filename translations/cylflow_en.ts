@@ -47,7 +47,7 @@ Space — pause and resume the motion
 Ctrl+1 — Fluid particles
 Ctrl+2 — Particle paths
 Ctrl+3 — Laboratory frame
-Ctrl+4 — Cylinder frame
+Ctrl+4 — Cylinder&apos;s frame
 Alt — the letters that choose menu items
 F1 — this help, Esc — close it</translation>
     </message>
