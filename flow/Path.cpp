@@ -47,12 +47,7 @@ void Path::Append(Vec2 p)
     // Positions strictly between corners constrain the chord; the new end
     // itself lies on it exactly.
     Allow(p, tick);
-    extent_.left = std::min(extent_.left, p.x);
-    extent_.right = std::max(extent_.right, p.x);
-    extent_.top = std::min(extent_.top, p.y);
-    extent_.bottom = std::max(extent_.bottom, p.y);
-    last_ = p;
-    lastTick_ = tick;
+    EndAt(p, tick);
 }
 
 // Along a span linear in the tick the chord's distance from the interpolated
@@ -78,6 +73,12 @@ void Path::AppendLinear(int ticks, Vec2 p, double slack)
         Restart();
     }
     Allow(p, tick, tolerance);
+    EndAt(p, tick);
+}
+
+// The path's new end, inside its extent.
+void Path::EndAt(Vec2 p, int tick)
+{
     extent_.left = std::min(extent_.left, p.x);
     extent_.right = std::max(extent_.right, p.x);
     extent_.top = std::min(extent_.top, p.y);

@@ -68,6 +68,7 @@ private:
     // Velocities u of chords from the last corner that pass within the
     // tolerance of every position since: a box inside the intersection of
     // the discs each position allows.
+    void EndAt(Vec2 p, int tick);
     void Restart();
     // The index of the last corner at or before the tick (0 before the first).
     std::size_t FirstCornerOver(int tick) const;
