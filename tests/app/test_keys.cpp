@@ -108,18 +108,6 @@ protected:
     SceneState& Scene() { return program_->Scene(); }
 };
 
-// Runs the application's loop until it quits; the watchdog only keeps a
-// program that never quits from hanging the test.
-int RunUntilQuit(const std::function<void()>& action)
-{
-    QTimer::singleShot(0, action);
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    watchdog.start(20000);
-    return QCoreApplication::exec();
-}
-
 // ---- each key against the handler it stands for ----
 
 TEST_F(Keys, CtrlSSavesAsTheMenuItemDoes)

@@ -181,18 +181,6 @@ TEST_F(Windows, ImageCaseOfTheClickHandlerAdvancesTheStep)
     EXPECT_EQ(Scene().Step, Phase::Velocity);
 }
 
-// Runs the application's loop until it quits; the watchdog only keeps a
-// program that never quits from hanging the test.
-int RunUntilQuit(const std::function<void()>& action)
-{
-    QTimer::singleShot(0, action);
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    watchdog.start(20000);
-    return QCoreApplication::exec();
-}
-
 TEST_F(Windows, ExitEndsTheProgram)
 {
     QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);

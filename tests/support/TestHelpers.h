@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -10,6 +12,18 @@
 inline bool Until(const std::function<bool()>& condition)
 {
     return QTest::qWaitFor(condition, 20000);
+}
+
+// Runs the application's loop until the program quits, with its exit code;
+// the watchdog only keeps a program that never quits from hanging the test.
+inline int RunUntilQuit(const std::function<void()>& action)
+{
+    QTimer::singleShot(0, action);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(20000);
+    return QCoreApplication::exec();
 }
 
 // Files may grow only to the given size while it lives; writing beyond fails
