@@ -38,16 +38,6 @@ namespace {
 
 int MeasureMs = 5000;
 
-// The program under measurement, made in main as the program makes it.
-TForm1* Form1 = nullptr;
-TForm2* Form2 = nullptr;
-SceneState* CurrentScene = nullptr;
-
-SceneState& Scene()
-{
-    return *CurrentScene;
-}
-
 double CpuSeconds()
 {
     timespec ts{};
@@ -111,16 +101,51 @@ double Percentile(std::vector<double> values, double p)
     return values[std::min(i, values.size() - 1)];
 }
 
-int Fail(const char* what)
+// The program under measurement, its windows and scene made in main as the
+// program makes them, driven through the windows' own handlers.
+class Measurement {
+public:
+    Measurement(SceneState& scene, TForm1& form1, TForm2& form2) : scene_(scene), Form1(&form1), Form2(&form2) {}
+
+    int Measure(const std::vector<std::string>& scenes);
+
+    // A measured row: the settings it types, and what it turns on besides.
+    struct SceneRow {
+        const char* name;
+        const char* numLines;
+        const char* density;
+        // Turns on what the row shows beyond the family; gives the reason when
+        // this build cannot show it, and the row is skipped.
+        const char* (Measurement::*prepare)();
+    };
+    static const SceneRow kRows[];
+
+private:
+    SceneState& Scene() { return scene_; }
+    int Fail(const char* what);
+    bool StartAnimation(int x, int y, int dx, int dy);
+    void StopAnimation();
+    void ChooseParticlesAndPaths(bool on);
+    const char* NothingMore();
+    const char* ParticlesAndPaths();
+    int MeasureScene(const SceneRow& row);
+    int MeasureCrossing();
+
+    SceneState& scene_;
+    TForm1* const Form1;
+    TForm2* const Form2;
+};
+
+int Measurement::Fail(const char* what)
 {
     std::printf("error=%s (Step %d, timer %s)\n", what, StepNumber(Scene().Step),
-                Form1 && Form1->Timer->Enabled() ? "on" : "off");
+                Form1->Timer->Enabled() ? "on" : "off");
     return 1;
 }
 
 // The pointer dialogue through the window's handlers: place, drag the
 // velocity, fix it, show the family, confirm, start.
-bool StartAnimation(int x, int y, int dx, int dy)
+bool Measurement::StartAnimation(int x, int y, int dx, int dy)
 {
     DrawingArea* image = Form1->Image;
     const auto move = [&](int mx, int my) {
@@ -142,56 +167,46 @@ bool StartAnimation(int x, int y, int dx, int dy)
 }
 
 // A stop (click and move at the last step) leaves the scene ready for a new placing.
-void StopAnimation()
+void Measurement::StopAnimation()
 {
     Form1->ImageClick(Form1->Image);
     Form1->ImageMouseMove(Form1->Image, 10, 10);
     RunEventLoop(100);
 }
 
-// A measured row: the settings it types, and what it turns on besides.
-struct SceneRow {
-    const char* name;
-    const char* numLines;
-    const char* density;
-    // Turns on what the row shows beyond the family; gives the reason when
-    // this build cannot show it, and the row is skipped.
-    const char* (*prepare)();
-};
-
 // The particles and their paths of the "Вид" menu, chosen through the menu's
 // own items so that the row runs what a teacher's click runs.
-void ChooseParticlesAndPaths(bool on)
+void Measurement::ChooseParticlesAndPaths(bool on)
 {
     for (QAction* item : {Form1->MParticles, Form1->MPaths})
         if (item->isChecked() != on)
             item->trigger();
 }
 
-const char* NothingMore()
+const char* Measurement::NothingMore()
 {
     ChooseParticlesAndPaths(false);
     return nullptr;
 }
 
-const char* ParticlesAndPaths()
+const char* Measurement::ParticlesAndPaths()
 {
     ChooseParticlesAndPaths(true);
     return nullptr;
 }
 
-const SceneRow kRows[] = {
-    {"default", "80", "1", NothingMore},
-    {"dense", "99", "9", NothingMore},
-    {"particles", "80", "1", ParticlesAndPaths},
+const Measurement::SceneRow Measurement::kRows[] = {
+    {"default", "80", "1", &Measurement::NothingMore},
+    {"dense", "99", "9", &Measurement::NothingMore},
+    {"particles", "80", "1", &Measurement::ParticlesAndPaths},
 };
 
-int MeasureScene(const SceneRow& row)
+int Measurement::MeasureScene(const SceneRow& row)
 {
     const char* name = row.name;
     const char* numLines = row.numLines;
     const char* density = row.density;
-    if (const char* missing = row.prepare()) {
+    if (const char* missing = (this->*row.prepare)()) {
         std::printf("%s=skipped (%s)\n", name, missing);
         std::fflush(stdout);
         return 0;
@@ -231,7 +246,7 @@ int MeasureScene(const SceneRow& row)
 
 // Placed at the left edge (as far left as the radius of 30 lets it), 100 px
 // dragged to the right: how long until the centre has left the picture.
-int MeasureCrossing()
+int Measurement::MeasureCrossing()
 {
     Form2->Edit_NumLines->setText(QStringLiteral("80"));
     Form2->Edit_Gustota->setText(QStringLiteral("1"));
@@ -254,7 +269,7 @@ bool Wanted(const std::vector<std::string>& scenes, const char* name)
     return scenes.empty() || std::find(scenes.begin(), scenes.end(), name) != scenes.end();
 }
 
-int Measure(const std::vector<std::string>& scenes)
+int Measurement::Measure(const std::vector<std::string>& scenes)
 {
     std::printf("platform=%s\n", qPrintable(QGuiApplication::platformName()));
     std::printf("event_dispatcher=%s\n", QAbstractEventDispatcher::instance()->metaObject()->className());
@@ -294,9 +309,10 @@ bool ReadArguments(int argc, char** argv, std::vector<std::string>& scenes)
             qputenv("QT_SCALE_FACTOR", scale);
             std::printf("scale=%s\n", scale);
         } else if (const char* scene = value("--scene=")) {
+            const auto& rows = Measurement::kRows;
             const bool known = std::string(scene) == "crossing" ||
-                std::any_of(std::begin(kRows), std::end(kRows),
-                            [&](const SceneRow& row) { return row.name == std::string(scene); });
+                std::any_of(std::begin(rows), std::end(rows),
+                            [&](const Measurement::SceneRow& row) { return row.name == std::string(scene); });
             if (!known) {
                 std::fprintf(stderr, "tick_rate: no scene '%s'\n", scene);
                 return false;
@@ -331,10 +347,6 @@ int main(int argc, char** argv)
     // Made in the order, and wired the way, the program itself does it.
     SceneState scene;
     ProgramWindows windows(scene);
-    Form1 = &windows.Form1();
-    Form2 = &windows.Form2();
-    CurrentScene = &scene;
-
-    const int result = Measure(scenes);
-    return result;
+    Measurement measurement(scene, windows.Form1(), windows.Form2());
+    return measurement.Measure(scenes);
 }

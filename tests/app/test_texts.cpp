@@ -30,12 +30,12 @@
 #include "app/HelpWindow.h"
 #include "app/Hints.h"
 #include "app/MenuHints.h"
-#include "app/ProgramWindows.h"
 #include "app/Translations.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
 #include "settings/SettingsDialog.h"
 #include "tests/support/MainWindowParts.h"
+#include "tests/support/ProgramUnderTest.h"
 
 // Test failures show the texts themselves.
 void PrintTo(const QString& text, std::ostream* os)
@@ -63,23 +63,13 @@ bool Install(Language language)
     return Installed()->Loaded();
 }
 
-// The windows under test, as the test files reach them.
-TForm1* Form1 = nullptr;
-TForm2* Form2 = nullptr;
-SceneState* CurrentScene = nullptr;
-
-SceneState& Scene()
-{
-    return *CurrentScene;
-}
-
 // The two windows built in one language, as the program builds them after
 // settling the language, on a scene of their own.
 struct Pair {
-    std::unique_ptr<SceneState> scene;
-    std::unique_ptr<ProgramWindows> windows;
+    std::unique_ptr<ProgramUnderTest> program;
     TForm1* main = nullptr;
     TForm2* dialog = nullptr;
+    SceneState& Scene() { return program->Scene(); }
 };
 
 std::map<Language, Pair>& Pairs()
@@ -97,20 +87,15 @@ public:
         for (Language language : {Language::Russian, Language::English}) {
             ASSERT_TRUE(Install(language));
             Pair& pair = Pairs()[language];
-            pair.scene = std::make_unique<SceneState>();
-            pair.windows = std::make_unique<ProgramWindows>(*pair.scene);
-            pair.main = Form1 = &pair.windows->Form1();
-            pair.dialog = Form2 = &pair.windows->Form2();
-            CurrentScene = pair.scene.get();
-            Form1->FormActivate();
+            pair.program = std::make_unique<ProgramUnderTest>();
+            pair.main = pair.program->Form1;
+            pair.dialog = pair.program->Form2;
+            pair.main->FormActivate();
         }
     }
     void TearDown() override
     {
         Pairs().clear();
-        Form1 = nullptr;
-        Form2 = nullptr;
-        CurrentScene = nullptr;
         Installed().reset();
         SetErrorSink(nullptr);
     }
@@ -118,15 +103,11 @@ public:
 
 [[maybe_unused]] const auto* const environment = ::testing::AddGlobalTestEnvironment(new BothLanguages);
 
-// Installs the language and makes its windows the program's windows.
+// Installs the language and gives its windows.
 Pair& Use(Language language)
 {
     EXPECT_TRUE(Install(language));
-    Pair& pair = Pairs().at(language);
-    Form1 = pair.main;
-    Form2 = pair.dialog;
-    CurrentScene = pair.scene.get();
-    return pair;
+    return Pairs().at(language);
 }
 
 const char* NameOf(Language language)
@@ -136,17 +117,17 @@ const char* NameOf(Language language)
 
 // Chooses a menu item that opens the settings dialog, runs read while the
 // dialog is open and accepts it; gives what read gave.
-QString WhileOpen(QAction* item, const std::function<QString()>& read)
+QString WhileOpen(Pair& p, QAction* item, const std::function<QString()>& read)
 {
     QString result = QStringLiteral("<the dialog did not open>");
     QTimer::singleShot(0, [&] {
-        if (Form2->isVisible()) {
+        if (p.dialog->isVisible()) {
             result = read();
-            Form2->SaveSetting->click();
+            p.dialog->SaveSetting->click();
         }
     });
     item->trigger();
-    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_FALSE(p.dialog->isVisible());
     return result;
 }
 
@@ -180,10 +161,10 @@ void ExpectTitleHoldsText(QLabel* title)
 }
 
 // An information line takes the width of its text and must stay inside its panel.
-void ExpectLineInsidePanel(QLabel* line)
+void ExpectLineInsidePanel(Pair& p, QLabel* line)
 {
     EXPECT_EQ(line->width(), line->sizeHint().width());
-    EXPECT_LE(line->geometry().right(), Form1->Information->contentsRect().right());
+    EXPECT_LE(line->geometry().right(), p.main->Information->contentsRect().right());
 }
 
 // ---- the pointer and the tick, for the information lines -------------------------
@@ -191,26 +172,26 @@ void ExpectLineInsidePanel(QLabel* line)
 // The velocity (or, at Step 2 with acceleration on, the acceleration) picked
 // from a centre at (50, 500) with the pointer at (350, 100): 300 right and
 // 400 up, 500 long, over the divisor 7.
-void PickVector(Phase step, bool accelerated)
+void PickVector(Pair& p, Phase step, bool accelerated)
 {
-    SceneState& s = Scene();
-    Form2->Edit_Divisor->setText(QStringLiteral("7"));
-    Form2->Ch_SpeedUp->setChecked(accelerated);
+    SceneState& s = p.Scene();
+    p.dialog->Edit_Divisor->setText(QStringLiteral("7"));
+    p.dialog->Ch_SpeedUp->setChecked(accelerated);
     s.CylinderX = 50;
     s.CylinderY = 500;
     s.Radius = 30;
     s.Step = step;
-    s.Snapshot.Assign(Form1->Area().Picture());
-    Form1->ImageMouseMove(Form1->Image, 350, 100);
-    Form2->Edit_Divisor->setText(QStringLiteral("20"));
-    Form2->Ch_SpeedUp->setChecked(false);
+    s.Snapshot.Assign(p.main->Area().Picture());
+    p.main->ImageMouseMove(p.main->Image, 350, 100);
+    p.dialog->Edit_Divisor->setText(QStringLiteral("20"));
+    p.dialog->Ch_SpeedUp->setChecked(false);
     s.Step = Phase::Placing;
 }
 
 // One tick of a motion at 5 pixels a tick, 3 right and 4 up.
-void Tick()
+void Tick(Pair& p)
 {
-    SceneState& s = Scene();
+    SceneState& s = p.Scene();
     s.CylinderX = 400;
     s.CylinderY = 300;
     s.Radius = 30;
@@ -219,7 +200,7 @@ void Tick()
     s.SpeedX = 3;
     s.SpeedY = -4;
     s.Accel = s.AccelX = s.AccelY = 0;
-    Form1->TimerTimer();
+    p.main->TimerTimer();
     s.Time = 0;
 }
 
@@ -236,10 +217,10 @@ QString Letters(const QString& text)
 // drawing area's tooltip reads the same. Everything is as at the start afterwards.
 QString HintShown(Pair& p, Phase phase, bool speedUp, bool ideal, bool running)
 {
-    Form2->Ch_Help->setChecked(true);
-    Form2->Ch_SpeedUp->setChecked(speedUp);
+    p.dialog->Ch_Help->setChecked(true);
+    p.dialog->Ch_SpeedUp->setChecked(speedUp);
     (ideal ? p.main->MPerfectLiquid : p.main->MViscousFluid)->setChecked(true);
-    Scene().Step = phase;
+    p.Scene().Step = phase;
     p.main->SetTimerEnabled(running);
     const QLabel* line = p.main->ShownHints().Line();
     const QString shown = line ? line->text() : QStringLiteral("<no status line>");
@@ -247,10 +228,10 @@ QString HintShown(Pair& p, Phase phase, bool speedUp, bool ideal, bool running)
     // The line holds the text whole within the window's width.
     EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(shown), p.main->width() - 16) << shown.toStdString();
     p.main->SetTimerEnabled(false);
-    Scene().Step = Phase::Placing;
-    Form2->Ch_SpeedUp->setChecked(false);
+    p.Scene().Step = Phase::Placing;
+    p.dialog->Ch_SpeedUp->setChecked(false);
     p.main->MPerfectLiquid->setChecked(true);
-    Form2->Ch_Help->setChecked(false);
+    p.dialog->Ch_Help->setChecked(false);
     p.main->ShownHints().Refresh();
     EXPECT_TRUE(p.main->Image->toolTip().isEmpty());
     return shown;
@@ -309,12 +290,12 @@ const std::vector<TextRow>& Table()
         // The main window.
         {"caption in the ideal fluid", "TForm1", "Движение цилиндра в идеальной жидкости",
          "Cylinder moving in an ideal fluid",
-         [](Pair& p) { return WhileOpen(p.main->MPerfectLiquid, [&] { return p.main->windowTitle(); }); }},
+         [](Pair& p) { return WhileOpen(p, p.main->MPerfectLiquid, [&] { return p.main->windowTitle(); }); }},
         {"caption in the viscous fluid", "TForm1", "Движение цилиндра в вязкой жидкости",
          "Cylinder moving in a viscous fluid",
          [](Pair& p) {
-             const QString caption = WhileOpen(p.main->MViscousFluid, [&] { return p.main->windowTitle(); });
-             WhileOpen(p.main->MPerfectLiquid, [] { return QString(); });
+             const QString caption = WhileOpen(p, p.main->MViscousFluid, [&] { return p.main->windowTitle(); });
+             WhileOpen(p, p.main->MPerfectLiquid, [] { return QString(); });
              return caption;
          }},
         {"menu File", "TForm1", "Файл", "File", [](Pair& p) { return Letters(p.main->MFile->title()); }},
@@ -336,48 +317,48 @@ const std::vector<TextRow>& Table()
          [](Pair& p) { return Letters(p.main->MCylinderFrame->text()); }},
         // The dialog's titles, set by the menu commands.
         {"title ideal fluid", "TForm1", "Идеальная жидкость", "Ideal fluid",
-         [](Pair& p) { return WhileOpen(p.main->MPerfectLiquid, [] { return Form2->Title->text(); }); },
+         [](Pair& p) { return WhileOpen(p, p.main->MPerfectLiquid, [&] { return p.dialog->Title->text(); }); },
          QStringLiteral("@"), [](Pair& p) { ExpectTitleHoldsText(p.dialog->Title); }},
         {"title viscous fluid", "TForm1", "Вязкая жидкость", "Viscous fluid",
          [](Pair& p) {
-             const QString title = WhileOpen(p.main->MViscousFluid, [] { return Form2->Title->text(); });
-             WhileOpen(p.main->MPerfectLiquid, [] { return QString(); });
+             const QString title = WhileOpen(p, p.main->MViscousFluid, [&] { return p.dialog->Title->text(); });
+             WhileOpen(p, p.main->MPerfectLiquid, [] { return QString(); });
              return title;
          },
          QStringLiteral("@"),
          [](Pair& p) {
-             WhileOpen(p.main->MViscousFluid, [&] {
+             WhileOpen(p, p.main->MViscousFluid, [&] {
                  ExpectTitleHoldsText(p.dialog->Title);
                  return QString();
              });
-             WhileOpen(p.main->MPerfectLiquid, [] { return QString(); });
+             WhileOpen(p, p.main->MPerfectLiquid, [] { return QString(); });
          }},
         {"title parameters", "TForm1", "Параметры", "Parameters",
-         [](Pair& p) { return WhileOpen(p.main->MProperties, [] { return Form2->Title->text(); }); },
+         [](Pair& p) { return WhileOpen(p, p.main->MProperties, [&] { return p.dialog->Title->text(); }); },
          QStringLiteral("@"), [](Pair& p) { ExpectTitleHoldsText(p.dialog->Title); }},
         // The information lines, with the numbers as the locale writes them.
         {"velocity line", "InfoLines", "Скорость цилиндра равна:   ", "Cylinder speed:   ",
          [](Pair& p) {
              SetDecimalSeparator(u',');
-             PickVector(Phase::Velocity, false);
+             PickVector(p, Phase::Velocity, false);
              SetDecimalSeparator(u'.');
              return p.main->I_L1->text();
          },
          QStringLiteral("@") + "71,4285714285714;  Vx = 42,8571428571429;  Vy = 57,1428571428571",
-         [](Pair& p) { ExpectLineInsidePanel(p.main->I_L1); }},
+         [](Pair& p) { ExpectLineInsidePanel(p, p.main->I_L1); }},
         {"acceleration line", "InfoLines", "Ускорение цилиндра равно: ", "Cylinder acceleration: ",
          [](Pair& p) {
-             PickVector(Phase::Acceleration, true);
+             PickVector(p, Phase::Acceleration, true);
              return p.main->I_L2->text();
          },
          QStringLiteral("@") + "71.4285714285714;  Ax = 42.8571428571429;  Ay = 57.1428571428571",
-         [](Pair& p) { ExpectLineInsidePanel(p.main->I_L2); }},
+         [](Pair& p) { ExpectLineInsidePanel(p, p.main->I_L2); }},
         {"motion line", "InfoLines", "Скорость цилиндра равна:   ", "Cylinder speed:   ",
          [](Pair& p) {
-             Tick();
+             Tick(p);
              return p.main->I_L1->text();
          },
-         QStringLiteral("@") + "5; Vx = 3; Vy = 4", [](Pair& p) { ExpectLineInsidePanel(p.main->I_L1); }},
+         QStringLiteral("@") + "5; Vx = 3; Vy = 4", [](Pair& p) { ExpectLineInsidePanel(p, p.main->I_L1); }},
         // The settings dialog.
         {"dialog caption", "TForm2", "Настройки", "Settings", [](Pair& p) { return p.dialog->windowTitle(); },
          kBlanks34 + "@"},
@@ -601,9 +582,9 @@ TEST(Texts, EnglishWindowsHoldNoRussianAndRussianOnlyTheTable)
         SCOPED_TRACE(NameOf(language));
         Pair& pair = Use(language);
         // Every text set: both lines written, the dialog's title set.
-        PickVector(Phase::Velocity, false);
-        PickVector(Phase::Acceleration, true);
-        WhileOpen(pair.main->MProperties, [] { return QString(); });
+        PickVector(pair, Phase::Velocity, false);
+        PickVector(pair, Phase::Acceleration, true);
+        WhileOpen(pair, pair.main->MProperties, [] { return QString(); });
         const QStringList texts = TextsOf(pair.main) + TextsOf(pair.dialog);
         EXPECT_GT(texts.size(), 30);
         for (const QString& text : texts) {
