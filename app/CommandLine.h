@@ -12,7 +12,7 @@
 // started with no option: the 15.625 ms clock tick, Russian, the desktop's scale.
 struct StartOptions {
     // The system clock tick the animation timer follows, in milliseconds.
-    double tickMs = TimerCadence::kDefaultClockTickMs;
+    double tickMs = platform::TimerCadence::kDefaultClockTickMs;
     // The language of the interface.
     Language language = Language::Russian;
     // How many times as large the whole program is shown; nothing leaves the

@@ -9,7 +9,7 @@
 
 #include "app/PointerCapture.h"
 
-DrawingArea::DrawingArea(TImage& image, QWidget* parent) : QWidget(parent), image_(image)
+DrawingArea::DrawingArea(platform::TImage& image, QWidget* parent) : QWidget(parent), image_(image)
 {
     setMouseTracking(true);
     // Paints every pixel itself, so the window beneath is not repainted first.

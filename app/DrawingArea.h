@@ -26,7 +26,7 @@ class QPainter;
 class DrawingArea : public QWidget {
     Q_OBJECT
 public:
-    DrawingArea(TImage& image, QWidget* parent);
+    DrawingArea(platform::TImage& image, QWidget* parent);
 
     // The picture pixel under a pointer position given in the area's own
     // coordinates, on a screen of the given device pixel ratio: the pixel that
@@ -62,7 +62,7 @@ private:
     void TakeChanges(Paint when);
     void PaintEnlarged(QPainter& painter, const QTransform& toDevice, const QRect& area, const QColor& window);
 
-    TImage& image_;
+    platform::TImage& image_;
     bool leftPressed_ = false;
     ShownPicture shown_;
     bool showing_ = false;  // a ShowPicture is waiting for its handler to return

@@ -6,11 +6,13 @@
 #include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
 
+using platform::ReportError;
+
 std::unique_ptr<QMessageBox> MakeErrorBox(const QString& text, QWidget* parent)
 {
     auto box = std::make_unique<QMessageBox>(QMessageBox::Critical,
-                                             ApplicationTitle(QCoreApplication::applicationFilePath()), QString(),
-                                             QMessageBox::Ok, parent);
+                                             platform::ApplicationTitle(QCoreApplication::applicationFilePath()),
+                                             QString(), QMessageBox::Ok, parent);
     // Messages quote what the user typed or named ("'<b>' is not a valid
     // integer value"), which must not be taken for markup.
     box->setTextFormat(Qt::PlainText);
@@ -27,7 +29,7 @@ void ReportStartUpFailure()
 {
     try {
         throw;
-    } catch (const Exception& e) {
+    } catch (const platform::Exception& e) {
         ReportError(e.Message());
     } catch (...) {
         ReportError(QString());

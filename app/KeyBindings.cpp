@@ -37,7 +37,7 @@ void KeyBindings::Bind(const QList<QKeySequence>& keys, std::function<void()> ha
     auto* shortcut = new QShortcut(&window_);
     shortcut->setKeys(keys);
     shortcut->setContext(Qt::WindowShortcut);
-    const auto run = [handler = std::move(handler)] { Guarded(handler); };
+    const auto run = [handler = std::move(handler)] { platform::Guarded(handler); };
     connect(shortcut, &QShortcut::activated, this, run);
     // A key that the layout gives both as its Latin and its Cyrillic letter
     // matches both sequences of the one shortcut.

@@ -8,6 +8,7 @@
 
 class QKeySequence;
 class QShortcut;
+
 class TForm1;
 
 // Keys beside the mouse and the menu, each reaching the handler of what it

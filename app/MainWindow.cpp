@@ -29,6 +29,11 @@
 #include "settings/SettingsDialog.h"
 #include "widgets/TPanel.h"
 
+using platform::Guarded;
+using platform::RGBColor;
+using platform::TColor;
+using platform::ToQColor;
+
 namespace {
 constexpr TColor kPanelColour = RGBColor(95, 160, 160);
 constexpr TColor kInfoText = RGBColor(205, 179, 169);
@@ -39,7 +44,7 @@ QLabel* MakeInfoLabel(TPanel* panel, int top)
     auto* label = new QLabel(panel);
     panel->Place(label, 8, top, 0, 17);
     label->setFixedHeight(17);
-    QFont font(kSerifFamily);
+    QFont font(platform::kSerifFamily);
     font.setPixelSize(15);
     label->setFont(font);
     QPalette p = label->palette();
@@ -99,7 +104,7 @@ void TForm1::BuildLayout()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     move(159, 57);
-    QFont font(kSansFamily);
+    QFont font(platform::kSansFamily);
     font.setPixelSize(11);
     setFont(font);
 
@@ -109,7 +114,7 @@ void TForm1::BuildLayout()
     Client->installEventFilter(this);
     Client->setAutoFillBackground(true);
     QPalette p = Client->palette();
-    p.setColor(QPalette::Window, ToQColor(clSkyBlue));
+    p.setColor(QPalette::Window, ToQColor(platform::clSkyBlue));
     Client->setPalette(p);
     setCentralWidget(Client);
 
@@ -129,7 +134,7 @@ void TForm1::BuildLayout()
     I_L2 = MakeInfoLabel(Information, 24);
 
     // Disabled until the pointer dialogue starts the animation.
-    Timer = new TTimer(this);
+    Timer = new platform::TTimer(this);
     Timer->SetInterval(1);
 }
 
@@ -389,7 +394,7 @@ bool TForm1::TimerEnabled() const
     return Timer->Enabled();
 }
 
-TImage& TForm1::Area()
+platform::TImage& TForm1::Area()
 {
     return parts_->image;
 }

@@ -20,9 +20,12 @@ class QMenuBar;
 class DrawingArea;
 class TForm2;
 class TPanel;
-class TTimer;
 struct MainWindowScene;
 struct SceneState;
+
+namespace platform {
+class TTimer;
+}
 
 // The main window: the menu, the information panel with its two lines, the
 // drawing area and the animation timer. It hosts the pointer handlers, the
@@ -38,7 +41,7 @@ public:
     // The client area under the menu bar; the positions of the controls count from it.
     QWidget* Client;
     DrawingArea* Image;
-    TTimer* Timer;
+    platform::TTimer* Timer;
     QMenuBar* MainMenu;
     QMenu* MFile;
     QMenu* MSetting;
@@ -75,7 +78,7 @@ public:
     void ImageMouseDown(QObject* sender, MouseButton button);
 
     // MainWindowPort
-    TImage& Area() override;
+    platform::TImage& Area() override;
     void SetInfoLine1(const QString& text) override;
     void SetInfoLine2(const QString& text) override;
     void SetCursor(Cursor cursor) override;

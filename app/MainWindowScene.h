@@ -27,11 +27,11 @@ struct MainWindowScene {
         steps(state, settings, window, drawing, fluid),
         tick(state, window, drawing, fluid),
         viewMenu(state, view, fluid, tick, window),
-        tickReports([this] { return tick.StandingFailure(); }, ReportError)
+        tickReports([this] { return tick.StandingFailure(); }, platform::ReportError)
     {
     }
 
-    TImage image{810, 570};
+    platform::TImage image{810, 570};
     PictureSaveDialog saveDialog;
     SettingsReader settings;
     ViewState view;

@@ -1,9 +1,10 @@
 #pragma once
 
-class AccessKeys;
-class Hints;
 class QMenu;
 class QMenuBar;
+
+class AccessKeys;
+class Hints;
 class TForm1;
 
 // The menus' aids: a tooltip on each item saying what it does, shown while

@@ -68,8 +68,8 @@ bool IsPngPath(const QString& path)
     return path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
 }
 
-void ExportPictureTo(TBitmap& exportBuffer, const TImage& image, const QString& line1, const QString& line2,
-                     const QString& path)
+void ExportPictureTo(platform::TBitmap& exportBuffer, const platform::TImage& image, const QString& line1,
+                     const QString& line2, const QString& path)
 {
     exportBuffer.SetHeight(image.Height());
     exportBuffer.SetWidth(image.Width());

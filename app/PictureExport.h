@@ -48,5 +48,5 @@ bool IsPngPath(const QString& path);
 // buffer's fresh canvas, line1 at (15, 15) and line2 at (15, 30). The picture
 // itself is never changed. A failure to write is thrown (EFCreateError,
 // EWriteError) after the composing, so the buffer keeps the composed picture.
-void ExportPictureTo(TBitmap& exportBuffer, const TImage& image, const QString& line1, const QString& line2,
-                     const QString& path);
+void ExportPictureTo(platform::TBitmap& exportBuffer, const platform::TImage& image, const QString& line1,
+                     const QString& line2, const QString& path);

@@ -4,9 +4,10 @@
 
 #include "app/CommandLine.h"
 
-class TForm1;
-class TForm2;
 struct SceneState;
+class TForm2;
+
+class TForm1;
 
 // The program's two windows: the settings dialog, hidden, and the main window
 // it is handed to, with the timer following the clock tick of the options.

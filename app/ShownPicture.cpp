@@ -11,7 +11,7 @@ QRegion ShownPicture::Follow(const QImage& picture)
     return Follow(picture, {picture.rect()});
 }
 
-QRegion ShownPicture::Follow(TBitmap& picture)
+QRegion ShownPicture::Follow(platform::TBitmap& picture)
 {
     const std::vector<QRect> mayDiffer =
         followed_ == &picture ? picture.ChangedSince(mark_) : std::vector<QRect>{picture.Image().rect()};

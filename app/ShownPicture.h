@@ -7,7 +7,9 @@
 
 #include "platform/DrawnTiles.h"
 
+namespace platform {
 class TBitmap;
+}
 
 // The picture as the screen was last given it, kept so that a new picture
 // is shown by repainting only what differs. Compared in tiles: a tile with
@@ -21,14 +23,14 @@ public:
     QRegion Follow(const QImage& picture);
     // The same for a bitmap, comparing only what its canvas drew on since
     // this object last took it; the whole picture where that is not known.
-    QRegion Follow(TBitmap& picture);
+    QRegion Follow(platform::TBitmap& picture);
 
     // The pixels kept: always of Format_RGB32 and never shared with the
     // picture, so the picture's canvas draws on pixels of its own.
     const QImage& Pixels() const { return shown_; }
 
-    static constexpr int kTileWidth = DrawnTiles::kWidth;
-    static constexpr int kTileHeight = DrawnTiles::kHeight;
+    static constexpr int kTileWidth = platform::DrawnTiles::kWidth;
+    static constexpr int kTileHeight = platform::DrawnTiles::kHeight;
 
 private:
     // Follows the picture where it may differ from the pixels kept; the
@@ -38,6 +40,6 @@ private:
 
     QImage shown_;
     std::vector<unsigned char> dirty_;  // per tile, band by band: a pixel of it changed
-    const TBitmap* followed_ = nullptr;
+    const platform::TBitmap* followed_ = nullptr;
     std::uint64_t mark_ = 0;  // the followed bitmap's record of changes since
 };

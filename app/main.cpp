@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     // Matches the window to its launcher where the window system asks (Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.cylflow.Cylflow"));
     KeepNoQtSettings();
-    SetErrorSink(ShowErrorBox);
+    platform::SetErrorSink(ShowErrorBox);
     // Before any window: each takes its texts when it is built.
     const InterfaceLanguage language(commandLine.options.language);
     if (!language.Loaded())

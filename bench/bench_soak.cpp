@@ -123,7 +123,7 @@ int main(int argc, char** argv)
         return 2;
     }
     int failures = 0;
-    SetErrorSink([&failures](const QString& text) {
+    platform::SetErrorSink([&failures](const QString& text) {
         ++failures;
         std::fprintf(stderr, "bench_soak: a tick failed: %s\n", text.toLocal8Bit().constData());
     });

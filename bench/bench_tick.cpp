@@ -20,6 +20,8 @@
 #include "render/Cylinder.h"
 #include "tests/support/SceneFixture.h"
 
+using platform::clRed;
+
 namespace {
 
 // The repetition least disturbed by other work on the machine.
@@ -66,7 +68,7 @@ BENCHMARK(BM_Floor)->ComputeStatistics("min", Fastest);
 void BM_FillWholePicture(benchmark::State& st)
 {
     BenchScene scene;
-    TImage& image = scene.window.image;
+    platform::TImage& image = scene.window.image;
     for (auto _ : st) {
         image.AssignPicture(scene.state.Background);
         render::DrawCylinder(image.Picture(), 405, 285, clRed, true, 3, 0);

@@ -34,6 +34,8 @@
 #include "settings/SettingsDialog.h"
 #include "tests/support/MainWindowParts.h"
 
+using platform::TTimer;
+
 namespace {
 
 int MeasureMs = 5000;
@@ -342,7 +344,7 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     // A failure must not open a modal box that nobody closes.
-    SetErrorSink([](const QString& text) { std::fprintf(stderr, "reported: %s\n", qPrintable(text)); });
+    platform::SetErrorSink([](const QString& text) { std::fprintf(stderr, "reported: %s\n", qPrintable(text)); });
 
     // Made in the order, and wired the way, the program itself does it.
     SceneState scene;

@@ -26,6 +26,16 @@
 #include "platform/Exceptions.h"
 #include "tests/support/SceneFixture.h"
 
+using platform::clBlack;
+using platform::clBlue;
+using platform::clMaroon;
+using platform::clRed;
+using platform::clWhite;
+using platform::FillStyle;
+using platform::TBitmap;
+using platform::TCanvas;
+using platform::TColor;
+
 // ---- counted canvas primitives --------------------------------------------------
 // The linker sends the drawing code's calls of these through the wrappers.
 
@@ -36,24 +46,26 @@ std::uint64_t floodFills = 0;
 }  // namespace
 
 extern "C" {
-void __real__ZN7TCanvas6LineToEii(TCanvas* canvas, int x, int y);
-void __real__ZN7TCanvas7EllipseEiiii(TCanvas* canvas, int x1, int y1, int x2, int y2);
-void __real__ZN7TCanvas9FloodFillEiii9FillStyle(TCanvas* canvas, int x, int y, TColor colour, FillStyle style);
+void __real__ZN8platform7TCanvas6LineToEii(TCanvas* canvas, int x, int y);
+void __real__ZN8platform7TCanvas7EllipseEiiii(TCanvas* canvas, int x1, int y1, int x2, int y2);
+void __real__ZN8platform7TCanvas9FloodFillEiiiNS_9FillStyleE(TCanvas* canvas, int x, int y, TColor colour,
+                                                             FillStyle style);
 
-void __wrap__ZN7TCanvas6LineToEii(TCanvas* canvas, int x, int y)
+void __wrap__ZN8platform7TCanvas6LineToEii(TCanvas* canvas, int x, int y)
 {
     ++lineTos;
-    __real__ZN7TCanvas6LineToEii(canvas, x, y);
+    __real__ZN8platform7TCanvas6LineToEii(canvas, x, y);
 }
-void __wrap__ZN7TCanvas7EllipseEiiii(TCanvas* canvas, int x1, int y1, int x2, int y2)
+void __wrap__ZN8platform7TCanvas7EllipseEiiii(TCanvas* canvas, int x1, int y1, int x2, int y2)
 {
     ++ellipses;
-    __real__ZN7TCanvas7EllipseEiiii(canvas, x1, y1, x2, y2);
+    __real__ZN8platform7TCanvas7EllipseEiiii(canvas, x1, y1, x2, y2);
 }
-void __wrap__ZN7TCanvas9FloodFillEiii9FillStyle(TCanvas* canvas, int x, int y, TColor colour, FillStyle style)
+void __wrap__ZN8platform7TCanvas9FloodFillEiiiNS_9FillStyleE(TCanvas* canvas, int x, int y, TColor colour,
+                                                             FillStyle style)
 {
     ++floodFills;
-    __real__ZN7TCanvas9FloodFillEiii9FillStyle(canvas, x, y, colour, style);
+    __real__ZN8platform7TCanvas9FloodFillEiiiNS_9FillStyleE(canvas, x, y, colour, style);
 }
 }
 
@@ -286,11 +298,11 @@ std::optional<Failure> Run(Handler&& handler)
     try {
         handler();
         return std::nullopt;
-    } catch (const EConvertError& e) {
+    } catch (const platform::EConvertError& e) {
         return Failure{Kind::Convert, e.Message()};
-    } catch (const EZeroDivide& e) {
+    } catch (const platform::EZeroDivide& e) {
         return Failure{Kind::ZeroDivide, e.Message()};
-    } catch (const Exception& e) {
+    } catch (const platform::Exception& e) {
         return Failure{Kind::Other, e.Message()};
     } catch (const std::exception& e) {
         Fail(std::string("a handler let out an exception of no program error class: ") + e.what());
@@ -475,7 +487,7 @@ void MoveOnImage(Fuzzed& f, int X, int Y)
     if (!divisor) {
         e.failure = Failure{Kind::Convert, NotAnInteger(divisorText)};
     } else if (before == Phase::Placing) {
-        const TImage& area = sc.window.image;
+        const platform::TImage& area = sc.window.image;
         const auto fits = [&](std::int64_t r) {
             return X + r <= area.Width() && Y + r <= area.Height() && X - r >= 0 && Y - r >= 0;
         };
@@ -735,8 +747,8 @@ bool Blank(const QImage& image)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetDecimalSeparator(u'.');
-    SetErrorSink([](const QString&) { ++reportsSeen; });
+    platform::SetDecimalSeparator(u'.');
+    platform::SetErrorSink([](const QString&) { ++reportsSeen; });
     return 0;
 }
 

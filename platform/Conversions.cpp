@@ -12,6 +12,8 @@
 #include <locale.h>
 #include <string>
 
+namespace platform {
+
 namespace {
 
 char16_t SystemSeparator()
@@ -232,3 +234,5 @@ QString IntToStr(long long value)
 {
     return QString::number(value);
 }
+
+}  // namespace platform

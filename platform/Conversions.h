@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QString>
 
+namespace platform {
+
 // The decimal separator that StrToFloat accepts and FloatToStr writes. It
 // starts as the one of the user's locale; tests may set it.
 QChar DecimalSeparator();
@@ -33,3 +35,5 @@ long double StrToFloat(const QString& text);
 QString FloatToStr(long double value);
 // An integer in decimal, with a leading minus when negative.
 QString IntToStr(long long value);
+
+}  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/CpuFeatures.h"
 
+namespace platform {
+
 namespace {
 
 CpuFeatures Detected()
@@ -30,3 +32,5 @@ void ForgoCpuFeatures()
 {
     Usable() = CpuFeatures{};
 }
+
+}  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace platform {
+
 // The processor extensions that the canvas and the streamline drawing use for
 // their vector paths where the processor has them. Every path gives the same
 // pixels; only the speed differs.
@@ -16,3 +18,5 @@ const CpuFeatures& UsableCpuFeatures();
 // the paths of a processor without AVX2: the same compiled code that such a
 // processor runs. For tests; call it before anything is drawn.
 void ForgoCpuFeatures();
+
+}  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/DrawnTiles.h"
 
+namespace platform {
+
 void DrawnTiles::Reset(int width, int height)
 {
     columns_ = (std::max(width, 0) + kWidth - 1) / kWidth;
@@ -59,3 +61,5 @@ std::vector<QRect> DrawnTiles::Rects(Record record) const
     }
     return rects;
 }
+
+}  // namespace platform

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace platform {
+
 // What drawing touched on a picture, kept for two readers at once: the
 // bitmap, which puts back what was drawn since its pixels were another
 // bitmap's, and the screen, which compares only what changed since it last
@@ -121,3 +123,5 @@ private:
     std::uint8_t lost_ = SinceOrigin | SinceShown;
     qint64 key_ = 0;
 };
+
+}  // namespace platform

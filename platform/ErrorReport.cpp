@@ -6,6 +6,8 @@
 
 #include "platform/Exceptions.h"
 
+namespace platform {
+
 namespace {
 ErrorSink& Sink()
 {
@@ -76,3 +78,5 @@ void ReportCurrentException()
         ReportError(QString());
     }
 }
+
+}  // namespace platform

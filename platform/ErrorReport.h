@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+namespace platform {
+
 // The text of the error display: the message with a full stop added unless it
 // is empty or already ends with a full stop or a character below it in code order.
 QString ErrorDisplayText(const QString& message);
@@ -37,3 +39,5 @@ void Guarded(Handler&& handler)
         ReportCurrentException();
     }
 }
+
+}  // namespace platform

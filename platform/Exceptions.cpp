@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace platform {
+
 long double Divide(long double dividend, long double divisor)
 {
     if (divisor == 0) {
@@ -11,3 +13,5 @@ long double Divide(long double dividend, long double divisor)
     }
     return dividend / divisor;
 }
+
+}  // namespace platform

@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+namespace platform {
+
 // The program's own error classes. Every failure that a handler reports is one
 // of these, carrying the text that the error display shows.
 class Exception : public std::exception {
@@ -40,3 +42,5 @@ public:
 // Real division that fails the way the program relies on: 0/0 raises
 // EInvalidOp, any other value divided by 0 raises EZeroDivide.
 long double Divide(long double dividend, long double divisor);
+
+}  // namespace platform

@@ -4,6 +4,8 @@
 
 #include "platform/TColor.h"
 
+namespace platform {
+
 // The colour for Qt's palettes and dialogs.
 inline QColor ToQColor(TColor c)
 {
@@ -14,3 +16,5 @@ inline TColor FromQColor(const QColor& c)
 {
     return RGBColor(c.red(), c.green(), c.blue());
 }
+
+}  // namespace platform

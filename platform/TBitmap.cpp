@@ -14,6 +14,8 @@
 
 #include "platform/Exceptions.h"
 
+namespace platform {
+
 namespace {
 
 constexpr std::uint32_t kWhitePixel = 0xFFFFFFFFu;
@@ -231,3 +233,5 @@ void TBitmap::SaveToPngFile(const QString& path) const
     // Three bytes a pixel and no alpha channel: the PNG holds what the BMP holds.
     WriteWhole(path, Encoded(image_.convertToFormat(QImage::Format_RGB888), "png"));
 }
+
+}  // namespace platform

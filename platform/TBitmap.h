@@ -10,6 +10,8 @@
 #include "platform/DrawnTiles.h"
 #include "platform/TCanvas.h"
 
+namespace platform {
+
 // A picture of RGB32 pixels with a canvas made on first use. Assigning gives
 // the receiver pixels that are shared with the source until one side is drawn
 // on, and a fresh canvas (black solid pen of width 1, solid white brush).
@@ -71,3 +73,5 @@ private:
     std::uint64_t mark_ = 0;
     std::unique_ptr<TCanvas> canvas_;
 };
+
+}  // namespace platform

@@ -17,6 +17,8 @@
 #include <immintrin.h>
 #endif
 
+namespace platform {
+
 namespace {
 
 using i64 = std::int64_t;
@@ -697,3 +699,5 @@ TColor TCanvas::Pixel(int x, int y) const
         return clWhite;
     return FromPixel(reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y))[x]);
 }
+
+}  // namespace platform

@@ -10,6 +10,8 @@
 #include "platform/TFont.h"
 #include "platform/TPen.h"
 
+namespace platform {
+
 enum class FillStyle { Border };
 
 // Draws on the pixels of one image. Every primitive clips to the image at its
@@ -111,3 +113,5 @@ private:
     Pixels pixels_;
     LineColours colours_;
 };
+
+}  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace platform {
+
 // A colour value laid out as 0x00BBGGRR, as the settings store it.
 using TColor = std::int32_t;
 
@@ -35,3 +37,5 @@ constexpr TColor FromPixel(std::uint32_t p)
     return RGBColor(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
                     static_cast<int>(p & 0xFF));
 }
+
+}  // namespace platform

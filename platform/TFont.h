@@ -4,6 +4,8 @@
 
 #include "platform/TColor.h"
 
+namespace platform {
+
 // The font families the program asks for by name (Debian's fonts-liberation).
 inline const QString kSansFamily = QStringLiteral("Liberation Sans");
 inline const QString kSerifFamily = QStringLiteral("Liberation Serif");
@@ -14,3 +16,5 @@ struct TFont {
     int Size = 8;  // points
     TColor Color = clWindowText;
 };
+
+}  // namespace platform

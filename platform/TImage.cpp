@@ -1,5 +1,7 @@
 #include "platform/TImage.h"
 
+namespace platform {
+
 void TImage::SetWidth(int width)
 {
     width_ = width;
@@ -13,3 +15,5 @@ void TImage::SetHeight(int height)
     if (OnResize)
         OnResize();
 }
+
+}  // namespace platform

@@ -4,6 +4,8 @@
 
 #include "platform/TBitmap.h"
 
+namespace platform {
+
 // The drawing area as the program sees it: a control size and the picture it
 // shows. The two sizes are independent: resizing the control never resizes the
 // picture, which is shown at its own size from the top left corner.
@@ -31,3 +33,5 @@ private:
     int height_;
     TBitmap picture_;
 };
+
+}  // namespace platform

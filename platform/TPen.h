@@ -2,6 +2,8 @@
 
 #include "platform/TColor.h"
 
+namespace platform {
+
 enum class PenStyle { Solid, Dot };
 
 struct TPen {
@@ -9,3 +11,5 @@ struct TPen {
     int Width = 1;
     PenStyle Style = PenStyle::Solid;
 };
+
+}  // namespace platform

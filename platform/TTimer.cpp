@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+namespace platform {
+
 TTimer::Clock TTimer::SteadyClock()
 {
     return [] {
@@ -71,3 +73,5 @@ void TTimer::Wake()
     if (tick && OnTimer)
         OnTimer();
 }
+
+}  // namespace platform

@@ -7,6 +7,8 @@
 
 #include "platform/TimerCadence.h"
 
+namespace platform {
+
 // The class library's timer: OnTimer runs every Interval milliseconds while
 // Enabled, paced by the system clock tick as TimerCadence describes. Events
 // come through whatever event loop runs, modal loops included. Enabling starts
@@ -41,3 +43,5 @@ private:
     QTimer wake_;
     bool enabled_ = false;
 };
+
+}  // namespace platform

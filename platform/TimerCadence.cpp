@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace platform {
+
 void TimerCadence::SetClockTick(double milliseconds)
 {
     const double ns = std::round(milliseconds * 1e6);
@@ -33,3 +35,5 @@ bool TimerCadence::Wake(std::int64_t now)
         due_ = now + Period();
     return true;
 }
+
+}  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace platform {
+
 // When a timer that fires on the system clock tick falls due. Times are
 // nanoseconds on a monotonic clock. An interval up to the clock tick fires
 // once per clock tick; a longer one after the first whole number of clock
@@ -40,3 +42,5 @@ private:
     std::int64_t due_ = 0;
     bool running_ = false;
 };
+
+}  // namespace platform

@@ -6,7 +6,8 @@
 
 namespace render {
 
-void DrawArrowHead(TBitmap& bitmap, TColor colour, float x, float y, float angle, bool draw, int width)
+void DrawArrowHead(platform::TBitmap& bitmap, platform::TColor colour, float x, float y, float angle, bool draw,
+                   int width)
 {
     if (!draw)
         return;
@@ -16,7 +17,7 @@ void DrawArrowHead(TBitmap& bitmap, TColor colour, float x, float y, float angle
     const int y1 = Trunc32(std::sin(DegreesToRadians(a + 20)) * 11.0L + y);
     const int y2 = Trunc32(std::sin(DegreesToRadians(a - 20)) * 11.0L + y);
 
-    TCanvas& canvas = bitmap.Canvas();
+    platform::TCanvas& canvas = bitmap.Canvas();
     canvas.Pen.Color = colour;
     canvas.Pen.Width = width;
     const int tipX = Trunc32(x);

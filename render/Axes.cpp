@@ -2,11 +2,12 @@
 
 namespace render {
 
-void DrawAxes(TBitmap& bitmap, int x, int y, TColor colour, bool draw, int width, int areaWidth, int areaHeight)
+void DrawAxes(platform::TBitmap& bitmap, int x, int y, platform::TColor colour, bool draw, int width, int areaWidth,
+              int areaHeight)
 {
     if (!draw)
         return;
-    TCanvas& canvas = bitmap.Canvas();
+    platform::TCanvas& canvas = bitmap.Canvas();
     canvas.Pen.Color = colour;
     canvas.Pen.Width = width;
     canvas.MoveTo(x, 0);

@@ -7,6 +7,7 @@ namespace render {
 // A vertical line through x and a horizontal one through y across the whole
 // drawing area, whose control size (not the bitmap's) is given. With draw
 // false the canvas is not touched.
-void DrawAxes(TBitmap& bitmap, int x, int y, TColor colour, bool draw, int width, int areaWidth, int areaHeight);
+void DrawAxes(platform::TBitmap& bitmap, int x, int y, platform::TColor colour, bool draw, int width, int areaWidth,
+              int areaHeight);
 
 }  // namespace render

@@ -6,16 +6,16 @@
 
 namespace render {
 
-void DrawCylinder(TBitmap& bitmap, int x, int y, TColor colour, bool fill, int width, int radius)
+void DrawCylinder(platform::TBitmap& bitmap, int x, int y, platform::TColor colour, bool fill, int width, int radius)
 {
-    TCanvas& canvas = bitmap.Canvas();
+    platform::TCanvas& canvas = bitmap.Canvas();
     canvas.Pen.Color = colour;
     canvas.Pen.Width = width;
     const std::int64_t r = radius;
     canvas.Ellipse(Trunc32(x - r), Trunc32(y - r), Trunc32(x + r), Trunc32(y + r));
     if (fill) {
         canvas.Brush.Color = colour;
-        canvas.FloodFill(x, y, colour, FillStyle::Border);
+        canvas.FloodFill(x, y, colour, platform::FillStyle::Border);
     }
 }
 

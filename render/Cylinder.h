@@ -7,6 +7,6 @@ namespace render {
 // The circle of the given radius about (x, y): outlined with the pen, its
 // interior covered by the canvas's current brush, and flood-filled in the
 // colour on request (which leaves the brush in that colour).
-void DrawCylinder(TBitmap& bitmap, int x, int y, TColor colour, bool fill, int width, int radius);
+void DrawCylinder(platform::TBitmap& bitmap, int x, int y, platform::TColor colour, bool fill, int width, int radius);
 
 }  // namespace render

@@ -2,6 +2,11 @@
 
 #include "render/Particles.h"
 
+using platform::PenStyle;
+using platform::TBitmap;
+using platform::TCanvas;
+using platform::TColor;
+
 namespace render {
 
 void DrawFrameStreamlines(TBitmap& bitmap, const flow::FrameStreamlines& stream, flow::Vec2 offset, TColor colour,

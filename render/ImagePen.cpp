@@ -1,8 +1,11 @@
 #include "render/ImagePen.h"
 
+using platform::TCanvas;
+using platform::TImage;
+
 namespace render {
 
-void SetImagePen(TImage& image, int width, TColor colour)
+void SetImagePen(TImage& image, int width, platform::TColor colour)
 {
     TCanvas& canvas = image.Canvas();
     canvas.Pen.Width = width;

@@ -5,10 +5,10 @@
 namespace render {
 
 // The pen of the drawing area's canvas, for the shafts of the vectors.
-void SetImagePen(TImage& image, int width, TColor colour);
+void SetImagePen(platform::TImage& image, int width, platform::TColor colour);
 
 // A vector's shaft from (fromX, fromY) to (toX, toY), with the pen the canvas
 // holds; the end pixel is left unpainted.
-void DrawShaft(TImage& image, int fromX, int fromY, int toX, int toY);
+void DrawShaft(platform::TImage& image, int fromX, int fromY, int toX, int toY);
 
 }  // namespace render

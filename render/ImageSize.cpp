@@ -2,7 +2,7 @@
 
 namespace render {
 
-void SetImageSize(TImage& image, int height, int width)
+void SetImageSize(platform::TImage& image, int height, int width)
 {
     image.SetHeight(height);
     image.SetWidth(width);

@@ -5,6 +5,6 @@
 namespace render {
 
 // Sets the drawing area's control height, then its width.
-void SetImageSize(TImage& image, int height, int width);
+void SetImageSize(platform::TImage& image, int height, int width);
 
 }  // namespace render

@@ -8,6 +8,10 @@
 
 #include "render/DrawingMath.h"
 
+using platform::PenStyle;
+using platform::TBitmap;
+using platform::TCanvas;
+
 namespace render {
 
 int NearestPixel(double v)

@@ -15,6 +15,9 @@
 #include <emmintrin.h>
 #endif
 
+using platform::TCanvas;
+using platform::UsableCpuFeatures;
+
 namespace render {
 
 namespace {
@@ -399,13 +402,13 @@ void DrawMembersDefault(TCanvas& canvas, const Walk& walk, int cx, int cy, doubl
 
 }  // namespace
 
-void DrawStreamlines(TBitmap& bitmap, int cx, int cy, TColor colour, float count, int width,
+void DrawStreamlines(platform::TBitmap& bitmap, int cx, int cy, platform::TColor colour, float count, int width,
                      const FlowState& flow, const std::function<int()>& density)
 {
     TCanvas& canvas = bitmap.Canvas();
     canvas.Pen.Color = colour;
     canvas.Pen.Width = width;
-    canvas.Pen.Style = PenStyle::Dot;
+    canvas.Pen.Style = platform::PenStyle::Dot;
 
     // Stepping down by one while n > 1 draws exactly the members N .. 2 for a
     // whole N, and ends for every other N too (0, negative, fractional, NaN).

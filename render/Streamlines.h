@@ -21,7 +21,7 @@ struct FlowState {
 // centre at the flow's time that touch the line of motion there, each only
 // where it lies outside the cylinder. density() gives the density factor; it
 // is asked before the first point and not at all when no point is computed.
-void DrawStreamlines(TBitmap& bitmap, int cx, int cy, TColor colour, float count, int width,
+void DrawStreamlines(platform::TBitmap& bitmap, int cx, int cy, platform::TColor colour, float count, int width,
                      const FlowState& flow, const std::function<int()>& density);
 
 }  // namespace render

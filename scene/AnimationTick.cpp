@@ -16,18 +16,18 @@ void AnimationTick::TimerTimer()
     try {
         Tick();
         lastFailure_.clear();
-    } catch (const Exception& e) {
+    } catch (const platform::Exception& e) {
         if (e.Message() == lastFailure_)
             return;
         // Remember the failure only once it is actually shown, not when it
         // was dropped because another report was open.
-        if (ReportOpen())
+        if (platform::ReportOpen())
             return;
         lastFailure_ = e.Message();
         if (Report)
             Report(e.Message());
         else
-            ReportError(e.Message());
+            platform::ReportError(e.Message());
     }
 }
 
@@ -55,7 +55,7 @@ void AnimationTick::Draw(Line1 line1)
     if (vx != 0)
         state_.Heading = static_cast<double>(RadiansToDegrees(std::atan(static_cast<double>(vy / vx))));
 
-    TImage& image = window_.Area();
+    platform::TImage& image = window_.Area();
     image.AssignPicture(state_.Background);
     if (line1 == Line1::Motion)
         window_.SetInfoLine1(MotionLine(state_.Accel * t + state_.Speed, vx, vy));

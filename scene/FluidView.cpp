@@ -6,6 +6,9 @@
 #include "render/FrameStreamlines.h"
 #include "render/Particles.h"
 
+using platform::TBitmap;
+using platform::TImage;
+
 namespace {
 
 // Between the lines of the stream past the cylinder, in pixels of psi.

@@ -45,7 +45,7 @@ public:
     // of the placing point (px, py) on the screen, in the cylinder's frame the
     // stream past it and its stagnation points; then the paths and the
     // particles.
-    void DrawLayers(TBitmap& picture, int px, int py);
+    void DrawLayers(platform::TBitmap& picture, int px, int py);
     // The family step's drawing over the current picture, keeping the picture
     // it was drawn over.
     void DrawFamily();
@@ -60,7 +60,7 @@ private:
     const flow::ParticleField& FieldNow();
     flow::Motion MotionNow() const;
     flow::Vec2 Offset() const;
-    void DrawStream(TBitmap& picture, int px, int py);
+    void DrawStream(platform::TBitmap& picture, int px, int py);
 
     // The last stream drawn: in the cylinder's frame of a steady motion it
     // stands still on the screen, and is not computed again.

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+using platform::FloatToStr;
+
 namespace {
 // The words of the lines; the components' names are the same in every language.
 QString SpeedWords()

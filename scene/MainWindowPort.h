@@ -12,7 +12,7 @@ enum class Cursor { Default = 0, SizeAll = -22 };
 class MainWindowPort {
 public:
     virtual ~MainWindowPort() = default;
-    virtual TImage& Area() = 0;
+    virtual platform::TImage& Area() = 0;
     virtual void SetInfoLine1(const QString& text) = 0;
     virtual void SetInfoLine2(const QString& text) = 0;
     virtual void SetCursor(Cursor cursor) = 0;

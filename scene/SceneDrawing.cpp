@@ -6,6 +6,10 @@
 #include "render/ImagePen.h"
 #include "render/Streamlines.h"
 
+using platform::TBitmap;
+using platform::TColor;
+using platform::TImage;
+
 void SceneDrawing::DrawArrowHead(TBitmap& bitmap, TColor colour, float x, float y, float angle, bool draw, int width)
 {
     render::DrawArrowHead(bitmap, colour, x, y, angle, draw, width);

@@ -13,11 +13,12 @@ public:
     {
     }
 
-    void DrawArrowHead(TBitmap& bitmap, TColor colour, float x, float y, float angle, bool draw, int width);
-    void DrawAxes(TBitmap& bitmap, int x, int y, TColor colour, bool draw, int width);
-    void DrawCylinder(TBitmap& bitmap, int x, int y, TColor colour, bool fill, int width);
-    void DrawStreamlines(TBitmap& bitmap, int x, int y, TColor colour, float count, int width);
-    void SetImagePen(int width, TColor colour);
+    void DrawArrowHead(platform::TBitmap& bitmap, platform::TColor colour, float x, float y, float angle, bool draw,
+                       int width);
+    void DrawAxes(platform::TBitmap& bitmap, int x, int y, platform::TColor colour, bool draw, int width);
+    void DrawCylinder(platform::TBitmap& bitmap, int x, int y, platform::TColor colour, bool fill, int width);
+    void DrawStreamlines(platform::TBitmap& bitmap, int x, int y, platform::TColor colour, float count, int width);
+    void SetImagePen(int width, platform::TColor colour);
     // A vector's shaft on the drawing area, with the pen SetImagePen gave it.
     void DrawShaft(int fromX, int fromY, int toX, int toY);
 

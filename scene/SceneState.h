@@ -16,7 +16,7 @@ struct SceneState {
     double Time = 0.0;
 
     // Created empty with the state, in this order, and kept as long as it lives.
-    TBitmap Background;
-    TBitmap Snapshot;
-    TBitmap ExportBuffer;
+    platform::TBitmap Background;
+    platform::TBitmap Snapshot;
+    platform::TBitmap ExportBuffer;
 };

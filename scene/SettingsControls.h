@@ -17,5 +17,5 @@ public:
     virtual ~SettingsControls() = default;
     virtual QString Text(EditField field) const = 0;
     virtual bool Checked(CheckBox box) const = 0;
-    virtual TColor Colour(ColourButton button) const = 0;
+    virtual platform::TColor Colour(ColourButton button) const = 0;
 };

@@ -3,6 +3,8 @@
 #include "platform/Conversions.h"
 #include "platform/Exceptions.h"
 
+using platform::StrToInt;
+
 int SettingsReader::Radius() const
 {
     return StrToInt(controls_().Text(EditField::Radius));
@@ -12,14 +14,14 @@ std::optional<int> SettingsReader::RadiusIfNumber() const
 {
     try {
         return Radius();
-    } catch (const EConvertError&) {
+    } catch (const platform::EConvertError&) {
         return std::nullopt;
     }
 }
 
 float SettingsReader::NumLines() const
 {
-    return static_cast<float>(StrToFloat(controls_().Text(EditField::NumLines)));
+    return static_cast<float>(platform::StrToFloat(controls_().Text(EditField::NumLines)));
 }
 
 int SettingsReader::Divisor() const

@@ -29,10 +29,10 @@ public:
     bool Axes() const { return controls_().Checked(CheckBox::Axes); }
     bool InformationPanel() const { return controls_().Checked(CheckBox::InformationPanel); }
 
-    TColor CylinderColour() const { return controls_().Colour(ColourButton::Cylinder); }
-    TColor VectorColour() const { return controls_().Colour(ColourButton::Arrows); }
-    TColor StreamlineColour() const { return controls_().Colour(ColourButton::CurrentStreamlets); }
-    TColor AxesColour() const { return controls_().Colour(ColourButton::Axes); }
+    platform::TColor CylinderColour() const { return controls_().Colour(ColourButton::Cylinder); }
+    platform::TColor VectorColour() const { return controls_().Colour(ColourButton::Arrows); }
+    platform::TColor StreamlineColour() const { return controls_().Colour(ColourButton::CurrentStreamlets); }
+    platform::TColor AxesColour() const { return controls_().Colour(ColourButton::Axes); }
 
 private:
     Source controls_;

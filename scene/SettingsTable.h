@@ -41,14 +41,14 @@ struct CheckRow {
 
 struct ColourRow {
     ColourButton button;
-    TColor colour;
+    platform::TColor colour;
     Place place;
     int tab;
     const char* hint = nullptr;
 };
 
 // The vector colour: 12533939 as a colour value.
-constexpr TColor kVectorColour = RGBColor(179, 64, 191);
+constexpr platform::TColor kVectorColour = platform::RGBColor(179, 64, 191);
 static_assert(kVectorColour == 12533939);
 
 // Each in the order of its enumeration.
@@ -84,13 +84,13 @@ inline constexpr CheckRow kChecks[] = {
 };
 
 inline constexpr ColourRow kColourButtons[] = {
-    {ColourButton::Cylinder, clRed, {Group::ColorSettings, 8, 24, 65, 27}, 0,
+    {ColourButton::Cylinder, platform::clRed, {Group::ColorSettings, 8, 24, 65, 27}, 0,
      QT_TRANSLATE_NOOP("TForm2", "Выбрать цвет цилиндра")},
     {ColourButton::Arrows, kVectorColour, {Group::ColorSettings, 80, 24, 65, 27}, 1,
      QT_TRANSLATE_NOOP("TForm2", "Выбрать цвет векторов скорости и ускорения")},
-    {ColourButton::CurrentStreamlets, clBlue, {Group::ColorSettings, 152, 24, 81, 27}, 2,
+    {ColourButton::CurrentStreamlets, platform::clBlue, {Group::ColorSettings, 152, 24, 81, 27}, 2,
      QT_TRANSLATE_NOOP("TForm2", "Выбрать цвет линий тока")},
-    {ColourButton::Axes, clMaroon, {Group::ColorSettings, 240, 24, 81, 27}, 4,
+    {ColourButton::Axes, platform::clMaroon, {Group::ColorSettings, 240, 24, 81, 27}, 4,
      QT_TRANSLATE_NOOP("TForm2", "Выбрать цвет координатных осей")},
 };
 // clang-format on
@@ -208,11 +208,11 @@ constexpr bool Checked(CheckBox box)
     return settings_table::Row(box).checked;
 }
 
-constexpr TColor Colour(ColourButton button)
+constexpr platform::TColor Colour(ColourButton button)
 {
     return settings_table::Row(button).colour;
 }
 
-constexpr TColor kVectorColour = settings_table::kVectorColour;
+constexpr platform::TColor kVectorColour = settings_table::kVectorColour;
 
 }  // namespace defaults

@@ -8,6 +8,10 @@
 #include "render/VectorMath.h"
 #include "scene/InfoLines.h"
 
+using platform::Divide;
+using platform::IntToStr;
+using platform::TImage;
+
 void StepMachine::ImageMouseMove(Sender sender, int X, int Y)
 {
     const int divisor = settings_.Divisor();
@@ -77,7 +81,7 @@ void StepMachine::PickVector(Vector vector, int X, int Y, int divisor)
     image.AssignPicture(state_.Snapshot);
     if (vector == Vector::Velocity)
         window_.SetCursor(Cursor::Default);
-    const TColor colour = settings_.VectorColour();
+    const platform::TColor colour = settings_.VectorColour();
     drawing_.SetImagePen(2, colour);
     drawing_.DrawShaft(state_.CylinderX, state_.CylinderY, X, Y);
 

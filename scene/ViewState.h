@@ -21,5 +21,5 @@ struct ViewState {
     std::optional<flow::ParticleField> field;
     // The picture of the family step as it was before the family was drawn
     // on it, for redrawing that step with other choices.
-    TBitmap StillBase;
+    platform::TBitmap StillBase;
 };

@@ -19,6 +19,13 @@
 #include "scene/SettingsTable.h"
 #include "widgets/ClassicColours.h"
 
+using platform::Guarded;
+using platform::kSerifFamily;
+using platform::RGBColor;
+using platform::StrToInt;
+using platform::TColor;
+using platform::ToQColor;
+
 namespace {
 
 constexpr TColor kDialogColour = RGBColor(136, 240, 235);
@@ -134,7 +141,7 @@ std::optional<TColor> SystemColourDialog(QWidget* parent, TColor preset)
     const QColor chosen = QColorDialog::getColor(ToQColor(preset), parent);
     if (!chosen.isValid())
         return std::nullopt;
-    return FromQColor(chosen);
+    return platform::FromQColor(chosen);
 }
 
 }  // namespace
@@ -207,7 +214,7 @@ void TForm2::BuildLayout()
     // A place of its own on the screen rather than centred on the main window.
     move(482, 276);
     setFixedSize(338, 224);
-    setFont(FontOf(kSansFamily, 11));
+    setFont(FontOf(platform::kSansFamily, 11));
     Fill(this, kDialogColour);
 
     Title = new StaticText(QStringLiteral("Title"), this);
@@ -223,7 +230,7 @@ void TForm2::BuildLayout()
     Ch_CylinderBrush = MakeCheck(CheckBox::CylinderBrush, tr("Закраска цилиндра"));
     BC_Axes = MakeColourButton(ColourButton::Axes, tr("Оси"));
 
-    AcceptSettings = new TPanel(this, TPanel::Border::Single, clBackground);
+    AcceptSettings = new TPanel(this, TPanel::Border::Single, platform::clBackground);
     AcceptSettings->setGeometry(290, 160, 42, 41);
     SaveSetting = new GlyphButton(AcceptSettings);
     AcceptSettings->Place(SaveSetting, 6, 6, 27, 27);

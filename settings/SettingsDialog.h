@@ -60,9 +60,9 @@ public:
 
     // The colour picker: preset to its colour, it gives the confirmed colour
     // or nothing when cancelled. The system's colour dialog unless replaced.
-    std::function<std::optional<TColor>(TColor preset)> ColorDialog;
+    std::function<std::optional<platform::TColor>(platform::TColor preset)> ColorDialog;
     // The colour the picker opens on: black at first, then the last confirmed one.
-    TColor ColorDialogColor = clBlack;
+    platform::TColor ColorDialogColor = platform::clBlack;
 
     // Shows the dialog modally at its own place on the screen; returns when
     // the accept button closed it.
@@ -79,7 +79,7 @@ public:
 
     QString Text(EditField field) const override;
     bool Checked(CheckBox box) const override;
-    TColor Colour(ColourButton button) const override;
+    platform::TColor Colour(ColourButton button) const override;
 
 protected:
     void reject() override;

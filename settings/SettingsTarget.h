@@ -1,11 +1,13 @@
 #pragma once
 
+namespace platform {
 class TImage;
+}
 
 // What the settings dialog's accept applies to the main window.
 class SettingsTarget {
 public:
     virtual ~SettingsTarget() = default;
     virtual void SetInformationVisible(bool visible) = 0;
-    virtual TImage& Area() = 0;
+    virtual platform::TImage& Area() = 0;
 };

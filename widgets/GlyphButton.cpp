@@ -10,7 +10,7 @@ GlyphButton::GlyphButton(QWidget* parent) : QPushButton(parent)
     // A dialog makes its first auto-default button the default one, framed
     // as such; none of these is.
     setAutoDefault(false);
-    SetFontColor(clBlack);
+    SetFontColor(platform::clBlack);
 }
 
 void GlyphButton::keyPressEvent(QKeyEvent* event)
@@ -23,10 +23,10 @@ void GlyphButton::keyPressEvent(QKeyEvent* event)
     QPushButton::keyPressEvent(event);
 }
 
-void GlyphButton::SetFontColor(TColor colour)
+void GlyphButton::SetFontColor(platform::TColor colour)
 {
     fontColor_ = colour;
     QPalette p = palette();
-    p.setColor(QPalette::ButtonText, ToQColor(colour));
+    p.setColor(QPalette::ButtonText, platform::ToQColor(colour));
     setPalette(p);
 }

@@ -12,12 +12,12 @@ class GlyphButton : public QPushButton {
 public:
     explicit GlyphButton(QWidget* parent = nullptr);
 
-    TColor FontColor() const { return fontColor_; }
-    void SetFontColor(TColor colour);
+    platform::TColor FontColor() const { return fontColor_; }
+    void SetFontColor(platform::TColor colour);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    TColor fontColor_ = clBlack;
+    platform::TColor fontColor_ = platform::clBlack;
 };

@@ -19,12 +19,12 @@ QPalette ClassicFrames()
 }
 }  // namespace
 
-TPanel::TPanel(QWidget* parent, Border border, TColor colour)
-    : QFrame(parent), border_(border), colour_(colour)
+TPanel::TPanel(QWidget* parent, Border border, platform::TColor colour) :
+    QFrame(parent), border_(border), colour_(colour)
 {
     setFrameStyle(QFrame::NoFrame);
     QPalette p = palette();
-    p.setColor(QPalette::Window, ToQColor(colour));
+    p.setColor(QPalette::Window, platform::ToQColor(colour));
     setPalette(p);
     const int edge = ClientOrigin().x();
     setContentsMargins(edge, edge, edge, edge);

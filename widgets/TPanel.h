@@ -15,9 +15,9 @@ class TPanel : public QFrame {
 public:
     enum class Border { None, Single };
 
-    TPanel(QWidget* parent, Border border, TColor colour);
+    TPanel(QWidget* parent, Border border, platform::TColor colour);
 
-    TColor Color() const { return colour_; }
+    platform::TColor Color() const { return colour_; }
     Border BorderStyle() const { return border_; }
     // Where the client area starts, in the panel's own coordinates.
     QPoint ClientOrigin() const;
@@ -28,5 +28,5 @@ protected:
 
 private:
     Border border_;
-    TColor colour_;
+    platform::TColor colour_;
 };

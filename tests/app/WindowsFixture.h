@@ -34,9 +34,9 @@
 #include "tests/support/Reports.h"
 #include "tests/support/StartAnimation.h"
 
-inline QColor Rgb(TColor c)
+inline QColor Rgb(platform::TColor c)
 {
-    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+    return QColor(platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c));
 }
 
 // Where a control sits in its parent's client area.
@@ -47,31 +47,31 @@ inline QPoint ClientPos(const QWidget* w)
     return w->pos();
 }
 
-inline TColor PixelOf(QWidget* w, QPoint p)
+inline platform::TColor PixelOf(QWidget* w, QPoint p)
 {
     const QImage shot = w->grab().toImage();
-    return FromPixel(shot.pixel(p));
+    return platform::FromPixel(shot.pixel(p));
 }
 
 class Windows : public ::testing::Test {
 public:
     static void SetUpTestSuite()
     {
-        SetErrorSink([](const QString& text) { Reports().append(text); });
+        platform::SetErrorSink([](const QString& text) { Reports().append(text); });
         qApp->setQuitOnLastWindowClosed(false);
     }
 
-    static void TearDownTestSuite() { SetErrorSink({}); }
+    static void TearDownTestSuite() { platform::SetErrorSink({}); }
 
 protected:
     void SetUp() override
     {
-        SetDecimalSeparator(u'.');
+        platform::SetDecimalSeparator(u'.');
         Reports().clear();
         program_ = std::make_unique<ProgramUnderTest>();
         Form1 = program_->Form1;
         Form2 = program_->Form2;
-        Form2->ColorDialog = [](TColor) -> std::optional<TColor> {
+        Form2->ColorDialog = [](platform::TColor) -> std::optional<platform::TColor> {
             ADD_FAILURE() << "the colour picker ran";
             return std::nullopt;
         };

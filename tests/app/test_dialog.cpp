@@ -1,5 +1,13 @@
 #include "tests/app/WindowsFixture.h"
 
+using platform::clBlack;
+using platform::clBlue;
+using platform::clMaroon;
+using platform::FromPixel;
+using platform::RGBColor;
+using platform::TColor;
+using platform::TImage;
+
 // The settings dialog: its layout, texts and colours, its accept and the colour picker.
 
 namespace {
@@ -89,7 +97,7 @@ TEST_F(Windows, DialogTextsAndDefaults)
         EXPECT_EQ((fresh.*box)->isChecked(), checked) << text.toStdString();
     }
     const std::vector<std::tuple<GlyphButton * TForm2::*, QString, TColor>> buttons{
-        {&TForm2::BC_Cylinder, "Цилиндр", clRed},
+        {&TForm2::BC_Cylinder, "Цилиндр", platform::clRed},
         {&TForm2::BC_Arrows, "Вектор", RGBColor(179, 64, 191)},
         {&TForm2::BC_CurrentStreamlets, "Линии тока", clBlue},
         {&TForm2::BC_Axes, "Оси", clMaroon},
@@ -154,7 +162,7 @@ TEST_F(Windows, DialogFontsAndColours)
         EXPECT_EQ(look.widget->palette().color(look.role), Rgb(look.colour));
     }
     // The panels' colours as painted, away from their edges and children.
-    EXPECT_EQ(PixelOf(d->AcceptSettings, {37, 36}), clBackground);
+    EXPECT_EQ(PixelOf(d->AcceptSettings, {37, 36}), platform::clBackground);
     EXPECT_EQ(PixelOf(d->Properties, {270, 150}), RGBColor(136, 240, 235));
 }
 

@@ -14,6 +14,8 @@
 #include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
 
+using platform::SetErrorSink;
+
 namespace {
 
 // What the open message box showed.
@@ -56,7 +58,7 @@ std::optional<Shown> ReportThroughTheBox(const QString& message)
             box->done(0);
     });
     SetErrorSink(ShowErrorBox);
-    ReportError(message);
+    platform::ReportError(message);
     SetErrorSink({});
     return shown;
 }
@@ -99,9 +101,9 @@ TEST(StartUpFailure, ForeignErrorsShowAnEmptyMessage)
         QString shown;
     };
     const Row rows[] = {
-        {"conversion error", [] { throw EConvertError("'x' is not a valid integer value"); },
+        {"conversion error", [] { throw platform::EConvertError("'x' is not a valid integer value"); },
          "'x' is not a valid integer value."},
-        {"file creation error", [] { throw EFCreateError("/a/b.bmp"); }, "Cannot create file /a/b.bmp."},
+        {"file creation error", [] { throw platform::EFCreateError("/a/b.bmp"); }, "Cannot create file /a/b.bmp."},
         {"standard exception", [] { throw std::runtime_error("vector::_M_range_check"); }, ""},
         {"out of memory", [] { throw std::bad_alloc(); }, ""},
         {"anything else", [] { throw 42; }, ""},

@@ -23,6 +23,8 @@
 #include "scene/HintText.h"
 #include "tests/support/ProgramUnderTest.h"
 
+using platform::SetErrorSink;
+
 // The keys beside the mouse and the menu, the menus' access keys and the
 // hints, on the real windows.
 

@@ -1,5 +1,9 @@
 #include "tests/app/WindowsFixture.h"
 
+using platform::RGBColor;
+using platform::SetErrorSink;
+using platform::TColor;
+
 // The main window: its start-up, layout and menu, and the animation behind the dialog.
 
 namespace {
@@ -12,7 +16,7 @@ TEST_F(Windows, ActivationRunsOnceWhateverShowsTheWindowAgain)
     // A cylinder placed by a move: the picture must survive what follows.
     QTest::mouseMove(Window(), InImage(200, 200));
     const QImage drawn = Form1->Area().Picture().Image().copy();
-    ASSERT_GT(CountPixels(drawn, clRed), 0);
+    ASSERT_GT(CountPixels(drawn, platform::clRed), 0);
 
     Form1->hide();
     Form1->show();
@@ -213,7 +217,7 @@ TEST_F(Windows, TicksRunBehindTheDialogAndReadItAsItStands)
         ASSERT_TRUE(Until([&] { return Scene().Time >= t0 + 2; }));
         const QImage& picture = Form1->Area().Picture().Image();
         EXPECT_GT(CountPixels(picture, fresh), 0);
-        EXPECT_EQ(CountPixels(picture, clBlue), 0);
+        EXPECT_EQ(CountPixels(picture, platform::clBlue), 0);
     });
     // Choosing the mode touched neither the scene nor the timer.
     EXPECT_EQ(Scene().Step, Phase::Running);

@@ -1,5 +1,9 @@
 #include "tests/app/WindowsFixture.h"
 
+using platform::clRed;
+using platform::clWhite;
+using platform::FromPixel;
+
 // The pointer on the main window: clicks, presses, moves and what captures them.
 
 namespace {
@@ -169,7 +173,7 @@ TEST_F(Windows, MoveThatFailsPartWayShowsWhatItDrew)
     const auto onScreen = [this](int x, int y) {
         const QPoint at = Form1->Image->mapTo(Form1, QPoint(x, y));
         const QImage shot = Form1->screen()->grabWindow(Form1->winId(), at.x(), at.y(), 1, 1).toImage();
-        return shot.isNull() ? TColor(clWhite) : FromPixel(shot.pixel(0, 0));
+        return shot.isNull() ? platform::TColor(clWhite) : FromPixel(shot.pixel(0, 0));
     };
     QTest::mouseMove(Window(), InImage(200, 300));
     QTest::mouseClick(Window(), Qt::LeftButton, {}, InImage(200, 300));
@@ -225,7 +229,7 @@ TEST_F(Windows, DrawingAreaShowsTheWindowCursor)
 TEST_F(Windows, PictureShowsAtItsOwnSizeFromTheTopLeft)
 {
     // A picture with a mark at each corner of a 100 x 80 box at (0, 0).
-    TCanvas& c = Form1->Area().Canvas();
+    platform::TCanvas& c = Form1->Area().Canvas();
     c.Pen.Color = clRed;
     c.MoveTo(0, 0);
     c.LineTo(100, 0);
@@ -243,7 +247,7 @@ TEST_F(Windows, PictureShowsAtItsOwnSizeFromTheTopLeft)
             EXPECT_EQ(FromPixel(shown.pixel(p)), FromPixel(picture.pixel(p))) << p.x() << "," << p.y();
         // Beyond the picture, the window's colour.
         if (area.width() > 810) {
-            EXPECT_EQ(FromPixel(shown.pixel(812, 572)), RGBColor(166, 202, 240));
+            EXPECT_EQ(FromPixel(shown.pixel(812, 572)), platform::RGBColor(166, 202, 240));
         }
     }
 }

@@ -15,6 +15,8 @@
 #include "tests/support/MainWindowParts.h"
 #include "tests/support/ProgramUnderTest.h"
 
+using platform::SetErrorSink;
+
 // The windows on a screen that Qt scales by 2, as `cylflow --scale=2` makes
 // it (the test runs with QT_SCALE_FACTOR=2).
 
@@ -61,13 +63,13 @@ TEST(PicturePixel, IsWhatTheAreaShowsAtEveryRatio)
     palette.setColor(QPalette::Window, QColor(166, 202, 240));
     window.setPalette(palette);
     // A picture of 40 x 30 pixels of colours of their own, in an area of 44 x 34.
-    TImage image(44, 34);
-    TBitmap& picture = image.Picture();
+    platform::TImage image(44, 34);
+    platform::TBitmap& picture = image.Picture();
     picture.SetWidth(40);
     picture.SetHeight(30);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) {
-            picture.Canvas().Pen.Color = RGBColor(x * 6, y * 8, 100);
+            picture.Canvas().Pen.Color = platform::RGBColor(x * 6, y * 8, 100);
             picture.Canvas().MoveTo(x, y);
             picture.Canvas().LineTo(x + 1, y);
         }

@@ -14,6 +14,8 @@
 #include "settings/SettingsDialog.h"
 #include "tests/support/ProgramUnderTest.h"
 
+using platform::SetErrorSink;
+
 // The drawing area as the screen shows it (the window's backing store on the
 // offscreen platform) against the picture, pixel for pixel, while only what
 // changed is repainted. Run at the scale QT_SCALE_FACTOR gives.
@@ -202,8 +204,8 @@ TEST_F(ScreenEqualsPicture, PictureChangedWithoutAskingShowsAtTheNextPaint)
 {
     Move(400, 300);
     ExpectShown("placed");
-    TCanvas& canvas = Form1->Area().Canvas();
-    canvas.Pen.Color = clBlack;
+    platform::TCanvas& canvas = Form1->Area().Canvas();
+    canvas.Pen.Color = platform::clBlack;
     canvas.MoveTo(10, 10);
     canvas.LineTo(700, 500);
     Form1->Image->update(QRect(0, 0, 20, 20));

@@ -10,6 +10,9 @@
 #include "app/ShownPicture.h"
 #include "platform/TBitmap.h"
 
+using platform::PenStyle;
+using platform::RGBColor;
+
 // What a new picture changed against the one kept, in tiles of 32 x 16,
 // on a picture of one colour and on one of many.
 
@@ -125,7 +128,7 @@ TEST(ShownPicture, FollowsABitmapThroughEveryKindOfChange)
 {
     std::mt19937 random(20);
     const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    TBitmap background, snapshot, picture;
+    platform::TBitmap background, snapshot, picture;
     background.SetWidth(150);
     background.SetHeight(100);
     background.Canvas().MoveTo(0, 50);
@@ -136,7 +139,7 @@ TEST(ShownPicture, FollowsABitmapThroughEveryKindOfChange)
 
     for (int step = 0; step < 1500; ++step) {
         const int x = pick(-40, 190), y = pick(-40, 140);
-        TCanvas& canvas = picture.Canvas();
+        platform::TCanvas& canvas = picture.Canvas();
         canvas.Pen.Color = RGBColor(pick(0, 255), 0, pick(0, 255));
         canvas.Pen.Width = pick(1, 4);
         canvas.Pen.Style = pick(0, 1) ? PenStyle::Dot : PenStyle::Solid;
@@ -154,7 +157,7 @@ TEST(ShownPicture, FollowsABitmapThroughEveryKindOfChange)
             break;
         case 3:
             what = "a fill";
-            canvas.FloodFill(pick(0, 149), pick(0, 99), canvas.Pen.Color, FillStyle::Border);
+            canvas.FloodFill(pick(0, 149), pick(0, 99), canvas.Pen.Color, platform::FillStyle::Border);
             break;
         case 4:
             what = "a text";

@@ -13,7 +13,7 @@ bool AllWhite(const QImage& image)
 {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (FromPixel(image.pixel(x, y)) != clWhite)
+            if (platform::FromPixel(image.pixel(x, y)) != platform::clWhite)
                 return false;
     return true;
 }
@@ -22,7 +22,7 @@ TEST(StartUp, WindowsInOrderOneActivationAndTheBitmapsKeptWithTheScene)
 {
     // The scene's bitmaps exist, empty, before any window.
     SceneState scene;
-    for (const TBitmap* bitmap : {&scene.Background, &scene.Snapshot, &scene.ExportBuffer})
+    for (const platform::TBitmap* bitmap : {&scene.Background, &scene.Snapshot, &scene.ExportBuffer})
         EXPECT_EQ(bitmap->Width(), 0);
 
     // The dialog comes first, hidden, and is handed to the main window, which

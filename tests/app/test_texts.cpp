@@ -37,6 +37,9 @@
 #include "tests/support/MainWindowParts.h"
 #include "tests/support/ProgramUnderTest.h"
 
+using platform::SetDecimalSeparator;
+using platform::SetErrorSink;
+
 // Test failures show the texts themselves.
 void PrintTo(const QString& text, std::ostream* os)
 {

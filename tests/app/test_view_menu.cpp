@@ -15,12 +15,12 @@
 
 namespace {
 
-int CountPixels(const QImage& image, TColor colour)
+int CountPixels(const QImage& image, platform::TColor colour)
 {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            n += FromPixel(image.pixel(x, y)) == colour;
+            n += platform::FromPixel(image.pixel(x, y)) == colour;
     return n;
 }
 
@@ -81,7 +81,7 @@ TEST(ViewMenu, ItemsReachTheViewAndRedrawAtOnceButNotThroughTheClickHandler)
     TForm1* f = program.Form1;
     ASSERT_TRUE(program.Show());
     ToTheFamily(program);
-    TImage& area = f->Area();
+    platform::TImage& area = f->Area();
     const QImage family = area.Picture().Image().copy();
     // The shared click handler knows nothing of them.
     f->ImageClick(f->MParticles);

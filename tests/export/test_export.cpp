@@ -32,6 +32,10 @@
 #include "tests/support/MainWindowParts.h"
 #include "tests/support/ProgramUnderTest.h"
 
+using platform::EWriteError;
+using platform::SetErrorSink;
+using platform::TBitmap;
+
 namespace {
 
 constexpr int kWidth = 810;
@@ -43,9 +47,9 @@ void Paint(TBitmap& picture, int width = kWidth, int height = kHeight)
 {
     picture.SetWidth(width);
     picture.SetHeight(height);
-    TCanvas& canvas = picture.Canvas();
+    platform::TCanvas& canvas = picture.Canvas();
     for (int y = 0; y < height; ++y) {
-        canvas.Pen.Color = RGBColor(30 + y % 200, 60 + (y * 7) % 150, 90 + (y * 13) % 120);
+        canvas.Pen.Color = platform::RGBColor(30 + y % 200, 60 + (y * 7) % 150, 90 + (y * 13) % 120);
         canvas.MoveTo(0, y);
         canvas.LineTo(width, y);
     }
@@ -130,7 +134,7 @@ protected:
     QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
 
     QTemporaryDir dir;
-    TImage image{kWidth, kHeight};
+    platform::TImage image{kWidth, kHeight};
     TBitmap buffer;
     QImage before;
 };
@@ -383,7 +387,7 @@ TEST_P(ExportRefusedTest, CannotCreateFileAndNothingIsLeft)
     try {
         ExportPictureTo(buffer, image, QStringLiteral("400 : 300"), QString(), path);
         FAIL() << "no error for " << path.toStdString();
-    } catch (const EFCreateError& e) {
+    } catch (const platform::EFCreateError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Cannot create file ") + path);
     }
     EXPECT_EQ(Files(), filesBefore);

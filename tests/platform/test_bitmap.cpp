@@ -22,6 +22,24 @@
 #include "platform/Exceptions.h"
 #include "platform/TBitmap.h"
 
+using platform::BlueOf;
+using platform::clBlack;
+using platform::clBlue;
+using platform::clRed;
+using platform::clWhite;
+using platform::EWriteError;
+using platform::FillStyle;
+using platform::FromPixel;
+using platform::GreenOf;
+using platform::PenStyle;
+using platform::RedOf;
+using platform::RGBColor;
+using platform::TBitmap;
+using platform::TCanvas;
+using platform::TColor;
+using platform::TFont;
+using platform::TPen;
+
 namespace {
 
 // A colour of its own for every pixel of a small picture.
@@ -208,8 +226,8 @@ TEST(BitmapAssignCanvas, CopyStartsWithAFreshCanvas)
     // A canvas made before the assignment stays usable and starts over too.
     TBitmap used;
     TCanvas& usedCanvas = used.Canvas();
-    usedCanvas.Pen = TPen{clMaroon, 4, PenStyle::Dot};
-    usedCanvas.Brush.Color = clOlive;
+    usedCanvas.Pen = TPen{platform::clMaroon, 4, PenStyle::Dot};
+    usedCanvas.Brush.Color = platform::clOlive;
     usedCanvas.Font.Size = 20;
     usedCanvas.MoveTo(3, 3);
     used.Assign(*source);
@@ -587,7 +605,7 @@ TEST(BitmapFile, UncreatableFileThrowsAndLeavesNothing)
         try {
             bitmap->SaveToFile(path);
             ADD_FAILURE() << "no error for " << path.toStdString();
-        } catch (const EFCreateError& e) {
+        } catch (const platform::EFCreateError& e) {
             EXPECT_EQ(e.Message(), QStringLiteral("Cannot create file ") + path);
         }
     }

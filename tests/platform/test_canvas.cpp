@@ -17,6 +17,22 @@
 
 #include "platform/TBitmap.h"
 
+using platform::clBlack;
+using platform::clBlue;
+using platform::clMaroon;
+using platform::clOlive;
+using platform::clRed;
+using platform::clWhite;
+using platform::FillStyle;
+using platform::FromPixel;
+using platform::PenStyle;
+using platform::RGBColor;
+using platform::TBitmap;
+using platform::TCanvas;
+using platform::TColor;
+using platform::ToPixel;
+using platform::TPen;
+
 namespace {
 
 using Art = std::vector<std::string>;

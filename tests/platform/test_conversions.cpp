@@ -14,6 +14,12 @@
 #include <string>
 #include <vector>
 
+using platform::DecimalSeparator;
+using platform::FloatToStr;
+using platform::SetDecimalSeparator;
+using platform::StrToFloat;
+using platform::StrToInt;
+
 namespace {
 
 // Every test leaves the separator as it found it, so the starting value can be
@@ -33,7 +39,7 @@ std::optional<std::string> ConvertErrorOf(Call&& call)
 {
     try {
         call();
-    } catch (const EConvertError& e) {
+    } catch (const platform::EConvertError& e) {
         return e.Message().toStdString();
     }
     return std::nullopt;
@@ -371,7 +377,7 @@ TEST_F(Conversions, IntToStrWritesDecimal)
         {LLONG_MIN, "-9223372036854775808"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(IntToStr(row.value).toStdString(), row.text);
+        EXPECT_EQ(platform::IntToStr(row.value).toStdString(), row.text);
 }
 
 TEST(Divide, FailsOnAZeroDivisorAndDividesOtherwise)
@@ -403,13 +409,13 @@ TEST(Divide, FailsOnAZeroDivisorAndDividesOtherwise)
         const std::string label = std::to_string(static_cast<double>(row.dividend)) + " / " +
                                   std::to_string(static_cast<double>(row.divisor));
         try {
-            const long double q = Divide(row.dividend, row.divisor);
+            const long double q = platform::Divide(row.dividend, row.divisor);
             EXPECT_EQ(row.outcome, Outcome::Value) << label;
             EXPECT_EQ(q, row.quotient) << label;
-        } catch (const EInvalidOp& e) {
+        } catch (const platform::EInvalidOp& e) {
             EXPECT_EQ(row.outcome, Outcome::InvalidOp) << label;
             EXPECT_EQ(e.Message().toStdString(), "Invalid floating point operation");
-        } catch (const EZeroDivide& e) {
+        } catch (const platform::EZeroDivide& e) {
             EXPECT_EQ(row.outcome, Outcome::ZeroDivide) << label;
             EXPECT_EQ(e.Message().toStdString(), "Floating point division by zero");
         }

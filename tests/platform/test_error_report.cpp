@@ -6,6 +6,13 @@
 #include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
 
+using platform::ApplicationTitle;
+using platform::EInvalidOp;
+using platform::EZeroDivide;
+using platform::Guarded;
+using platform::ReportOpen;
+using platform::SetErrorSink;
+
 namespace {
 
 TEST(ErrorDisplayText, AddsFullStopOnlyWhereNeeded)
@@ -26,7 +33,7 @@ TEST(ErrorDisplayText, AddsFullStopOnlyWhereNeeded)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.message);
-        EXPECT_EQ(ErrorDisplayText(QString::fromUtf8(row.message)), QString::fromUtf8(row.shown));
+        EXPECT_EQ(platform::ErrorDisplayText(QString::fromUtf8(row.message)), QString::fromUtf8(row.shown));
     }
 }
 
@@ -43,7 +50,7 @@ TEST(ReportError, GuardReportsOwnAndForeignErrorsAndSwallowsThem)
     QStringList shown;
     SetErrorSink([&](const QString& text) { shown << text; });
     Guarded([] { throw EZeroDivide(); });
-    Guarded([] { throw EConvertError("'q' is not a valid integer value"); });
+    Guarded([] { throw platform::EConvertError("'q' is not a valid integer value"); });
     Guarded([] { throw std::runtime_error("boom"); });
     Guarded([] { throw 42; });
     bool ran = false;

@@ -9,6 +9,9 @@
 #include "platform/TimerCadence.h"
 #include "tests/support/TestHelpers.h"
 
+using platform::TimerCadence;
+using platform::TTimer;
+
 namespace {
 constexpr std::int64_t kMs = 1'000'000;
 constexpr std::int64_t kTick = 15'625'000;  // the default clock tick, in nanoseconds

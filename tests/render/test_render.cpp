@@ -14,6 +14,16 @@
 #include "render/ImageSize.h"
 #include "render/Streamlines.h"
 
+using platform::clBlue;
+using platform::clMaroon;
+using platform::clRed;
+using platform::clWhite;
+using platform::PenStyle;
+using platform::StrToInt;
+using platform::TBitmap;
+using platform::TCanvas;
+using platform::TColor;
+
 using namespace render;
 
 namespace {
@@ -31,7 +41,7 @@ std::vector<QPoint> Painted(const TBitmap& b)
     const QImage& img = b.Image();
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            if (FromPixel(img.pixel(x, y)) != clWhite)
+            if (platform::FromPixel(img.pixel(x, y)) != clWhite)
                 out.push_back({x, y});
     return out;
 }
@@ -71,7 +81,7 @@ TEST(DrawSwitches, OffLeavesCanvasAndPenUntouched)
     DrawArrowHead(b, clRed, 20, 20, 45, false, 3);
     DrawAxes(b, 10, 10, clRed, false, 2, 50, 40);
     EXPECT_TRUE(Painted(b).empty());
-    EXPECT_EQ(b.Canvas().Pen.Color, clBlack);
+    EXPECT_EQ(b.Canvas().Pen.Color, platform::clBlack);
     EXPECT_EQ(b.Canvas().Pen.Width, 1);
 }
 
@@ -493,7 +503,7 @@ TEST(Streamlines, DensityThatIsNoNumberFailsBeforeAnyPoint)
     try {
         DrawStreamlines(b, 100, 100, clBlue, 80, 1, StillFlow(), [] { return StrToInt("x"); });
         FAIL() << "no error";
-    } catch (const EConvertError& e) {
+    } catch (const platform::EConvertError& e) {
         EXPECT_EQ(e.Message(), "'x' is not a valid integer value");
     }
     EXPECT_TRUE(Painted(b).empty());
@@ -502,7 +512,7 @@ TEST(Streamlines, DensityThatIsNoNumberFailsBeforeAnyPoint)
 
 TEST(ImagePen, SetsTheDrawingAreaPenAndSizeInOrder)
 {
-    TImage image(810, 570);
+    platform::TImage image(810, 570);
     TBitmap blank;
     Blank(blank);
     image.AssignPicture(blank);
@@ -534,8 +544,8 @@ TEST(DrawingMath, HalfTurnReads180point0913)
     const double halfTurn = static_cast<double>(RadiansToDegrees(std::acos(-1.0)));
     // pi * 180 / 3.14, with the 64-bit pi and the 64-bit 1/3.14.
     EXPECT_EQ(halfTurn, 180.09129861342763);
-    SetDecimalSeparator(u'.');
-    EXPECT_EQ(FloatToStr(halfTurn), "180.091298613428");
+    platform::SetDecimalSeparator(u'.');
+    EXPECT_EQ(platform::FloatToStr(halfTurn), "180.091298613428");
 }
 
 }  // namespace

@@ -14,6 +14,12 @@
 #include "render/FrameStreamlines.h"
 #include "render/Particles.h"
 
+using platform::clBlue;
+using platform::clRed;
+using platform::FromPixel;
+using platform::TBitmap;
+using platform::TColor;
+
 using flow::Vec2;
 using namespace render;
 
@@ -34,7 +40,7 @@ std::vector<std::string> Ascii(const TBitmap& b, TColor colour, char letter)
         std::string row;
         for (int x = 0; x < b.Width(); ++x) {
             const TColor c = FromPixel(b.Image().pixel(x, y));
-            row += c == clWhite ? '.' : c == colour ? letter : '?';
+            row += c == platform::clWhite ? '.' : c == colour ? letter : '?';
         }
         rows.push_back(row);
     }
@@ -208,7 +214,7 @@ TEST(DrawParticlePaths, PaintTheJoinedCornersExactlyAfterALongRun)
             Blank(drawn, 810, 570);
             Blank(joined, 810, 570);
             DrawParticlePaths(drawn, field, frame, offset);
-            TCanvas& c = joined.Canvas();
+            platform::TCanvas& c = joined.Canvas();
             c.Pen.Color = kPathColour;
             c.Pen.Width = 1;
             field.ForEach([&](const flow::ParticleField::Particle& p) {

@@ -37,7 +37,7 @@ namespace robustness {
 
 constexpr int kWidth = 810;
 constexpr int kHeight = 570;
-constexpr TColor kVectorColour = defaults::kVectorColour;
+constexpr platform::TColor kVectorColour = defaults::kVectorColour;
 
 inline std::unique_ptr<ProgramUnderTest>& CurrentProgram()
 {
@@ -56,13 +56,13 @@ class RealWindows : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        SetErrorSink([](const QString& text) { Reports().append(text); });
+        platform::SetErrorSink([](const QString& text) { Reports().append(text); });
         qApp->setQuitOnLastWindowClosed(false);
     }
     void TearDown() override
     {
         CurrentProgram().reset();
-        SetErrorSink(nullptr);
+        platform::SetErrorSink(nullptr);
     }
 };
 
@@ -82,7 +82,7 @@ inline QAction* ItemShowing(EditField field)
 // defaults, the drawing area blank, no report pending.
 inline void FreshProgram()
 {
-    SetDecimalSeparator(u'.');
+    platform::SetDecimalSeparator(u'.');
     CurrentProgram().reset();
     CurrentProgram() = std::make_unique<ProgramUnderTest>();
     Reports().clear();
@@ -142,15 +142,15 @@ inline const QImage& Picture()
     return Program().Form1->Area().Picture().Image();
 }
 
-inline bool PixelIs(int x, int y, TColor colour)
+inline bool PixelIs(int x, int y, platform::TColor colour)
 {
     const QImage& p = Picture();
-    return x >= 0 && y >= 0 && x < p.width() && y < p.height() && FromPixel(p.pixel(x, y)) == colour;
+    return x >= 0 && y >= 0 && x < p.width() && y < p.height() && platform::FromPixel(p.pixel(x, y)) == colour;
 }
 
 // Some pixel of the 5 x 5 square about (x, y) has the colour: the centre
 // itself may lie on an axis or be the whole of a tiny cylinder.
-inline bool ColourNear(int x, int y, TColor colour)
+inline bool ColourNear(int x, int y, platform::TColor colour)
 {
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx)

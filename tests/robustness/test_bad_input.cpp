@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using platform::clRed;
+
 using namespace robustness;
 
 namespace {
@@ -83,7 +85,7 @@ Outcome RunExperiment(const Experiment& e, const QString& path)
     Click();
 
     Move(vx + 1, vy);
-    o.family = CountPixels(Picture(), clBlue) > 0;
+    o.family = CountPixels(Picture(), platform::clBlue) > 0;
     Click();
 
     Move(vx + 2, vy);

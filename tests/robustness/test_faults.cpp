@@ -20,6 +20,8 @@
 #include <unistd.h>
 #include <vector>
 
+using platform::SetErrorSink;
+
 using namespace robustness;
 
 namespace {
@@ -250,7 +252,7 @@ TEST_F(FailingTicks, NumberOfLinesThatIsNoNumberIsReportedOncePerRun)
         QTest::keyClicks(lines, "80");
         const double mended = Program().Scene().Time;
         ASSERT_TRUE(Until([&] { return Program().Scene().Time >= mended + 3; }));
-        EXPECT_GT(CountPixels(Picture(), clBlue), 0) << "no streamlines after mending";
+        EXPECT_GT(CountPixels(Picture(), platform::clBlue), 0) << "no streamlines after mending";
         EXPECT_EQ(Reports().size(), 1);
 
         // A new run of failures is a new report.
@@ -269,7 +271,7 @@ TEST_F(FailingTicks, NumberOfLinesThatIsNoNumberIsReportedOncePerRun)
     EXPECT_EQ(Program().Scene().Step, Phase::Running);
     EXPECT_TRUE(Program().Form1->Timer->Enabled());
     const QPoint centre = CylinderNow();
-    EXPECT_TRUE(ColourNear(centre.x(), centre.y(), clRed)) << "the cylinder is not where the motion puts it";
+    EXPECT_TRUE(ColourNear(centre.x(), centre.y(), platform::clRed)) << "the cylinder is not where the motion puts it";
 }
 
 [[maybe_unused]] const auto* const windows = ::testing::AddGlobalTestEnvironment(new RealWindows);

@@ -10,6 +10,13 @@
 #include "render/DrawingMath.h"
 #include "tests/support/SceneFixture.h"
 
+using platform::clMaroon;
+using platform::clWhite;
+using platform::EConvertError;
+using platform::FloatToStr;
+using platform::SetDecimalSeparator;
+using platform::TCanvas;
+
 namespace {
 
 class StepMachineTest : public ::testing::Test, public SceneFixture {
@@ -37,7 +44,7 @@ TEST_F(StepMachineTest, PlacingDrawsCylinderAxesAndShowsCoordinates)
     EXPECT_EQ(window.cursor, Cursor::SizeAll);
     TCanvas& c = Picture().Canvas();
     EXPECT_EQ(c.Pixel(400, 300), clMaroon) << "the axes cross over the disc";
-    EXPECT_EQ(c.Pixel(410, 310), clRed);
+    EXPECT_EQ(c.Pixel(410, 310), platform::clRed);
     EXPECT_EQ(c.Pixel(400, 5), clMaroon);
     EXPECT_EQ(c.Pixel(805, 300), clMaroon);
     EXPECT_EQ(c.Pixel(96, 10), clWhite);
@@ -277,7 +284,7 @@ TEST_P(TransitionTable, StepPictureLineAndTimer)
     // A placed cylinder, a snapshot that differs from the picture, a second line.
     f.Move(400, 300);
     f.Click();
-    f.Picture().Canvas().Pen.Color = clBlack;
+    f.Picture().Canvas().Pen.Color = platform::clBlack;
     f.Picture().Canvas().MoveTo(10, 10);
     f.Picture().Canvas().LineTo(20, 10);
     f.state.Step = t.from;
@@ -519,7 +526,7 @@ TEST_F(StepMachineTest, DivisorZeroFailsAfterTheLineBeforeAnyField)
     try {
         Move(500, 300);
         FAIL();
-    } catch (const EZeroDivide& e) {
+    } catch (const platform::EZeroDivide& e) {
         EXPECT_EQ(e.Message(), "Floating point division by zero");
     }
     EXPECT_EQ(Picture().Canvas().Pixel(450, 300), defaults::kVectorColour);

@@ -10,13 +10,22 @@
 #include "render/DrawingMath.h"
 #include "tests/support/SceneFixture.h"
 
+using platform::clBlue;
+using platform::clMaroon;
+using platform::clRed;
+using platform::clWhite;
+using platform::FromPixel;
+using platform::SetErrorSink;
+using platform::TCanvas;
+using platform::TColor;
+
 namespace {
 
 class TickTest : public ::testing::Test, public SceneFixture {
 protected:
     void SetUp() override
     {
-        SetDecimalSeparator(u'.');
+        platform::SetDecimalSeparator(u'.');
         state.CylinderX = 100;
         state.CylinderY = 200;
         state.Radius = 30;
@@ -54,7 +63,7 @@ TEST_F(TickTest, FirstTickOfTheWorkedExample)
 {
     tick.TimerTimer();
     EXPECT_EQ(state.Time, 1);
-    EXPECT_EQ(FloatToStr(state.Heading).left(7), "-53.157");
+    EXPECT_EQ(platform::FloatToStr(state.Heading).left(7), "-53.157");
     // atan(-4/3) = -0.92729521800161223 radians, times 180 and 1/3.14.
     EXPECT_EQ(state.Heading, -53.157050713468209);
     EXPECT_EQ(window.line1, "Скорость цилиндра равна:   5; Vx = 3; Vy = 4");
@@ -268,9 +277,9 @@ TEST_F(TickTest, SettingsAreReadAtEveryTick)
     tick.TimerTimer();
     const int blue = count(clBlue);
     EXPECT_GT(blue, 100);
-    const TColor green = RGBColor(0, 200, 0);
+    const TColor green = platform::RGBColor(0, 200, 0);
     controls.colour[ColourButton::CurrentStreamlets] = green;
-    controls.colour[ColourButton::Cylinder] = clBlack;
+    controls.colour[ColourButton::Cylinder] = platform::clBlack;
     tick.TimerTimer();
     EXPECT_EQ(count(clBlue), 0);
     EXPECT_EQ(count(clRed), 0);

@@ -13,6 +13,10 @@
 #include "render/Particles.h"
 #include "tests/support/SceneFixture.h"
 
+using platform::clMaroon;
+using platform::FromPixel;
+using platform::TColor;
+
 namespace {
 
 // A run with a slanted, accelerated motion whose centre seldom falls on whole
@@ -21,7 +25,7 @@ namespace {
 struct ViewRun : SceneFixture {
     ViewRun()
     {
-        SetDecimalSeparator(u'.');
+        platform::SetDecimalSeparator(u'.');
         controls.checked[CheckBox::SpeedUp] = true;
         controls.text[EditField::Divisor] = "100";
     }
@@ -271,7 +275,7 @@ TEST_F(ViewScene, CylinderFrameStreamlinesFollowPsi)
     const flow::Vec2 w{state.SpeedX + 2 * state.AccelX * 40, state.SpeedY + 2 * state.AccelY * 40};
     const double R = state.Radius;
     const auto psi = [&](double x, double y) { return flow::StreamFunction({x, y}, centre, w, R); };
-    const std::vector<QPoint> blue = Pixels(clBlue);
+    const std::vector<QPoint> blue = Pixels(platform::clBlue);
     ASSERT_GT(blue.size(), 1000u);
     int off = 0;
     for (QPoint p : blue) {

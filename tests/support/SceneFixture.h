@@ -18,7 +18,7 @@
 struct FakeControls : SettingsControls {
     std::map<EditField, QString> text;
     std::map<CheckBox, bool> checked;
-    std::map<ColourButton, TColor> colour;
+    std::map<ColourButton, platform::TColor> colour;
     mutable int reads = 0;
 
     FakeControls()
@@ -37,20 +37,20 @@ struct FakeControls : SettingsControls {
         return text.at(f);
     }
     bool Checked(CheckBox b) const override { return checked.at(b); }
-    TColor Colour(ColourButton b) const override { return colour.at(b); }
+    platform::TColor Colour(ColourButton b) const override { return colour.at(b); }
 };
 
 // The main window as plain values: the drawing area, the lines, the cursor,
 // the timer and the fluid mode.
 struct FakeWindow : MainWindowPort {
-    TImage image{810, 570};
+    platform::TImage image{810, 570};
     QString line1, line2;
     Cursor cursor = Cursor::Default;
     int cursorSets = 0;
     bool timer = false;
     bool ideal = true;
 
-    TImage& Area() override { return image; }
+    platform::TImage& Area() override { return image; }
     void SetInfoLine1(const QString& t) override { line1 = t; }
     void SetInfoLine2(const QString& t) override { line2 = t; }
     void SetCursor(Cursor c) override
@@ -88,13 +88,13 @@ struct SceneFixture : SceneWiring {
         window.image.AssignPicture(state.Background);
     }
 
-    TBitmap& Picture() { return window.image.Picture(); }
+    platform::TBitmap& Picture() { return window.image.Picture(); }
     void Move(int x, int y) { steps.ImageMouseMove(Sender::Image, x, y); }
     void Click() { steps.ImageClick(); }
     void RightPress() { steps.ImageMouseDown(Sender::Image, MouseButton::Right); }
 };
 
-inline bool SamePixels(const TBitmap& a, const TBitmap& b)
+inline bool SamePixels(const platform::TBitmap& a, const platform::TBitmap& b)
 {
     return a.Image() == b.Image();
 }

@@ -8,7 +8,7 @@ namespace {
 
 class WithoutCpuFeatures : public ::testing::Environment {
 public:
-    void SetUp() override { ForgoCpuFeatures(); }
+    void SetUp() override { platform::ForgoCpuFeatures(); }
 };
 
 [[maybe_unused]] ::testing::Environment* const registered =
