@@ -9,6 +9,8 @@
 
 #include "app/PointerCapture.h"
 
+using scene::MouseButton;
+
 DrawingArea::DrawingArea(platform::TImage& image, QWidget* parent) : QWidget(parent), image_(image)
 {
     setMouseTracking(true);

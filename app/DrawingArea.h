@@ -46,7 +46,7 @@ signals:
     void PointerMoved(int x, int y);
     void UncapturedMove(const QPoint& globalPosition);
     void Clicked();
-    void Pressed(MouseButton button);
+    void Pressed(scene::MouseButton button);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

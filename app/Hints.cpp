@@ -26,7 +26,7 @@ void Hints::Refresh()
         return;
     }
     const State state = state_();
-    Show(HintText(state.phase, state.switches));
+    Show(scene::HintText(state.phase, state.switches));
 }
 
 void Hints::Show(const QString& text)

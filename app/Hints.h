@@ -19,8 +19,8 @@ class QStatusBar;
 class Hints : public QObject {
 public:
     struct State {
-        Phase phase;
-        HintSwitches switches;
+        scene::Phase phase;
+        scene::HintSwitches switches;
     };
 
     // The window grows by the status line and shrinks back; it has a fixed size.

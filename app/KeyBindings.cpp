@@ -8,7 +8,7 @@
 #include "platform/ErrorReport.h"
 #include "scene/StepRules.h"
 
-KeyBindings::KeyBindings(TForm1& window, std::function<Phase()> phase, std::function<void()> help) :
+KeyBindings::KeyBindings(TForm1& window, std::function<scene::Phase()> phase, std::function<void()> help) :
     QObject(&window), window_(window), phase_(std::move(phase))
 {
     // The Cyrillic letters on the keys of S and Q in the Russian layout.
@@ -28,8 +28,8 @@ void KeyBindings::PauseOrResume()
     // At the other phases the right button steps back or does nothing; Space
     // stands for it only where it switches the timer. That does not hang on
     // the switches.
-    if (OnRightPress(phase_(), {}).action == PressAction::PauseOrResume)
-        window_.ImageMouseDown(window_.Image, MouseButton::Right);
+    if (scene::OnRightPress(phase_(), {}).action == scene::PressAction::PauseOrResume)
+        window_.ImageMouseDown(window_.Image, scene::MouseButton::Right);
 }
 
 void KeyBindings::Bind(const QList<QKeySequence>& keys, std::function<void()> handler)

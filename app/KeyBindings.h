@@ -19,7 +19,7 @@ class TForm1;
 // keyboard; with a Russian layout the letters' Cyrillic keys act too.
 class KeyBindings : public QObject {
 public:
-    KeyBindings(TForm1& window, std::function<Phase()> phase, std::function<void()> help);
+    KeyBindings(TForm1& window, std::function<scene::Phase()> phase, std::function<void()> help);
 
     // The shortcuts, in the order: save, exit, pause, help.
     const QList<QShortcut*>& Shortcuts() const { return shortcuts_; }
@@ -31,6 +31,6 @@ private:
     void Bind(const QList<QKeySequence>& keys, std::function<void()> handler);
 
     TForm1& window_;
-    std::function<Phase()> phase_;
+    std::function<scene::Phase()> phase_;
     QList<QShortcut*> shortcuts_;
 };

@@ -33,6 +33,10 @@ using platform::Guarded;
 using platform::RGBColor;
 using platform::TColor;
 using platform::ToQColor;
+using scene::Cursor;
+using scene::Frame;
+using scene::MouseButton;
+using scene::Sender;
 
 namespace {
 constexpr TColor kPanelColour = RGBColor(95, 160, 160);
@@ -55,7 +59,7 @@ QLabel* MakeInfoLabel(TPanel* panel, int top)
 }
 }  // namespace
 
-TForm1::TForm1(SceneState& scene, TForm2& dialog, QWidget* owner) :
+TForm1::TForm1(scene::SceneState& scene, TForm2& dialog, QWidget* owner) :
     QMainWindow(owner), scene_(scene), dialog_(dialog), parts_(std::make_unique<MainWindowScene>(scene, dialog, *this))
 {
     dialog_.SetTarget(this);
@@ -187,7 +191,7 @@ void TForm1::BuildViewMenu()
     frames->addAction(MCylinderFrame);
     MLabFrame->setChecked(true);
 
-    ViewMenu& view = parts_->viewMenu;
+    scene::ViewMenu& view = parts_->viewMenu;
     const auto bind = [this](QAction* item, std::function<void()> command) {
         connect(item, &QAction::triggered, this, [this, command] {
             Guarded(command);
@@ -280,7 +284,7 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::FormActivate()
 {
     ++activations_;
-    const SettingsReader& settings = parts_->settings;
+    const scene::SettingsReader& settings = parts_->settings;
     const int w = settings.Width();
     const int h = settings.Height();
     render::SetImageSize(parts_->image, h, w);

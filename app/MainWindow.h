@@ -21,10 +21,12 @@ class DrawingArea;
 class TForm2;
 class TPanel;
 struct MainWindowScene;
-struct SceneState;
 
 namespace platform {
 class TTimer;
+}
+namespace scene {
+struct SceneState;
 }
 
 // The main window: the menu, the information panel with its two lines, the
@@ -32,10 +34,10 @@ class TTimer;
 // tick, the menu commands and the picture export. It works on the scene state
 // it is given and reads its settings from the dialog it is given; both
 // outlive it. It makes itself the target of the dialog's accept.
-class TForm1 : public QMainWindow, public MainWindowPort, public SettingsTarget {
+class TForm1 : public QMainWindow, public scene::MainWindowPort, public SettingsTarget {
     Q_OBJECT
 public:
-    TForm1(SceneState& scene, TForm2& dialog, QWidget* owner = nullptr);
+    TForm1(scene::SceneState& scene, TForm2& dialog, QWidget* owner = nullptr);
     ~TForm1() override;
 
     // The client area under the menu bar; the positions of the controls count from it.
@@ -75,13 +77,13 @@ public:
     // The shared click handler of the drawing area and the menu items.
     void ImageClick(QObject* sender);
     void ImageMouseMove(QObject* sender, int X, int Y);
-    void ImageMouseDown(QObject* sender, MouseButton button);
+    void ImageMouseDown(QObject* sender, scene::MouseButton button);
 
     // MainWindowPort
     platform::TImage& Area() override;
     void SetInfoLine1(const QString& text) override;
     void SetInfoLine2(const QString& text) override;
-    void SetCursor(Cursor cursor) override;
+    void SetCursor(scene::Cursor cursor) override;
     bool TimerEnabled() const override;
     void SetTimerEnabled(bool enabled) override;
     bool IdealFluid() const override;
@@ -97,7 +99,7 @@ public:
     HelpWindow* Help() const { return help_; }
     void ShowHelp();
 
-    Cursor CurrentCursor() const { return cursor_; }
+    scene::Cursor CurrentCursor() const { return cursor_; }
     int ActivationCount() const { return activations_; }
 
 protected:
@@ -119,13 +121,13 @@ private:
     void MoveUncaptured(const QPoint& globalPosition);
     void Repaint();
 
-    SceneState& scene_;
+    scene::SceneState& scene_;
     TForm2& dialog_;
     std::unique_ptr<MainWindowScene> parts_;
     Hints* hints_ = nullptr;
     AccessKeys* accessKeys_ = nullptr;
     KeyBindings* keys_ = nullptr;
     HelpWindow* help_ = nullptr;
-    Cursor cursor_ = Cursor::Default;
+    scene::Cursor cursor_ = scene::Cursor::Default;
     int activations_ = 0;
 };

@@ -20,8 +20,8 @@
 // the last path, and the gate that holds a failing tick's report while the
 // user types in the dialog.
 struct MainWindowScene {
-    MainWindowScene(SceneState& state, const SettingsControls& controls, MainWindowPort& window) :
-        settings([&controls]() -> const SettingsControls& { return controls; }),
+    MainWindowScene(scene::SceneState& state, const scene::SettingsControls& controls, scene::MainWindowPort& window) :
+        settings([&controls]() -> const scene::SettingsControls& { return controls; }),
         drawing(state, settings, window),
         fluid(state, view, settings, window, drawing),
         steps(state, settings, window, drawing, fluid),
@@ -33,12 +33,12 @@ struct MainWindowScene {
 
     platform::TImage image{810, 570};
     PictureSaveDialog saveDialog;
-    SettingsReader settings;
-    ViewState view;
-    SceneDrawing drawing;
-    FluidView fluid;
-    StepMachine steps;
-    AnimationTick tick;
-    ViewMenu viewMenu;
+    scene::SettingsReader settings;
+    scene::ViewState view;
+    scene::SceneDrawing drawing;
+    scene::FluidView fluid;
+    scene::StepMachine steps;
+    scene::AnimationTick tick;
+    scene::ViewMenu viewMenu;
     TickReportGate tickReports;
 };

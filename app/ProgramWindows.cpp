@@ -4,7 +4,7 @@
 #include "platform/TTimer.h"
 #include "settings/SettingsDialog.h"
 
-ProgramWindows::ProgramWindows(SceneState& scene, const StartOptions& options) :
+ProgramWindows::ProgramWindows(scene::SceneState& scene, const StartOptions& options) :
     form2_(std::make_unique<TForm2>()), form1_(std::make_unique<TForm1>(scene, *form2_))
 {
     form1_->Timer->SetClockTick(options.tickMs);

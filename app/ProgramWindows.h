@@ -4,10 +4,12 @@
 
 #include "app/CommandLine.h"
 
-struct SceneState;
+class TForm1;
 class TForm2;
 
-class TForm1;
+namespace scene {
+struct SceneState;
+}
 
 // The program's two windows: the settings dialog, hidden, and the main window
 // it is handed to, with the timer following the clock tick of the options.
@@ -15,7 +17,7 @@ class TForm1;
 // destruction the main window goes first.
 class ProgramWindows {
 public:
-    explicit ProgramWindows(SceneState& scene, const StartOptions& options = {});
+    explicit ProgramWindows(scene::SceneState& scene, const StartOptions& options = {});
     ~ProgramWindows();
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;

@@ -58,7 +58,7 @@ double MeasureFitScale(char* program)
     std::optional<WindowSystemStart> starting(std::in_place);
     QApplication measuring(argc, argv);
     starting.reset();
-    SceneState scene;
+    scene::SceneState scene;
     ProgramWindows windows(scene);
     QWidget& window = windows.Form1();
     const QScreen* screen = ScreenOf(window);

@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     if (scale)
         SetScale(*scale);
     // The scene state with its three bitmaps comes first; it outlives the windows.
-    SceneState scene;
+    scene::SceneState scene;
     // Qt is given the program's name only: it takes none of its own options
     // from the command line.
     int qtArgc = 1;

@@ -18,6 +18,8 @@
 #include "platform/ErrorReport.h"
 #include "tests/support/SceneFixture.h"
 
+using scene::Phase;
+
 namespace {
 
 constexpr int kWidth = 810;
@@ -58,13 +60,13 @@ double MiB(long bytes)
 // speeds.
 class Soak {
 public:
-    Soak() { scene_.controls.text[EditField::Gustota] = QStringLiteral("5"); }
+    Soak() { scene_.controls.text[scene::EditField::Gustota] = QStringLiteral("5"); }
 
     // Places the cylinder and starts it as a user does; the step machine
     // takes it from step 0 to the running animation at step 6.
     void Start(const Launch& l)
     {
-        scene_.controls.checked[CheckBox::SpeedUp] = l.accelerated;
+        scene_.controls.checked[scene::CheckBox::SpeedUp] = l.accelerated;
         scene_.Move(l.x, l.y);
         scene_.Click();
         scene_.Move(l.vx, l.vy);
@@ -94,7 +96,7 @@ public:
     // The centre at the current time, as the tick draws it.
     bool CylinderInView() const
     {
-        const SceneState& s = scene_.state;
+        const scene::SceneState& s = scene_.state;
         const double t = s.Time;
         const double x = (s.AccelX * t + s.SpeedX) * t + s.CylinderX;
         const double y = (s.AccelY * t + s.SpeedY) * t + s.CylinderY;

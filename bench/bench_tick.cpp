@@ -21,6 +21,11 @@
 #include "tests/support/SceneFixture.h"
 
 using platform::clRed;
+using scene::Camera;
+using scene::EditField;
+using scene::Frame;
+using scene::Phase;
+using scene::Sender;
 
 namespace {
 
@@ -140,7 +145,7 @@ void BM_PlacingMove(benchmark::State& st)
         benchmark::DoNotOptimize(scene.window.image.Picture().Image().constBits());
         benchmark::ClobberMemory();
     }
-    if (scene.state.Step != Phase::Placing || scene.state.Radius != 30 || scene.window.cursor != Cursor::SizeAll)
+    if (scene.state.Step != Phase::Placing || scene.state.Radius != 30 || scene.window.cursor != scene::Cursor::SizeAll)
         st.SkipWithError("the pointer moves did not place the cylinder");
 }
 BENCHMARK(BM_PlacingMove)->ComputeStatistics("min", Fastest);

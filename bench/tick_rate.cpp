@@ -35,6 +35,7 @@
 #include "tests/support/MainWindowParts.h"
 
 using platform::TTimer;
+using scene::SceneState;
 
 namespace {
 
@@ -140,7 +141,7 @@ private:
 
 int Measurement::Fail(const char* what)
 {
-    std::printf("error=%s (Step %d, timer %s)\n", what, StepNumber(Scene().Step),
+    std::printf("error=%s (Step %d, timer %s)\n", what, scene::StepNumber(Scene().Step),
                 Form1->Timer->Enabled() ? "on" : "off");
     return 1;
 }
@@ -165,7 +166,7 @@ bool Measurement::StartAnimation(int x, int y, int dx, int dy)
     move(x + dx, y + dy);
     click();
     move(x + dx, y + dy);
-    return Scene().Step == Phase::Running && Form1->Timer->Enabled();
+    return Scene().Step == scene::Phase::Running && Form1->Timer->Enabled();
 }
 
 // A stop (click and move at the last step) leaves the scene ready for a new placing.

@@ -35,6 +35,13 @@ using platform::FillStyle;
 using platform::TBitmap;
 using platform::TCanvas;
 using platform::TColor;
+using scene::CheckBox;
+using scene::EditField;
+using scene::MouseButton;
+using scene::Phase;
+using scene::SceneState;
+using scene::Sender;
+using scene::StepNumber;
 
 // ---- counted canvas primitives --------------------------------------------------
 // The linker sends the drawing code's calls of these through the wrappers.
@@ -192,7 +199,7 @@ QString TypedText(Input& in, int maxLength)
 
 int MaxLength(EditField field)
 {
-    return settings_table::Row(field).maxLength;
+    return scene::settings_table::Row(field).maxLength;
 }
 
 // ---- the model ------------------------------------------------------------------
@@ -699,13 +706,13 @@ void Event(Fuzzed& f, Input& in)
         break;
     }
     case 15: {
-        const auto& rows = settings_table::kEdits;
+        const auto& rows = scene::settings_table::kEdits;
         const EditField field = rows[in.Byte() % std::size(rows)].field;
         sc.controls.text[field] = TypedText(in, MaxLength(field));
         break;
     }
     case 16: {
-        const auto& rows = settings_table::kChecks;
+        const auto& rows = scene::settings_table::kChecks;
         bool& box = sc.controls.checked[rows[in.Byte() % std::size(rows)].box];
         box = !box;
         break;
@@ -722,9 +729,9 @@ void Event(Fuzzed& f, Input& in)
         break;
     }
     default: {
-        const auto& rows = settings_table::kColourButtons;
-        static constexpr TColor colours[] = {clRed, clWhite, clBlack, clBlue, clMaroon, defaults::kVectorColour};
-        const ColourButton button = rows[in.Byte() % std::size(rows)].button;
+        const auto& rows = scene::settings_table::kColourButtons;
+        static constexpr TColor colours[] = {clRed, clWhite, clBlack, clBlue, clMaroon, scene::defaults::kVectorColour};
+        const scene::ColourButton button = rows[in.Byte() % std::size(rows)].button;
         sc.controls.colour[button] = colours[in.Byte() % std::size(colours)];
         break;
     }

@@ -7,6 +7,8 @@
 #include "render/DrawingMath.h"
 #include "scene/InfoLines.h"
 
+namespace scene {
+
 void AnimationTick::TimerTimer()
 {
     // Time is 0 only before the first tick of a run: each run reports its
@@ -68,3 +70,5 @@ void AnimationTick::Draw(Line1 line1)
     drawing_.DrawCylinderAndAxes(cx, cy, px, py);
     fluid_.DrawLayers(image.Picture(), px, py);
 }
+
+}  // namespace scene

@@ -9,6 +9,8 @@
 #include "scene/SceneState.h"
 #include "scene/SettingsReader.h"
 
+namespace scene {
+
 // One timer event of the animation: advances Time and the view and, in
 // ideal-fluid mode, redraws the moving cylinder, the axes at the placing
 // point, the streamline family and the view's layers on a blank picture.
@@ -47,3 +49,5 @@ private:
     FluidView& fluid_;
     QString lastFailure_;
 };
+
+}  // namespace scene

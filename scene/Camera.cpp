@@ -4,6 +4,8 @@
 
 #include "render/DrawingMath.h"
 
+namespace scene {
+
 namespace {
 
 constexpr long double kSnap = 1e-9L;
@@ -47,3 +49,5 @@ void Camera::Reset()
     k_ = {};
     anchor_.reset();
 }
+
+}  // namespace scene

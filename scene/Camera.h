@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace scene {
+
 // A point of the laboratory plane in the precision the tick computes the
 // cylinder's centre in.
 struct LabPoint {
@@ -41,3 +43,5 @@ private:
     LabPoint k_;
     std::optional<LabPoint> anchor_;
 };
+
+}  // namespace scene

@@ -9,6 +9,8 @@
 using platform::TBitmap;
 using platform::TImage;
 
+namespace scene {
+
 namespace {
 
 // Between the lines of the stream past the cylinder, in pixels of psi.
@@ -138,3 +140,5 @@ void FluidView::Forget()
     view_.field.reset();
     view_.camera.Reset();
 }
+
+}  // namespace scene

@@ -9,6 +9,8 @@
 #include "scene/SettingsReader.h"
 #include "scene/ViewState.h"
 
+namespace scene {
+
 // The centre of the cylinder at tick t, C(t) = t (A t + V) + P, in the very
 // operations the tick draws it with.
 LabPoint CentreAt(const SceneState& state, long double t);
@@ -79,3 +81,5 @@ private:
     MainWindowPort& window_;
     SceneDrawing& drawing_;
 };
+
+}  // namespace scene

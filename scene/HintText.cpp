@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+namespace scene {
+
 namespace {
 // The texts' context in the translation catalogue.
 struct HintWords {
@@ -55,3 +57,5 @@ QString HintText(Phase phase, HintSwitches switches)
     return running ? HintWords::tr("Мышь больше не действует; движение идёт до выхода из программы")
                    : HintWords::tr("Мышь больше не действует: для нового опыта запустите программу заново");
 }
+
+}  // namespace scene

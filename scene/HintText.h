@@ -5,6 +5,8 @@
 #include "scene/Phase.h"
 #include "scene/StepRules.h"
 
+namespace scene {
+
 // What a hint depends on besides the phase: the switches of the step rules
 // and whether the animation timer runs.
 struct HintSwitches {
@@ -16,3 +18,5 @@ struct HintSwitches {
 // right-button press on the drawing area do at the phase, and whether the
 // animation runs or is paused. In the interface's language; one line.
 QString HintText(Phase phase, HintSwitches switches);
+
+}  // namespace scene

@@ -6,6 +6,8 @@
 
 using platform::FloatToStr;
 
+namespace scene {
+
 namespace {
 // The words of the lines; the components' names are the same in every language.
 QString SpeedWords()
@@ -38,3 +40,5 @@ QString MotionLine(long double speed, long double speedX, long double speedY)
     return SpeedWords() + FloatToStr(speed) + QStringLiteral("; Vx = ") + FloatToStr(speedX) +
            QStringLiteral("; Vy = ") + FloatToStr(-speedY);
 }
+
+}  // namespace scene

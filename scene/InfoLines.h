@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace scene {
+
 // The texts of the information lines. Every y component is shown negated, so
 // that upward counts as positive.
 
@@ -11,3 +13,5 @@ QString VelocityLine(double speed, double speedX, double speedY);
 QString AccelerationLine(double accel, double accelX, double accelY);
 // Written by each animation tick (one blank after each semicolon).
 QString MotionLine(long double speed, long double speedX, long double speedY);
+
+}  // namespace scene

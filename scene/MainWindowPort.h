@@ -4,6 +4,8 @@
 
 #include "platform/TImage.h"
 
+namespace scene {
+
 enum class Cursor { Default = 0, SizeAll = -22 };
 
 // What the scene reads from and writes into the main window: the drawing
@@ -21,3 +23,5 @@ public:
     // True while the menu's ideal-fluid item is checked.
     virtual bool IdealFluid() const = 0;
 };
+
+}  // namespace scene

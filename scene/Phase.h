@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace scene {
+
 // The phases of the pointer dialogue, held in SceneState::Step under the
 // numbers by which they are counted. A click at Stopping before any move goes
 // on counting past it: such a value (Phase{8} and above) names no phase, and
@@ -21,3 +23,5 @@ constexpr std::int32_t StepNumber(Phase phase)
 {
     return static_cast<std::int32_t>(phase);
 }
+
+}  // namespace scene

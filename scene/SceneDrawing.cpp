@@ -10,6 +10,8 @@ using platform::TBitmap;
 using platform::TColor;
 using platform::TImage;
 
+namespace scene {
+
 void SceneDrawing::DrawArrowHead(TBitmap& bitmap, TColor colour, float x, float y, float angle, bool draw, int width)
 {
     render::DrawArrowHead(bitmap, colour, x, y, angle, draw, width);
@@ -60,3 +62,5 @@ void SceneDrawing::DrawCylinderAndAxes(int cylinderX, int cylinderY, int axesX, 
     DrawArrowHead(image.Picture(), settings_.AxesColour(), static_cast<float>(image.Width()),
                   static_cast<float>(axesY), 180, settings_.Axes(), 1);
 }
+
+}  // namespace scene

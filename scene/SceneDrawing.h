@@ -4,6 +4,8 @@
 #include "scene/SceneState.h"
 #include "scene/SettingsReader.h"
 
+namespace scene {
+
 // The drawing operations with the arguments their callers give; the radius,
 // the motion and the drawing-area size come from the scene and the window.
 class SceneDrawing {
@@ -31,3 +33,5 @@ private:
     const SettingsReader& settings_;
     MainWindowPort& window_;
 };
+
+}  // namespace scene

@@ -3,6 +3,8 @@
 #include "platform/TBitmap.h"
 #include "scene/Phase.h"
 
+namespace scene {
+
 // The one record of the current experiment. y components count downward, as
 // on the screen; Heading is in degrees as the program converts them.
 struct SceneState {
@@ -20,3 +22,5 @@ struct SceneState {
     platform::TBitmap Snapshot;
     platform::TBitmap ExportBuffer;
 };
+
+}  // namespace scene

@@ -4,6 +4,8 @@
 
 #include "platform/TColor.h"
 
+namespace scene {
+
 // The settings table (SettingsTable.h) has one row per value, in this order.
 enum class EditField { Radius, NumLines, Divisor, Gustota, Width, Height };
 enum class CheckBox { SpeedUp, CylinderBrush, Axes, InformationPanel };
@@ -19,3 +21,5 @@ public:
     virtual bool Checked(CheckBox box) const = 0;
     virtual platform::TColor Colour(ColourButton button) const = 0;
 };
+
+}  // namespace scene

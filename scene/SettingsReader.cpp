@@ -5,6 +5,8 @@
 
 using platform::StrToInt;
 
+namespace scene {
+
 int SettingsReader::Radius() const
 {
     return StrToInt(controls_().Text(EditField::Radius));
@@ -43,3 +45,5 @@ int SettingsReader::Height() const
 {
     return StrToInt(controls_().Text(EditField::Height));
 }
+
+}  // namespace scene

@@ -5,6 +5,8 @@
 
 #include "scene/SettingsControls.h"
 
+namespace scene {
+
 // Reads each setting from its control at the moment of use, converting the
 // text anew every time; nothing is cached. A text that is not a number raises
 // the conversion error.
@@ -37,3 +39,5 @@ public:
 private:
     Source controls_;
 };
+
+}  // namespace scene

@@ -8,6 +8,8 @@
 #include "platform/TColor.h"
 #include "scene/SettingsControls.h"
 
+namespace scene {
+
 // Every setting once: its control, the value the dialog starts with, where
 // the control sits and where it comes in the tab order. The dialog builds its
 // controls from these rows and the tests' stand-ins start from them.
@@ -216,3 +218,5 @@ constexpr platform::TColor Colour(ColourButton button)
 constexpr platform::TColor kVectorColour = settings_table::kVectorColour;
 
 }  // namespace defaults
+
+}  // namespace scene

@@ -12,6 +12,8 @@ using platform::Divide;
 using platform::IntToStr;
 using platform::TImage;
 
+namespace scene {
+
 void StepMachine::ImageMouseMove(Sender sender, int X, int Y)
 {
     const int divisor = settings_.Divisor();
@@ -141,3 +143,5 @@ void StepMachine::ImageMouseDown(Sender sender, MouseButton button)
     }
     state_.Step = rule.next;
 }
+
+}  // namespace scene

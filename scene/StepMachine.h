@@ -8,6 +8,8 @@
 #include "scene/SettingsReader.h"
 #include "scene/StepRules.h"
 
+namespace scene {
+
 // The pointer dialogue on the drawing area: placing the cylinder, dragging out
 // its velocity and acceleration, the streamline family, and starting, pausing
 // and stopping the animation. Step holds the phase; only these handlers change
@@ -39,3 +41,5 @@ private:
     SceneDrawing& drawing_;
     FluidView& fluid_;
 };
+
+}  // namespace scene

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace scene {
+
 MoveRule OnMove(Phase phase, StepSwitches switches)
 {
     switch (phase) {
@@ -40,3 +42,5 @@ Phase OnClick(Phase phase)
     const std::int32_t n = StepNumber(phase);
     return n == std::numeric_limits<std::int32_t>::max() ? phase : Phase{n + 1};
 }
+
+}  // namespace scene

@@ -2,6 +2,8 @@
 
 #include "scene/Phase.h"
 
+namespace scene {
+
 // Every transition of the pointer dialogue, by phase and event: what the
 // event does and the phase it leaves. The step machine performs the action
 // and then enters the phase; an action that fails leaves the phase as it was.
@@ -49,3 +51,5 @@ PressRule OnRightPress(Phase phase, StepSwitches switches);
 // A click on the drawing area, at every value: the next number. The count
 // stops at the largest value rather than overflow.
 Phase OnClick(Phase phase);
+
+}  // namespace scene

@@ -1,5 +1,7 @@
 #include "scene/ViewMenu.h"
 
+namespace scene {
+
 void ViewMenu::ChooseParticles(bool on)
 {
     view_.Particles = on;
@@ -30,3 +32,5 @@ void ViewMenu::Redraw()
     else
         tick_.Redraw();
 }
+
+}  // namespace scene

@@ -6,6 +6,8 @@
 #include "scene/SceneState.h"
 #include "scene/ViewState.h"
 
+namespace scene {
+
 // The commands of the "Вид" menu. Each writes the view state and redraws the
 // picture at once where it shows the streamline family (the family step up
 // to the stop, running or paused), for the current Time and without advancing
@@ -33,3 +35,5 @@ private:
     AnimationTick& tick_;
     MainWindowPort& window_;
 };
+
+}  // namespace scene

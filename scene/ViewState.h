@@ -6,6 +6,8 @@
 #include "platform/TBitmap.h"
 #include "scene/Camera.h"
 
+namespace scene {
+
 // Where the picture is seen from: the laboratory, where the fluid rests far
 // from the cylinder, or the moving cylinder, past which the fluid streams.
 enum class Frame { Laboratory, Cylinder };
@@ -23,3 +25,5 @@ struct ViewState {
     // on it, for redrawing that step with other choices.
     platform::TBitmap StillBase;
 };
+
+}  // namespace scene

@@ -25,6 +25,11 @@ using platform::RGBColor;
 using platform::StrToInt;
 using platform::TColor;
 using platform::ToQColor;
+using scene::CheckBox;
+using scene::ColourButton;
+using scene::EditField;
+
+namespace settings_table = scene::settings_table;
 
 namespace {
 

@@ -23,7 +23,7 @@ enum class DialogView { Properties, Fluid };
 
 // The settings dialog. Its controls are the only store of the settings, read
 // by the rest of the program at the moment of use.
-class TForm2 : public QDialog, public SettingsControls {
+class TForm2 : public QDialog, public scene::SettingsControls {
     Q_OBJECT
 public:
     // The accept button applies the panel and the area size to the target,
@@ -73,13 +73,13 @@ public:
     void BC_CylinderClick(QObject* sender);
     void HideSettingClick(QObject* sender);
 
-    QLineEdit* Edit(EditField field) const;
-    QCheckBox* Check(CheckBox box) const;
-    GlyphButton* Button(ColourButton button) const;
+    QLineEdit* Edit(scene::EditField field) const;
+    QCheckBox* Check(scene::CheckBox box) const;
+    GlyphButton* Button(scene::ColourButton button) const;
 
-    QString Text(EditField field) const override;
-    bool Checked(CheckBox box) const override;
-    platform::TColor Colour(ColourButton button) const override;
+    QString Text(scene::EditField field) const override;
+    bool Checked(scene::CheckBox box) const override;
+    platform::TColor Colour(scene::ColourButton button) const override;
 
 protected:
     void reject() override;
@@ -88,17 +88,17 @@ protected:
 
 private:
     // Each setting's control, made from its row of the settings table.
-    QLineEdit* MakeEdit(EditField field);
-    QCheckBox* MakeCheck(CheckBox which, const QString& text);
-    QCheckBox* MakeCheckAt(const settings_table::Place& place, const QString& text, bool checked);
-    GlyphButton* MakeColourButton(ColourButton which, const QString& text);
-    QWidget* Group(settings_table::Group group) const;
+    QLineEdit* MakeEdit(scene::EditField field);
+    QCheckBox* MakeCheck(scene::CheckBox which, const QString& text);
+    QCheckBox* MakeCheckAt(const scene::settings_table::Place& place, const QString& text, bool checked);
+    GlyphButton* MakeColourButton(scene::ColourButton which, const QString& text);
+    QWidget* Group(scene::settings_table::Group group) const;
     void BuildLayout();
     void SetTabOrder();
 
-    std::array<QLineEdit*, std::size(settings_table::kEdits)> edits_{};
-    std::array<QCheckBox*, std::size(settings_table::kChecks)> checks_{};
-    std::array<GlyphButton*, std::size(settings_table::kColourButtons)> buttons_{};
+    std::array<QLineEdit*, std::size(scene::settings_table::kEdits)> edits_{};
+    std::array<QCheckBox*, std::size(scene::settings_table::kChecks)> checks_{};
+    std::array<GlyphButton*, std::size(scene::settings_table::kColourButtons)> buttons_{};
     SettingsTarget* target_;
     bool closing_ = false;
 };

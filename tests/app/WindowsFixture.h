@@ -92,7 +92,7 @@ protected:
     // The windows and the scene of the program of this test.
     TForm1* Form1 = nullptr;
     TForm2* Form2 = nullptr;
-    SceneState& Scene() { return program_->Scene(); }
+    scene::SceneState& Scene() { return program_->Scene(); }
 
     QWindow* Window() { return Form1->windowHandle(); }
     // A point of the drawing area, or of the client area, in window coordinates.

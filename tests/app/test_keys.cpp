@@ -24,6 +24,8 @@
 #include "tests/support/ProgramUnderTest.h"
 
 using platform::SetErrorSink;
+using scene::HintText;
+using scene::Phase;
 
 // The keys beside the mouse and the menu, the menus' access keys and the
 // hints, on the real windows.
@@ -65,7 +67,7 @@ protected:
     QPoint InImage(int x, int y) { return Form1->Image->mapTo(Form1, QPoint(x, y)); }
     QWindow* Window() { return Form1->windowHandle(); }
 
-    HintSwitches Now()
+    scene::HintSwitches Now()
     {
         return {{Form2->Ch_SpeedUp->isChecked(), Form1->MPerfectLiquid->isChecked()}, Form1->Timer->Enabled()};
     }
@@ -107,7 +109,7 @@ protected:
     int saves_ = 0;
     TForm1* Form1 = nullptr;
     TForm2* Form2 = nullptr;
-    SceneState& Scene() { return program_->Scene(); }
+    scene::SceneState& Scene() { return program_->Scene(); }
 };
 
 // ---- each key against the handler it stands for ----
@@ -338,7 +340,7 @@ TEST_F(Keys, TheHintFollowsEveryEvent)
     ASSERT_NE(line, nullptr);
     std::vector<Phase> seen;
     const auto expectCurrent = [&] {
-        EXPECT_EQ(line->text(), HintText(Scene().Step, Now())) << StepNumber(Scene().Step);
+        EXPECT_EQ(line->text(), HintText(Scene().Step, Now())) << scene::StepNumber(Scene().Step);
         seen.push_back(Scene().Step);
     };
     QTest::mouseMove(Window(), InImage(200, 300));

@@ -3,6 +3,7 @@
 using platform::RGBColor;
 using platform::SetErrorSink;
 using platform::TColor;
+using scene::Phase;
 
 // The main window: its start-up, layout and menu, and the animation behind the dialog.
 

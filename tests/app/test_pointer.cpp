@@ -3,6 +3,9 @@
 using platform::clRed;
 using platform::clWhite;
 using platform::FromPixel;
+using scene::Cursor;
+using scene::Phase;
+using scene::SceneState;
 
 // The pointer on the main window: clicks, presses, moves and what captures them.
 
@@ -77,7 +80,7 @@ TEST_F(Windows, DrawingAreaClickRules)
         Form1->SetTimerEnabled(row.timerBefore);
         const Phase steps = Scene().Step;
         row.act(Window(), InImage(100, 100), InClient(2, 600));
-        EXPECT_EQ(Scene().Step, row.stepAfter) << "from " << StepNumber(steps);
+        EXPECT_EQ(Scene().Step, row.stepAfter) << "from " << scene::StepNumber(steps);
         EXPECT_EQ(Form1->Timer->Enabled(), row.timerAfter);
         Form1->Timer->SetEnabled(false);
         // A left button left down by the row is let go outside, clicking nothing.
@@ -183,9 +186,9 @@ TEST_F(Windows, MoveThatFailsPartWayShowsWhatItDrew)
     Form2->Edit_Divisor->setText("0");
     QTest::mouseMove(Window(), InImage(400, 400));
     EXPECT_EQ(Reports(), QStringList{"Floating point division by zero."});
-    EXPECT_EQ(Form1->Area().Canvas().Pixel(300, 350), defaults::kVectorColour)
+    EXPECT_EQ(Form1->Area().Canvas().Pixel(300, 350), scene::defaults::kVectorColour)
         << "the line is drawn before the division";
-    EXPECT_TRUE(Until([&] { return onScreen(300, 350) == defaults::kVectorColour; }))
+    EXPECT_TRUE(Until([&] { return onScreen(300, 350) == scene::defaults::kVectorColour; }))
         << "the line never reached the screen";
     EXPECT_EQ(Scene().SpeedX, 0);
 }

@@ -127,7 +127,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(Form1->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
-        Scene().Step = Phase::Placing;
+        Scene().Step = scene::Phase::Placing;
     }
 
     // A pointer move over the drawing area to a position in its own
@@ -144,7 +144,7 @@ protected:
     }
 
     static inline ProgramUnderTest* program_ = nullptr;
-    static SceneState& Scene() { return program_->Scene(); }
+    static scene::SceneState& Scene() { return program_->Scene(); }
     TForm1* const Form1 = program_->Form1;
     TForm2* const Form2 = program_->Form2;
 };

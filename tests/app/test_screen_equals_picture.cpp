@@ -127,7 +127,7 @@ protected:
         ExpectShown("family shown");
         Click(261, 290);
         Move(262, 290);
-        ASSERT_EQ(program_->Scene().Step, Phase::Running);
+        ASSERT_EQ(program_->Scene().Step, scene::Phase::Running);
         ASSERT_TRUE(Form1->Timer->Enabled());
         Form1->Timer->SetEnabled(false);
     }

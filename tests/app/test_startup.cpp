@@ -21,7 +21,7 @@ bool AllWhite(const QImage& image)
 TEST(StartUp, WindowsInOrderOneActivationAndTheBitmapsKeptWithTheScene)
 {
     // The scene's bitmaps exist, empty, before any window.
-    SceneState scene;
+    scene::SceneState scene;
     for (const platform::TBitmap* bitmap : {&scene.Background, &scene.Snapshot, &scene.ExportBuffer})
         EXPECT_EQ(bitmap->Width(), 0);
 

@@ -39,6 +39,8 @@
 
 using platform::SetDecimalSeparator;
 using platform::SetErrorSink;
+using scene::Phase;
+using scene::SceneState;
 
 // Test failures show the texts themselves.
 void PrintTo(const QString& text, std::ostream* os)

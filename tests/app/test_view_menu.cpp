@@ -34,7 +34,7 @@ void ToTheFamily(ProgramUnderTest& program)
     f->ImageMouseMove(f->Image, 280, 270);
     f->ImageClick(f->Image);
     f->ImageMouseMove(f->Image, 290, 300);
-    ASSERT_EQ(program.Scene().Step, Phase::FamilyDrawn);
+    ASSERT_EQ(program.Scene().Step, scene::Phase::FamilyDrawn);
 }
 
 TEST(ViewMenu, ThirdMenuWithItsItemsShortcutsAndStartingChecks)

@@ -37,7 +37,7 @@ namespace robustness {
 
 constexpr int kWidth = 810;
 constexpr int kHeight = 570;
-constexpr platform::TColor kVectorColour = defaults::kVectorColour;
+constexpr platform::TColor kVectorColour = scene::defaults::kVectorColour;
 
 inline std::unique_ptr<ProgramUnderTest>& CurrentProgram()
 {
@@ -66,16 +66,16 @@ public:
     }
 };
 
-inline QLineEdit* Edit(EditField field)
+inline QLineEdit* Edit(scene::EditField field)
 {
     return Program().Form2->Edit(field);
 }
 
 // The menu item whose view of the dialog shows the field.
-inline QAction* ItemShowing(EditField field)
+inline QAction* ItemShowing(scene::EditField field)
 {
-    return field == EditField::Width || field == EditField::Height ? Program().Form1->MProperties
-                                                                   : Program().Form1->MPerfectLiquid;
+    return field == scene::EditField::Width || field == scene::EditField::Height ? Program().Form1->MProperties
+                                                                                 : Program().Form1->MPerfectLiquid;
 }
 
 // A program of its own for each test, as it starts: the dialog at its
@@ -104,8 +104,8 @@ inline void WithDialog(QAction* item, const std::function<void()>& whileOpen)
         whileOpen();
         if (Program().Form2->isVisible()) {
             ADD_FAILURE() << "the dialog is still open";
-            for (EditField f : {EditField::Width, EditField::Height, EditField::Divisor})
-                Edit(f)->setText(defaults::Text(f));
+            for (scene::EditField f : {scene::EditField::Width, scene::EditField::Height, scene::EditField::Divisor})
+                Edit(f)->setText(scene::defaults::Text(f));
             Program().Form2->SaveSetting->click();
         }
     });
@@ -134,7 +134,7 @@ inline void Click()
 
 inline void RightPress()
 {
-    emit Program().Form1->Image->Pressed(MouseButton::Right);
+    emit Program().Form1->Image->Pressed(scene::MouseButton::Right);
 }
 
 inline const QImage& Picture()
@@ -176,7 +176,7 @@ inline int DeliverTicks(int count)
 // Where the tick draws the cylinder at the current time.
 inline QPoint CylinderNow()
 {
-    const SceneState& s = Program().Scene();
+    const scene::SceneState& s = Program().Scene();
     const long double t = s.Time;
     const long double x = t * (s.AccelX * t + s.SpeedX) + s.CylinderX;
     const long double y = t * (s.AccelY * t + s.SpeedY) + s.CylinderY;
@@ -208,13 +208,13 @@ inline bool SavedAsComposed(const QString& path)
 // a running animation, then click and move until the next move places.
 inline void BackToPlacing(int x, int y)
 {
-    if (Program().Scene().Step == Phase::Running && Program().Form1->Timer->Enabled())
+    if (Program().Scene().Step == scene::Phase::Running && Program().Form1->Timer->Enabled())
         RightPress();
-    for (int i = 0; i < 10 && Program().Scene().Step != Phase::Placing; ++i) {
+    for (int i = 0; i < 10 && Program().Scene().Step != scene::Phase::Placing; ++i) {
         Click();
         Move(x, y);
     }
-    ASSERT_EQ(Program().Scene().Step, Phase::Placing);
+    ASSERT_EQ(Program().Scene().Step, scene::Phase::Placing);
     ASSERT_FALSE(Program().Form1->Timer->Enabled());
 }
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 using platform::clRed;
+using scene::EditField;
+using scene::Phase;
 
 using namespace robustness;
 
@@ -38,7 +40,7 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o)
 {
     os << "{reports [" << o.reports.join(" | ").toStdString() << "], placed " << o.placed << ", picked " << o.picked
        << ", family " << o.family << ", animated " << o.animated << ", saved " << o.saved << ", step "
-       << StepNumber(o.step) << ", timer " << o.timer << "}";
+       << scene::StepNumber(o.step) << ", timer " << o.timer << "}";
     return os;
 }
 
@@ -70,7 +72,7 @@ struct Experiment {
 Outcome RunExperiment(const Experiment& e, const QString& path)
 {
     Outcome o;
-    SceneState& s = Program().Scene();
+    scene::SceneState& s = Program().Scene();
     const qsizetype reportsBefore = Reports().size();
     const int x = e.place.x(), y = e.place.y();
     const int vx = x + e.velocity.x(), vy = y + e.velocity.y();
@@ -269,7 +271,7 @@ TEST_P(BadInput, ReportsOrDrawsThenWorksOnceMended)
             } else {
                 EXPECT_EQ(Reports(), QStringList{row.acceptReport});
                 ASSERT_TRUE(Program().Form2->isVisible()) << "a failing accept closed the dialog";
-                edit->setText(defaults::Text(row.field));
+                edit->setText(scene::defaults::Text(row.field));
                 PressAccept();
             }
         });
@@ -292,7 +294,7 @@ TEST_P(BadInput, ReportsOrDrawsThenWorksOnceMended)
     if (outcome.timer)
         RightPress();
     WithDialog(ItemShowing(row.field), [&] {
-        edit->setText(defaults::Text(row.field));
+        edit->setText(scene::defaults::Text(row.field));
         PressAccept();
     });
     Reports().clear();

@@ -21,6 +21,7 @@
 #include <vector>
 
 using platform::SetErrorSink;
+using scene::Phase;
 
 using namespace robustness;
 

@@ -6,6 +6,13 @@
 #include "scene/HintText.h"
 #include "scene/StepRules.h"
 
+using scene::HintSwitches;
+using scene::HintText;
+using scene::OnMove;
+using scene::OnRightPress;
+using scene::Phase;
+using scene::StepNumber;
+
 // The hints against the rules of the step machine: each (step, switches) has
 // its own hint where the rules differ, and a hint speaks of the right button
 // exactly where that button does something. The texts in both languages are
@@ -33,7 +40,7 @@ TEST(HintText, SpeaksOfTheRightButtonWhereItActs)
             const QString hint = HintText(step, s);
             SCOPED_TRACE(hint.toStdString());
             EXPECT_FALSE(hint.isEmpty());
-            const bool acts = OnRightPress(step, s.steps).action != PressAction::None;
+            const bool acts = OnRightPress(step, s.steps).action != scene::PressAction::None;
             EXPECT_EQ(hint.contains(QStringLiteral("правая кнопка")), acts) << "step " << StepNumber(step);
         }
 }
@@ -61,8 +68,8 @@ TEST(HintText, DiffersWhereTheMoveDoes)
                 HintSwitches other = s;
                 bool& changed = flip == 0 ? other.steps.speedUp : other.steps.idealFluid;
                 changed = !changed;
-                const MoveRule a = OnMove(step, s.steps), b = OnMove(step, other.steps);
-                const PressRule pa = OnRightPress(step, s.steps), pb = OnRightPress(step, other.steps);
+                const scene::MoveRule a = OnMove(step, s.steps), b = OnMove(step, other.steps);
+                const scene::PressRule pa = OnRightPress(step, s.steps), pb = OnRightPress(step, other.steps);
                 if (a.action != b.action || pa.next != pb.next)
                     EXPECT_NE(HintText(step, s), HintText(step, other)) << "step " << StepNumber(step);
             }

@@ -16,6 +16,12 @@ using platform::EConvertError;
 using platform::FloatToStr;
 using platform::SetDecimalSeparator;
 using platform::TCanvas;
+using scene::CheckBox;
+using scene::Cursor;
+using scene::EditField;
+using scene::MouseButton;
+using scene::Phase;
+using scene::Sender;
 
 namespace {
 
@@ -189,13 +195,13 @@ TEST_F(StepMachineTest, VelocityVectorIsRedrawnOverTheSnapshot)
     Click();
     Move(500, 300);
     TCanvas& c = Picture().Canvas();
-    EXPECT_EQ(c.Pixel(450, 300), defaults::kVectorColour) << "the shaft, width 2";
+    EXPECT_EQ(c.Pixel(450, 300), scene::defaults::kVectorColour) << "the shaft, width 2";
     EXPECT_EQ(c.Pen.Width, 2);
     // The barbs point back to the left from the tip.
-    EXPECT_EQ(c.Pixel(491, 297), defaults::kVectorColour);
+    EXPECT_EQ(c.Pixel(491, 297), scene::defaults::kVectorColour);
     Move(400, 400);
     EXPECT_EQ(Picture().Canvas().Pixel(450, 300), clMaroon) << "the old shaft is gone; the axis is back";
-    EXPECT_EQ(Picture().Canvas().Pixel(400, 380), defaults::kVectorColour);
+    EXPECT_EQ(Picture().Canvas().Pixel(400, 380), scene::defaults::kVectorColour);
 }
 
 TEST_F(StepMachineTest, AccelerationIsPickedWhenSwitchedOn)
@@ -227,7 +233,7 @@ TEST_F(StepMachineTest, WithoutAccelerationTheFirstMoveDrawsTheFamily)
     EXPECT_EQ(state.AccelY, 0.0);
     EXPECT_TRUE(window.line2.isEmpty());
     EXPECT_NE(Picture().Image(), fixed) << "the family is drawn over the picture";
-    EXPECT_EQ(Picture().Canvas().Pixel(450, 300), defaults::kVectorColour)
+    EXPECT_EQ(Picture().Canvas().Pixel(450, 300), scene::defaults::kVectorColour)
         << "drawn over the fixed vector, not on a blank picture";
 }
 
@@ -430,8 +436,8 @@ TEST_F(StepMachineTest, StepBackKeepsTheFixedVectorVisible)
     RightPress();                       // back to 1 with acceleration off
     EXPECT_EQ(state.Step, Phase::Velocity);
     Move(400, 200);
-    EXPECT_EQ(Picture().Canvas().Pixel(450, 300), defaults::kVectorColour) << "the fixed vector stays";
-    EXPECT_EQ(Picture().Canvas().Pixel(400, 250), defaults::kVectorColour) << "the new one is drawn";
+    EXPECT_EQ(Picture().Canvas().Pixel(450, 300), scene::defaults::kVectorColour) << "the fixed vector stays";
+    EXPECT_EQ(Picture().Canvas().Pixel(400, 250), scene::defaults::kVectorColour) << "the new one is drawn";
 }
 
 TEST_F(StepMachineTest, MoveOverTheWindowResetsTheCursorAtAnyStep)
@@ -529,7 +535,7 @@ TEST_F(StepMachineTest, DivisorZeroFailsAfterTheLineBeforeAnyField)
     } catch (const platform::EZeroDivide& e) {
         EXPECT_EQ(e.Message(), "Floating point division by zero");
     }
-    EXPECT_EQ(Picture().Canvas().Pixel(450, 300), defaults::kVectorColour);
+    EXPECT_EQ(Picture().Canvas().Pixel(450, 300), scene::defaults::kVectorColour);
     EXPECT_EQ(state.Speed, 0);
     EXPECT_EQ(state.SpeedX, 0);
     EXPECT_EQ(window.line1, "400 : 300");

@@ -18,6 +18,10 @@ using platform::FromPixel;
 using platform::SetErrorSink;
 using platform::TCanvas;
 using platform::TColor;
+using scene::CheckBox;
+using scene::ColourButton;
+using scene::EditField;
+using scene::Phase;
 
 namespace {
 

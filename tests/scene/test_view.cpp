@@ -16,6 +16,13 @@
 using platform::clMaroon;
 using platform::FromPixel;
 using platform::TColor;
+using scene::Camera;
+using scene::CentreAt;
+using scene::CheckBox;
+using scene::EditField;
+using scene::Frame;
+using scene::LabPoint;
+using scene::Phase;
 
 namespace {
 
@@ -187,7 +194,7 @@ TEST_F(ViewScene, CommandsBeforeTheFamilyAndAfterTheCountChangeNothing)
     Ticks(3);
     Click();
     Click();
-    ASSERT_EQ(StepNumber(state.Step), 8);
+    ASSERT_EQ(scene::StepNumber(state.Step), 8);
     const QImage before = Shot();
     viewMenu.ChooseParticles(true);
     EXPECT_EQ(Shot(), before);

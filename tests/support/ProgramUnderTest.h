@@ -11,7 +11,7 @@
 // state of their own, so that every test starts from the program as it
 // starts.
 class ProgramUnderTest {
-    SceneState scene_;
+    scene::SceneState scene_;
     ProgramWindows windows_;
 
 public:
@@ -21,7 +21,7 @@ public:
 
     TForm1* const Form1;
     TForm2* const Form2;
-    SceneState& Scene() { return scene_; }
+    scene::SceneState& Scene() { return scene_; }
 
     // Shows the main window as the running message loop does; false when it
     // never reached the screen.

@@ -15,37 +15,37 @@
 
 // The settings dialog's controls as plain values, starting from the values
 // of the settings table.
-struct FakeControls : SettingsControls {
-    std::map<EditField, QString> text;
-    std::map<CheckBox, bool> checked;
-    std::map<ColourButton, platform::TColor> colour;
+struct FakeControls : scene::SettingsControls {
+    std::map<scene::EditField, QString> text;
+    std::map<scene::CheckBox, bool> checked;
+    std::map<scene::ColourButton, platform::TColor> colour;
     mutable int reads = 0;
 
     FakeControls()
     {
-        for (const settings_table::EditRow& row : settings_table::kEdits)
+        for (const scene::settings_table::EditRow& row : scene::settings_table::kEdits)
             text[row.field] = QString::fromLatin1(row.text);
-        for (const settings_table::CheckRow& row : settings_table::kChecks)
+        for (const scene::settings_table::CheckRow& row : scene::settings_table::kChecks)
             checked[row.box] = row.checked;
-        for (const settings_table::ColourRow& row : settings_table::kColourButtons)
+        for (const scene::settings_table::ColourRow& row : scene::settings_table::kColourButtons)
             colour[row.button] = row.colour;
     }
 
-    QString Text(EditField f) const override
+    QString Text(scene::EditField f) const override
     {
         ++reads;
         return text.at(f);
     }
-    bool Checked(CheckBox b) const override { return checked.at(b); }
-    platform::TColor Colour(ColourButton b) const override { return colour.at(b); }
+    bool Checked(scene::CheckBox b) const override { return checked.at(b); }
+    platform::TColor Colour(scene::ColourButton b) const override { return colour.at(b); }
 };
 
 // The main window as plain values: the drawing area, the lines, the cursor,
 // the timer and the fluid mode.
-struct FakeWindow : MainWindowPort {
+struct FakeWindow : scene::MainWindowPort {
     platform::TImage image{810, 570};
     QString line1, line2;
-    Cursor cursor = Cursor::Default;
+    scene::Cursor cursor = scene::Cursor::Default;
     int cursorSets = 0;
     bool timer = false;
     bool ideal = true;
@@ -53,7 +53,7 @@ struct FakeWindow : MainWindowPort {
     platform::TImage& Area() override { return image; }
     void SetInfoLine1(const QString& t) override { line1 = t; }
     void SetInfoLine2(const QString& t) override { line2 = t; }
-    void SetCursor(Cursor c) override
+    void SetCursor(scene::Cursor c) override
     {
         cursor = c;
         ++cursorSets;
@@ -66,16 +66,16 @@ struct FakeWindow : MainWindowPort {
 // The scene's parts wired as the program wires them, with the plain stand-ins
 // for the dialog and the window.
 struct SceneWiring {
-    SceneState state;
+    scene::SceneState state;
     FakeControls controls;
     FakeWindow window;
-    SettingsReader settings{[this]() -> const SettingsControls& { return controls; }};
-    ViewState view;
-    SceneDrawing drawing{state, settings, window};
-    FluidView fluid{state, view, settings, window, drawing};
-    StepMachine steps{state, settings, window, drawing, fluid};
-    AnimationTick tick{state, window, drawing, fluid};
-    ViewMenu viewMenu{state, view, fluid, tick, window};
+    scene::SettingsReader settings{[this]() -> const scene::SettingsControls& { return controls; }};
+    scene::ViewState view;
+    scene::SceneDrawing drawing{state, settings, window};
+    scene::FluidView fluid{state, view, settings, window, drawing};
+    scene::StepMachine steps{state, settings, window, drawing, fluid};
+    scene::AnimationTick tick{state, window, drawing, fluid};
+    scene::ViewMenu viewMenu{state, view, fluid, tick, window};
 };
 
 // A whole scene as the program wires it, after the main window's first
@@ -89,9 +89,9 @@ struct SceneFixture : SceneWiring {
     }
 
     platform::TBitmap& Picture() { return window.image.Picture(); }
-    void Move(int x, int y) { steps.ImageMouseMove(Sender::Image, x, y); }
+    void Move(int x, int y) { steps.ImageMouseMove(scene::Sender::Image, x, y); }
     void Click() { steps.ImageClick(); }
-    void RightPress() { steps.ImageMouseDown(Sender::Image, MouseButton::Right); }
+    void RightPress() { steps.ImageMouseDown(scene::Sender::Image, scene::MouseButton::Right); }
 };
 
 inline bool SamePixels(const platform::TBitmap& a, const platform::TBitmap& b)

@@ -20,7 +20,7 @@ struct PointerScript {
 // The pointer dialogue as a user goes through it up to the running
 // animation: the cylinder placed at centre, the velocity dragged to tip, the
 // family drawn by the next move and the animation started by the one after.
-inline void StartAnimationBy(const PointerScript& pointer, QPoint centre, QPoint tip, const SceneState& scene,
+inline void StartAnimationBy(const PointerScript& pointer, QPoint centre, QPoint tip, const scene::SceneState& scene,
                              const TForm1& window)
 {
     pointer.move(centre);
@@ -30,6 +30,6 @@ inline void StartAnimationBy(const PointerScript& pointer, QPoint centre, QPoint
     pointer.move(tip + QPoint(1, 0));
     pointer.click(tip + QPoint(1, 0));
     pointer.move(tip + QPoint(2, 0));
-    ASSERT_EQ(scene.Step, Phase::Running);
+    ASSERT_EQ(scene.Step, scene::Phase::Running);
     ASSERT_TRUE(window.Timer->Enabled());
 }
