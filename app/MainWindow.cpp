@@ -37,6 +37,8 @@ using scene::Cursor;
 using scene::Frame;
 using scene::MouseButton;
 using scene::Sender;
+using settings::DialogView;
+using widgets::TPanel;
 
 namespace {
 constexpr TColor kPanelColour = RGBColor(95, 160, 160);
@@ -59,7 +61,7 @@ QLabel* MakeInfoLabel(TPanel* panel, int top)
 }
 }  // namespace
 
-TForm1::TForm1(scene::SceneState& scene, TForm2& dialog, QWidget* owner) :
+TForm1::TForm1(scene::SceneState& scene, settings::TForm2& dialog, QWidget* owner) :
     QMainWindow(owner), scene_(scene), dialog_(dialog), parts_(std::make_unique<MainWindowScene>(scene, dialog, *this))
 {
     dialog_.SetTarget(this);

@@ -18,8 +18,6 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class DrawingArea;
-class TForm2;
-class TPanel;
 struct MainWindowScene;
 
 namespace platform {
@@ -28,16 +26,22 @@ class TTimer;
 namespace scene {
 struct SceneState;
 }
+namespace settings {
+class TForm2;
+}
+namespace widgets {
+class TPanel;
+}
 
 // The main window: the menu, the information panel with its two lines, the
 // drawing area and the animation timer. It hosts the pointer handlers, the
 // tick, the menu commands and the picture export. It works on the scene state
 // it is given and reads its settings from the dialog it is given; both
 // outlive it. It makes itself the target of the dialog's accept.
-class TForm1 : public QMainWindow, public scene::MainWindowPort, public SettingsTarget {
+class TForm1 : public QMainWindow, public scene::MainWindowPort, public settings::SettingsTarget {
     Q_OBJECT
 public:
-    TForm1(scene::SceneState& scene, TForm2& dialog, QWidget* owner = nullptr);
+    TForm1(scene::SceneState& scene, settings::TForm2& dialog, QWidget* owner = nullptr);
     ~TForm1() override;
 
     // The client area under the menu bar; the positions of the controls count from it.
@@ -62,7 +66,7 @@ public:
     QAction* MLine3;
     QAction* MLabFrame;
     QAction* MCylinderFrame;
-    TPanel* Information;
+    widgets::TPanel* Information;
     QLabel* I_L1;
     QLabel* I_L2;
 
@@ -122,7 +126,7 @@ private:
     void Repaint();
 
     scene::SceneState& scene_;
-    TForm2& dialog_;
+    settings::TForm2& dialog_;
     std::unique_ptr<MainWindowScene> parts_;
     Hints* hints_ = nullptr;
     AccessKeys* accessKeys_ = nullptr;

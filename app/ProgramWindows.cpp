@@ -5,7 +5,7 @@
 #include "settings/SettingsDialog.h"
 
 ProgramWindows::ProgramWindows(scene::SceneState& scene, const StartOptions& options) :
-    form2_(std::make_unique<TForm2>()), form1_(std::make_unique<TForm1>(scene, *form2_))
+    form2_(std::make_unique<settings::TForm2>()), form1_(std::make_unique<TForm1>(scene, *form2_))
 {
     form1_->Timer->SetClockTick(options.tickMs);
 }

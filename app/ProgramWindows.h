@@ -5,10 +5,12 @@
 #include "app/CommandLine.h"
 
 class TForm1;
-class TForm2;
 
 namespace scene {
 struct SceneState;
+}
+namespace settings {
+class TForm2;
 }
 
 // The program's two windows: the settings dialog, hidden, and the main window
@@ -23,9 +25,9 @@ public:
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
     TForm1& Form1() { return *form1_; }
-    TForm2& Form2() { return *form2_; }
+    settings::TForm2& Form2() { return *form2_; }
 
 private:
-    std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<settings::TForm2> form2_;
     std::unique_ptr<TForm1> form1_;
 };

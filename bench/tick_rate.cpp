@@ -36,6 +36,7 @@
 
 using platform::TTimer;
 using scene::SceneState;
+using settings::TForm2;
 
 namespace {
 

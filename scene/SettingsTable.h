@@ -57,43 +57,43 @@ static_assert(kVectorColour == 12533939);
 // clang-format off
 inline constexpr EditRow kEdits[] = {
     {EditField::Radius, "30", 3, {Group::OtherSettings, 232, 39, 25, 20}, 6,
-     QT_TRANSLATE_NOOP("TForm2", "Радиус цилиндра в пикселях; действует со следующей установки цилиндра")},
+     QT_TRANSLATE_NOOP("settings::TForm2", "Радиус цилиндра в пикселях; действует со следующей установки цилиндра")},
     {EditField::NumLines, "80", 2, {Group::OtherSettings, 140, 39, 25, 20}, 7,
-     QT_TRANSLATE_NOOP("TForm2", "Число линий тока в семействе вокруг цилиндра")},
+     QT_TRANSLATE_NOOP("settings::TForm2", "Число линий тока в семействе вокруг цилиндра")},
     {EditField::Divisor, "20", 3, {Group::OtherSettings, 232, 20, 25, 20}, 8,
-     QT_TRANSLATE_NOOP("TForm2",
+     QT_TRANSLATE_NOOP("settings::TForm2",
                        "Скорость и ускорение — длина вектора в пикселях, делённая на это число (не меньше 5)")},
     {EditField::Gustota, "1", 3, {Group::OtherSettings, 232, 56, 25, 20}, 10,
-     QT_TRANSLATE_NOOP("TForm2",
+     QT_TRANSLATE_NOOP("settings::TForm2",
                        "Множитель размера линий тока: чем больше, тем шире семейство вокруг цилиндра (целое число)")},
     {EditField::Width, "810", 3, {Group::Properties, 112, 74, 25, 20}, 13,
-     QT_TRANSLATE_NOOP("TForm2", "Ширина рисунка на экране в пикселях; сам рисунок остаётся 810 × 570")},
+     QT_TRANSLATE_NOOP("settings::TForm2", "Ширина рисунка на экране в пикселях; сам рисунок остаётся 810 × 570")},
     {EditField::Height, "570", 3, {Group::Properties, 104, 98, 25, 20}, 14,
-     QT_TRANSLATE_NOOP("TForm2", "Высота рисунка на экране в пикселях; сам рисунок остаётся 810 × 570")},
+     QT_TRANSLATE_NOOP("settings::TForm2", "Высота рисунка на экране в пикселях; сам рисунок остаётся 810 × 570")},
 };
 
 // The check boxes of the properties are 193 pixels wide rather than 177: with
 // Qt's check indicator "Информационная панель" needs more than 177.
 inline constexpr CheckRow kChecks[] = {
     {CheckBox::SpeedUp, false, {Group::OtherSettings, 8, 59, 177, 17}, 9,
-     QT_TRANSLATE_NOOP("TForm2", "Задавать после скорости ещё и ускорение цилиндра")},
+     QT_TRANSLATE_NOOP("settings::TForm2", "Задавать после скорости ещё и ускорение цилиндра")},
     {CheckBox::CylinderBrush, true, {Group::ColorSettings, 8, 56, 145, 17}, 3,
-     QT_TRANSLATE_NOOP("TForm2", "Закрашивать цилиндр его цветом")},
+     QT_TRANSLATE_NOOP("settings::TForm2", "Закрашивать цилиндр его цветом")},
     {CheckBox::Axes, true, {Group::Properties, 8, 35, 193, 17}, 15,
-     QT_TRANSLATE_NOOP("TForm2", "Рисовать координатные оси через точку, где поставлен цилиндр")},
+     QT_TRANSLATE_NOOP("settings::TForm2", "Рисовать координатные оси через точку, где поставлен цилиндр")},
     {CheckBox::InformationPanel, true, {Group::Properties, 8, 16, 193, 17}, 11,
-     QT_TRANSLATE_NOOP("TForm2", "Показывать над рисунком строки скорости и ускорения")},
+     QT_TRANSLATE_NOOP("settings::TForm2", "Показывать над рисунком строки скорости и ускорения")},
 };
 
 inline constexpr ColourRow kColourButtons[] = {
     {ColourButton::Cylinder, platform::clRed, {Group::ColorSettings, 8, 24, 65, 27}, 0,
-     QT_TRANSLATE_NOOP("TForm2", "Выбрать цвет цилиндра")},
+     QT_TRANSLATE_NOOP("settings::TForm2", "Выбрать цвет цилиндра")},
     {ColourButton::Arrows, kVectorColour, {Group::ColorSettings, 80, 24, 65, 27}, 1,
-     QT_TRANSLATE_NOOP("TForm2", "Выбрать цвет векторов скорости и ускорения")},
+     QT_TRANSLATE_NOOP("settings::TForm2", "Выбрать цвет векторов скорости и ускорения")},
     {ColourButton::CurrentStreamlets, platform::clBlue, {Group::ColorSettings, 152, 24, 81, 27}, 2,
-     QT_TRANSLATE_NOOP("TForm2", "Выбрать цвет линий тока")},
+     QT_TRANSLATE_NOOP("settings::TForm2", "Выбрать цвет линий тока")},
     {ColourButton::Axes, platform::clMaroon, {Group::ColorSettings, 240, 24, 81, 27}, 4,
-     QT_TRANSLATE_NOOP("TForm2", "Выбрать цвет координатных осей")},
+     QT_TRANSLATE_NOOP("settings::TForm2", "Выбрать цвет координатных осей")},
 };
 // clang-format on
 
@@ -103,8 +103,8 @@ constexpr int kAcceptTab = 5;
 constexpr int kHelpTab = 12;
 constexpr bool kHelpChecked = false;
 constexpr const char* kHelpHint =
-    QT_TRANSLATE_NOOP("TForm2", "Показывать подсказки: что сделают мышь и клавиши, и эти пояснения");
-constexpr const char* kAcceptHint = QT_TRANSLATE_NOOP("TForm2", "Принять настройки и закрыть окно");
+    QT_TRANSLATE_NOOP("settings::TForm2", "Показывать подсказки: что сделают мышь и клавиши, и эти пояснения");
+constexpr const char* kAcceptHint = QT_TRANSLATE_NOOP("settings::TForm2", "Принять настройки и закрыть окно");
 constexpr Place kHelpPlace = {Group::Properties, 8, 54, 193, 17};
 constexpr int kTabStops = 16;
 

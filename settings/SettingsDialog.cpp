@@ -28,8 +28,12 @@ using platform::ToQColor;
 using scene::CheckBox;
 using scene::ColourButton;
 using scene::EditField;
+using widgets::GlyphButton;
+using widgets::TPanel;
 
 namespace settings_table = scene::settings_table;
+
+namespace settings {
 
 namespace {
 
@@ -49,7 +53,7 @@ protected:
     {
         QLabel::paintEvent(event);
         QPainter painter(this);
-        painter.setPen(classic::kShadow);
+        painter.setPen(widgets::classic::kShadow);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 };
@@ -70,9 +74,9 @@ protected:
     {
         QPainter painter(this);
         const int top = FrameTop();
-        painter.setPen(classic::kHighlight);
+        painter.setPen(widgets::classic::kHighlight);
         painter.drawRect(QRect(QPoint(1, top + 1), QPoint(width() - 1, height() - 1)));
-        painter.setPen(classic::kShadow);
+        painter.setPen(widgets::classic::kShadow);
         painter.drawRect(QRect(QPoint(0, top), QPoint(width() - 2, height() - 2)));
         if (title().isEmpty())
             return;
@@ -409,3 +413,5 @@ TColor TForm2::Colour(ColourButton button) const
 {
     return Button(button)->FontColor();
 }
+
+}  // namespace settings

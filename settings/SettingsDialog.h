@@ -17,6 +17,8 @@
 #include "widgets/GlyphButton.h"
 #include "widgets/TPanel.h"
 
+namespace settings {
+
 // The dialog's two views: the properties, or the colours and other settings
 // (under the name of a fluid).
 enum class DialogView { Properties, Fluid };
@@ -33,19 +35,19 @@ public:
 
     QLabel* Title;
     QGroupBox* ColorSettings;
-    TPanel* AcceptSettings;
-    GlyphButton* BC_Cylinder;
-    GlyphButton* BC_Arrows;
-    GlyphButton* BC_CurrentStreamlets;
+    widgets::TPanel* AcceptSettings;
+    widgets::GlyphButton* BC_Cylinder;
+    widgets::GlyphButton* BC_Arrows;
+    widgets::GlyphButton* BC_CurrentStreamlets;
     QCheckBox* Ch_CylinderBrush;
-    GlyphButton* SaveSetting;
-    GlyphButton* BC_Axes;
+    widgets::GlyphButton* SaveSetting;
+    widgets::GlyphButton* BC_Axes;
     QGroupBox* OtherSettings;
     QLabel* OS_L1;
     QLineEdit* Edit_Radius;
     QLabel* OS_L2;
     QLineEdit* Edit_NumLines;
-    TPanel* Properties;
+    widgets::TPanel* Properties;
     QCheckBox* Ch_InformationPanel;
     QCheckBox* Ch_Help;
     QLabel* P_L1;
@@ -75,7 +77,7 @@ public:
 
     QLineEdit* Edit(scene::EditField field) const;
     QCheckBox* Check(scene::CheckBox box) const;
-    GlyphButton* Button(scene::ColourButton button) const;
+    widgets::GlyphButton* Button(scene::ColourButton button) const;
 
     QString Text(scene::EditField field) const override;
     bool Checked(scene::CheckBox box) const override;
@@ -91,14 +93,16 @@ private:
     QLineEdit* MakeEdit(scene::EditField field);
     QCheckBox* MakeCheck(scene::CheckBox which, const QString& text);
     QCheckBox* MakeCheckAt(const scene::settings_table::Place& place, const QString& text, bool checked);
-    GlyphButton* MakeColourButton(scene::ColourButton which, const QString& text);
+    widgets::GlyphButton* MakeColourButton(scene::ColourButton which, const QString& text);
     QWidget* Group(scene::settings_table::Group group) const;
     void BuildLayout();
     void SetTabOrder();
 
     std::array<QLineEdit*, std::size(scene::settings_table::kEdits)> edits_{};
     std::array<QCheckBox*, std::size(scene::settings_table::kChecks)> checks_{};
-    std::array<GlyphButton*, std::size(scene::settings_table::kColourButtons)> buttons_{};
+    std::array<widgets::GlyphButton*, std::size(scene::settings_table::kColourButtons)> buttons_{};
     SettingsTarget* target_;
     bool closing_ = false;
 };
+
+}  // namespace settings

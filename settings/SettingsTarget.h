@@ -4,6 +4,8 @@ namespace platform {
 class TImage;
 }
 
+namespace settings {
+
 // What the settings dialog's accept applies to the main window.
 class SettingsTarget {
 public:
@@ -11,3 +13,5 @@ public:
     virtual void SetInformationVisible(bool visible) = 0;
     virtual platform::TImage& Area() = 0;
 };
+
+}  // namespace settings

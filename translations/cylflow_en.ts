@@ -263,7 +263,7 @@ F1 — this help, Esc — close it</translation>
     </message>
 </context>
 <context>
-    <name>TForm2</name>
+    <name>settings::TForm2</name>
     <message>
         <source>Настройки</source>
         <translatorcomment>The settings dialog&apos;s caption, after 34 blanks that centre it. Glossary: настройки = settings.</translatorcomment>

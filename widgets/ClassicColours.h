@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+namespace widgets {
+
 // The 3-D colours of the classic desktop scheme that the windows' bevels use.
 namespace classic {
 
@@ -11,3 +13,5 @@ inline const QColor kShadow(128, 128, 128);
 inline const QColor kDarkShadow(64, 64, 64);
 
 }  // namespace classic
+
+}  // namespace widgets

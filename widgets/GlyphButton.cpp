@@ -5,6 +5,8 @@
 
 #include "platform/QtColor.h"
 
+namespace widgets {
+
 GlyphButton::GlyphButton(QWidget* parent) : QPushButton(parent)
 {
     // A dialog makes its first auto-default button the default one, framed
@@ -30,3 +32,5 @@ void GlyphButton::SetFontColor(platform::TColor colour)
     p.setColor(QPalette::ButtonText, platform::ToQColor(colour));
     setPalette(p);
 }
+
+}  // namespace widgets

@@ -4,6 +4,8 @@
 
 #include "platform/TColor.h"
 
+namespace widgets {
+
 // A push button whose caption colour is a stored setting: the colour buttons
 // of the settings dialog keep their colour as their font colour. It is never
 // a dialog's default button; Enter clicks it only while it has the focus.
@@ -21,3 +23,5 @@ protected:
 private:
     platform::TColor fontColor_ = platform::clBlack;
 };
+
+}  // namespace widgets

@@ -6,6 +6,8 @@
 #include "platform/QtColor.h"
 #include "widgets/ClassicColours.h"
 
+namespace widgets {
+
 namespace {
 // The classic scheme's 3-D colours in the roles Qt's Windows-style frames use.
 QPalette ClassicFrames()
@@ -54,3 +56,5 @@ void TPanel::paintEvent(QPaintEvent*)
     const QBrush fill(palette().color(QPalette::Window));
     qDrawShadePanel(&painter, r, frames, false, 1, &fill);
 }
+
+}  // namespace widgets

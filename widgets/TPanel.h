@@ -5,6 +5,8 @@
 
 #include "platform/TColor.h"
 
+namespace widgets {
+
 // A panel drawn the classic Windows way: with the single border style a sunken
 // client edge two pixels wide, inside it a raised bevel one pixel wide, and the
 // panel colour over the rest (a border width is drawn in the panel colour, so
@@ -30,3 +32,5 @@ private:
     Border border_;
     platform::TColor colour_;
 };
+
+}  // namespace widgets

@@ -42,7 +42,7 @@ inline QColor Rgb(platform::TColor c)
 // Where a control sits in its parent's client area.
 inline QPoint ClientPos(const QWidget* w)
 {
-    if (const auto* panel = dynamic_cast<const TPanel*>(w->parentWidget()))
+    if (const auto* panel = dynamic_cast<const widgets::TPanel*>(w->parentWidget()))
         return w->pos() - panel->ClientOrigin();
     return w->pos();
 }
@@ -91,7 +91,7 @@ protected:
     std::unique_ptr<ProgramUnderTest> program_;
     // The windows and the scene of the program of this test.
     TForm1* Form1 = nullptr;
-    TForm2* Form2 = nullptr;
+    settings::TForm2* Form2 = nullptr;
     scene::SceneState& Scene() { return program_->Scene(); }
 
     QWindow* Window() { return Form1->windowHandle(); }

@@ -7,6 +7,9 @@ using platform::FromPixel;
 using platform::RGBColor;
 using platform::TColor;
 using platform::TImage;
+using settings::TForm2;
+using widgets::GlyphButton;
+using widgets::TPanel;
 
 // The settings dialog: its layout, texts and colours, its accept and the colour picker.
 
@@ -292,7 +295,7 @@ TEST_F(Windows, TabOrder)
 
 // ---- Accepting the dialog ----
 
-struct FakeTarget : SettingsTarget {
+struct FakeTarget : settings::SettingsTarget {
     TImage image{810, 570};
     bool information = true;
     void SetInformationVisible(bool visible) override { information = visible; }

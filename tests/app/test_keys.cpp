@@ -108,7 +108,7 @@ protected:
     std::unique_ptr<ProgramUnderTest> program_;
     int saves_ = 0;
     TForm1* Form1 = nullptr;
-    TForm2* Form2 = nullptr;
+    settings::TForm2* Form2 = nullptr;
     scene::SceneState& Scene() { return program_->Scene(); }
 };
 

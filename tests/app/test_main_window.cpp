@@ -58,7 +58,7 @@ TEST_F(Windows, MainWindowControls)
         {"Image", f->Image, f->Client, {4, 54, 810, 570}},
     });
     EXPECT_TRUE(f->Information->isVisible());
-    EXPECT_EQ(f->Information->BorderStyle(), TPanel::Border::Single);
+    EXPECT_EQ(f->Information->BorderStyle(), widgets::TPanel::Border::Single);
     for (QLabel* line : {f->I_L1, f->I_L2}) {
         EXPECT_EQ(line->font().family(), "Liberation Serif");
         EXPECT_EQ(line->font().pixelSize(), 15);

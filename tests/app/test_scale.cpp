@@ -146,7 +146,7 @@ protected:
     static inline ProgramUnderTest* program_ = nullptr;
     static scene::SceneState& Scene() { return program_->Scene(); }
     TForm1* const Form1 = program_->Form1;
-    TForm2* const Form2 = program_->Form2;
+    settings::TForm2* const Form2 = program_->Form2;
 };
 
 TEST_F(Scaled, WindowsAreTwiceTheirSizeInDevicePixels)

@@ -134,7 +134,7 @@ protected:
 
     std::unique_ptr<ProgramUnderTest> program_;
     TForm1* Form1 = nullptr;
-    TForm2* Form2 = nullptr;
+    settings::TForm2* Form2 = nullptr;
     PaintWatch watch_;
 };
 

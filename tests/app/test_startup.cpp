@@ -27,7 +27,7 @@ TEST(StartUp, WindowsInOrderOneActivationAndTheBitmapsKeptWithTheScene)
 
     // The dialog comes first, hidden, and is handed to the main window, which
     // reads no setting until it is shown.
-    auto* form2 = new TForm2();
+    auto* form2 = new settings::TForm2();
     EXPECT_FALSE(form2->isVisible());
     auto* form1 = new TForm1(scene, *form2);
     EXPECT_EQ(form1->ActivationCount(), 0);

@@ -58,7 +58,7 @@ TEST(QtTranslation, QtsOwnDialogsSpeakRussian)
     EXPECT_TRUE(save.buttons.contains("&Сохранить")) << save.buttons.join(", ").toStdString();
     EXPECT_TRUE(save.buttons.contains("Отмена")) << save.buttons.join(", ").toStdString();
 
-    TForm2 settings;
+    settings::TForm2 settings;
     const Seen colour = ReadModal([&] { EXPECT_EQ(settings.ColorDialog(platform::clRed), std::nullopt); });
     EXPECT_EQ(colour.title, "Выбор цвета");
     EXPECT_TRUE(colour.buttons.contains("Отмена")) << colour.buttons.join(", ").toStdString();

@@ -20,7 +20,7 @@ public:
     ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
 
     TForm1* const Form1;
-    TForm2* const Form2;
+    settings::TForm2* const Form2;
     scene::SceneState& Scene() { return scene_; }
 
     // Shows the main window as the running message loop does; false when it
