@@ -6,6 +6,8 @@
 #include <QStyleFactory>
 #include <QWidget>
 
+namespace app {
+
 AccessKeys::AccessKeys(QObject* owner) : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
 {
     setParent(owner);
@@ -92,3 +94,5 @@ void AccessKeys::SetAltHeld(bool held)
         if (widget)
             widget->update();
 }
+
+}  // namespace app

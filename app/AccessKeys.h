@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 
+namespace app {
+
 // Access keys for the menus, as additions that change no pixel until Alt is
 // pressed: each item of a menu, and each title of a menu bar, gets the first
 // letter of its text that no item before it in the same menu took. The
@@ -40,3 +42,5 @@ private:
     bool altHeld_ = false;
     QList<QPointer<QWidget>> widgets_;
 };
+
+}  // namespace app

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <cmath>
 
+namespace app {
+
 namespace {
 constexpr double kTickMin = 1.0;
 constexpr double kTickMax = 1000.0;
@@ -120,3 +122,5 @@ CommandLine ReadCommandLine(const QStringList& arguments)
     }
     return result;
 }
+
+}  // namespace app

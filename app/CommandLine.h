@@ -8,6 +8,8 @@
 
 #include "app/Translations.h"
 
+namespace app {
+
 // What the program is started with. Each field's default is what it does when
 // started with no option: the 15.625 ms clock tick, Russian, the desktop's scale.
 struct StartOptions {
@@ -39,3 +41,5 @@ constexpr int kUsageExitCode = 2;
 
 // Reads the arguments, the program's path first. Needs a QCoreApplication.
 CommandLine ReadCommandLine(const QStringList& arguments);
+
+}  // namespace app

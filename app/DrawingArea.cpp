@@ -11,6 +11,8 @@
 
 using scene::MouseButton;
 
+namespace app {
+
 DrawingArea::DrawingArea(platform::TImage& image, QWidget* parent) : QWidget(parent), image_(image)
 {
     setMouseTracking(true);
@@ -218,3 +220,5 @@ void DrawingArea::mouseReleaseEvent(QMouseEvent* event)
     if (click)
         emit Clicked();
 }
+
+}  // namespace app

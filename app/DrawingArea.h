@@ -10,6 +10,8 @@
 
 class QPainter;
 
+namespace app {
+
 // The drawing area on screen: shows the picture at its own size from the top
 // left corner and reports the pointer as the step machine expects. A click is
 // a left press and release inside the area; the second press of a double click
@@ -73,3 +75,5 @@ private:
     std::vector<int> columns_;
     std::vector<int> rows_;
 };
+
+}  // namespace app

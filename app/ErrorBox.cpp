@@ -8,6 +8,8 @@
 
 using platform::ReportError;
 
+namespace app {
+
 std::unique_ptr<QMessageBox> MakeErrorBox(const QString& text, QWidget* parent)
 {
     auto box = std::make_unique<QMessageBox>(QMessageBox::Critical,
@@ -35,3 +37,5 @@ void ReportStartUpFailure()
         ReportError(QString());
     }
 }
+
+}  // namespace app

@@ -6,6 +6,8 @@
 class QMessageBox;
 class QWidget;
 
+namespace app {
+
 // The error display: the text exactly as given, shown as plain text and never
 // read as markup, the application's title as caption, an error icon and an
 // OK button.
@@ -18,3 +20,5 @@ void ShowErrorBox(const QString& text);
 // Reports the exception being handled the way start-up does: the program's
 // own errors with their message, anything else with an empty one.
 void ReportStartUpFailure();
+
+}  // namespace app

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace app {
+
 HelpWindow::HelpWindow(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle(tr("Справка"));
@@ -51,3 +53,5 @@ void HelpWindow::Open()
     raise();
     activateWindow();
 }
+
+}  // namespace app

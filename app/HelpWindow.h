@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QStringList>
 
+namespace app {
+
 // A short help, in the interface's language: the mouse's steps on the drawing
 // area, the keys and the command-line options. It stays beside the main
 // window until Esc (or its close button) closes it.
@@ -20,3 +22,5 @@ public:
 private:
     QStringList parts_;
 };
+
+}  // namespace app

@@ -8,6 +8,8 @@
 #include <QStatusBar>
 #include <QToolTip>
 
+namespace app {
+
 Hints::Hints(QMainWindow& window, QWidget& area, const QAbstractButton& toggle, std::function<State()> state) :
     QObject(&window), window_(window), area_(area), toggle_(toggle), state_(std::move(state))
 {
@@ -75,3 +77,5 @@ bool Hints::eventFilter(QObject* watched, QEvent* event)
         return true;
     return QObject::eventFilter(watched, event);
 }
+
+}  // namespace app

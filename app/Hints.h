@@ -12,6 +12,8 @@ class QLabel;
 class QMainWindow;
 class QStatusBar;
 
+namespace app {
+
 // The hints, shown while their check box is ticked and nowhere else: a status
 // line below the drawing area, the drawing area's tooltip (both the hint of
 // the pointer dialogue's current phase) and the tooltips of the controls put
@@ -62,3 +64,5 @@ private:
     QSize size_;  // the window's own size, without the status line
     bool shown_ = false;
 };
+
+}  // namespace app

@@ -8,6 +8,8 @@
 #include "platform/ErrorReport.h"
 #include "scene/StepRules.h"
 
+namespace app {
+
 KeyBindings::KeyBindings(TForm1& window, std::function<scene::Phase()> phase, std::function<void()> help) :
     QObject(&window), window_(window), phase_(std::move(phase))
 {
@@ -44,3 +46,5 @@ void KeyBindings::Bind(const QList<QKeySequence>& keys, std::function<void()> ha
     connect(shortcut, &QShortcut::activatedAmbiguously, this, run);
     shortcuts_.append(shortcut);
 }
+
+}  // namespace app

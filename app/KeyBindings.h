@@ -9,6 +9,8 @@
 class QKeySequence;
 class QShortcut;
 
+namespace app {
+
 class TForm1;
 
 // Keys beside the mouse and the menu, each reaching the handler of what it
@@ -34,3 +36,5 @@ private:
     std::function<scene::Phase()> phase_;
     QList<QShortcut*> shortcuts_;
 };
+
+}  // namespace app

@@ -40,6 +40,8 @@ using scene::Sender;
 using settings::DialogView;
 using widgets::TPanel;
 
+namespace app {
+
 namespace {
 constexpr TColor kPanelColour = RGBColor(95, 160, 160);
 constexpr TColor kInfoText = RGBColor(205, 179, 169);
@@ -421,3 +423,5 @@ void TForm1::Repaint()
     // never wait for the screen.
     Image->ShowPicture();
 }
+
+}  // namespace app

@@ -9,16 +9,10 @@
 #include "scene/PointerInput.h"
 #include "settings/SettingsTarget.h"
 
-class AccessKeys;
-class HelpWindow;
-class Hints;
-class KeyBindings;
 class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class DrawingArea;
-struct MainWindowScene;
 
 namespace platform {
 class TTimer;
@@ -32,6 +26,15 @@ class TForm2;
 namespace widgets {
 class TPanel;
 }
+
+namespace app {
+
+class AccessKeys;
+class HelpWindow;
+class Hints;
+class KeyBindings;
+class DrawingArea;
+struct MainWindowScene;
 
 // The main window: the menu, the information panel with its two lines, the
 // drawing area and the animation timer. It hosts the pointer handlers, the
@@ -135,3 +138,5 @@ private:
     scene::Cursor cursor_ = scene::Cursor::Default;
     int activations_ = 0;
 };
+
+}  // namespace app

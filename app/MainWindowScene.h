@@ -14,6 +14,8 @@
 #include "scene/ViewMenu.h"
 #include "scene/ViewState.h"
 
+namespace app {
+
 // What the main window works with besides its controls: the picture of the
 // drawing area, the scene's readers and drawers wired to the window and the
 // dialog, the view chosen in the "Вид" menu, the save dialog's memory of
@@ -42,3 +44,5 @@ struct MainWindowScene {
     scene::ViewMenu viewMenu;
     TickReportGate tickReports;
 };
+
+}  // namespace app

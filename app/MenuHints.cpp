@@ -10,6 +10,8 @@
 #include "app/Hints.h"
 #include "app/MainWindow.h"
 
+namespace app {
+
 namespace {
 // The texts' context in the translation catalogue.
 struct MenuWords {
@@ -58,3 +60,5 @@ void DescribeViewMenu(QMenuBar* bar, QMenu* view, Hints& hints, AccessKeys& keys
     keys.Give(view);
     keys.Give(bar);
 }
+
+}  // namespace app

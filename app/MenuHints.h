@@ -3,6 +3,8 @@
 class QMenu;
 class QMenuBar;
 
+namespace app {
+
 class AccessKeys;
 class Hints;
 class TForm1;
@@ -15,3 +17,5 @@ void DescribeMainMenu(TForm1& window, Hints& hints, AccessKeys& keys);
 // shortcuts, Ctrl+1 to Ctrl+4; the bar's titles get their access keys again,
 // the new one included.
 void DescribeViewMenu(QMenuBar* bar, QMenu* view, Hints& hints, AccessKeys& keys);
+
+}  // namespace app

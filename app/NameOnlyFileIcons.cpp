@@ -8,6 +8,8 @@
 #include <QMimeType>
 #include <QStyle>
 
+namespace app {
+
 namespace {
 QIcon StyleIcon(QStyle::StandardPixmap which)
 {
@@ -59,3 +61,5 @@ QString NameOnlyFileIcons::type(const QFileInfo& info) const
         return QtText("Shortcut", "All other platforms");
     return QtText("Unknown");
 }
+
+}  // namespace app

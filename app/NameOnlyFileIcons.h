@@ -3,6 +3,8 @@
 #include <QFileIconProvider>
 #include <QMimeDatabase>
 
+namespace app {
+
 // The icons and type names of the save dialog's entries, found from their
 // names and kinds alone. Qt's own provider reads the first bytes of every file
 // it shows to guess its type; a file whose read never ends (a FIFO, a device,
@@ -18,3 +20,5 @@ public:
 private:
     QMimeDatabase types_;
 };
+
+}  // namespace app

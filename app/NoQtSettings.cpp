@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+namespace app {
+
 void KeepNoQtSettings()
 {
     // A file, not a folder: nothing can be created beneath it, not even by the superuser.
@@ -9,3 +11,5 @@ void KeepNoQtSettings()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
 }
+
+}  // namespace app

@@ -7,6 +7,8 @@
 
 #include "app/NameOnlyFileIcons.h"
 
+namespace app {
+
 namespace {
 // Owns the dialog's icon provider. A child made after the dialog's file
 // model goes after it, so the model never outlives what it asks.
@@ -84,3 +86,5 @@ void ExportPictureTo(platform::TBitmap& exportBuffer, const platform::TImage& im
     else
         exportBuffer.SaveToFile(path);
 }
+
+}  // namespace app

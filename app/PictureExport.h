@@ -10,6 +10,8 @@
 
 class QFileDialog;
 
+namespace app {
+
 // The save dialog for pictures, set up but not shown: Qt's own dialog (not the
 // desktop's), the filters "Bitmap (*.bmp)", chosen at first, and
 // "PNG (*.png)"; the extension of the chosen filter added to a name without
@@ -50,3 +52,5 @@ bool IsPngPath(const QString& path);
 // EWriteError) after the composing, so the buffer keeps the composed picture.
 void ExportPictureTo(platform::TBitmap& exportBuffer, const platform::TImage& image, const QString& line1,
                      const QString& line2, const QString& path);
+
+}  // namespace app

@@ -4,6 +4,8 @@
 #include "platform/TTimer.h"
 #include "settings/SettingsDialog.h"
 
+namespace app {
+
 ProgramWindows::ProgramWindows(scene::SceneState& scene, const StartOptions& options) :
     form2_(std::make_unique<settings::TForm2>()), form1_(std::make_unique<TForm1>(scene, *form2_))
 {
@@ -15,3 +17,5 @@ ProgramWindows::~ProgramWindows()
     form1_.reset();
     form2_.reset();
 }
+
+}  // namespace app

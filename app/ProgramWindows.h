@@ -4,14 +4,16 @@
 
 #include "app/CommandLine.h"
 
-class TForm1;
-
 namespace scene {
 struct SceneState;
 }
 namespace settings {
 class TForm2;
 }
+
+namespace app {
+
+class TForm1;
 
 // The program's two windows: the settings dialog, hidden, and the main window
 // it is handed to, with the timer following the clock tick of the options.
@@ -31,3 +33,5 @@ private:
     std::unique_ptr<settings::TForm2> form2_;
     std::unique_ptr<TForm1> form1_;
 };
+
+}  // namespace app

@@ -14,6 +14,8 @@
 #include "app/WindowSystemStart.h"
 #include "scene/SceneState.h"
 
+namespace app {
+
 namespace {
 constexpr int kLowestTenths = 10;
 constexpr int kHighestTenths = 40;
@@ -86,3 +88,5 @@ void KeepOnScreen(QWidget& window, double scale, bool scaleWasFitted)
         std::fputs(note.constData(), stderr);
     }
 }
+
+}  // namespace app

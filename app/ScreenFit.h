@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace app {
+
 // The largest scale from 1 to 4, in tenths, at which a window of the size
 // (its pixels at scale 1, frame included) fits the area (screen pixels);
 // 1 when it fits at no scale.
@@ -25,3 +27,5 @@ double MeasureFitScale(char* program);
 // its screen; a scale that was asked for and does not fit is said once on
 // standard error, with the scale that would.
 void KeepOnScreen(QWidget& window, double scale, bool scaleWasFitted);
+
+}  // namespace app

@@ -5,6 +5,8 @@
 
 #include "platform/TBitmap.h"
 
+namespace app {
+
 QRegion ShownPicture::Follow(const QImage& picture)
 {
     followed_ = nullptr;
@@ -87,3 +89,5 @@ void ShownPicture::FollowPart(const QImage& picture, const QRect& part)
         std::memcpy(was, now, rowBytes);
     }
 }
+
+}  // namespace app

@@ -11,6 +11,8 @@ namespace platform {
 class TBitmap;
 }
 
+namespace app {
+
 // The picture as the screen was last given it, kept so that a new picture
 // is shown by repainting only what differs. Compared in tiles: a tile with
 // one pixel changed is repainted whole, which keeps the region to a few
@@ -43,3 +45,5 @@ private:
     const platform::TBitmap* followed_ = nullptr;
     std::uint64_t mark_ = 0;  // the followed bitmap's record of changes since
 };
+
+}  // namespace app

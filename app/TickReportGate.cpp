@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+namespace app {
+
 TickReportGate::TickReportGate(std::function<QString()> standingFailure, std::function<void(const QString&)> show)
     : standingFailure_(std::move(standingFailure)), show_(std::move(show))
 {
@@ -51,3 +53,5 @@ bool TickReportGate::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+}  // namespace app

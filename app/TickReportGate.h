@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <functional>
 
+namespace app {
+
 // Decides when the report of a failing tick is shown. At once, as a rule:
 // from the event queue, after the tick has returned, so that the timer goes
 // on firing behind the box. But while the settings dialog is open and one of
@@ -39,3 +41,5 @@ private:
     QPointer<QWidget> dialog_;
     QString held_;
 };
+
+}  // namespace app

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+namespace app {
+
 namespace {
 // The catalogue of the English texts, compiled from translations/cylflow_en.ts.
 const QString kEnglishCatalogue = QStringLiteral(":/i18n/cylflow_en.qm");
@@ -52,3 +54,5 @@ InterfaceLanguage::InterfaceLanguage(Language language)
         break;
     }
 }
+
+}  // namespace app

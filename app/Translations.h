@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+namespace app {
+
 // The language of the interface. The program's texts are written in Russian;
 // English comes from the translation catalogue built into the program.
 enum class Language { Russian, English };
@@ -36,3 +38,5 @@ private:
     std::vector<std::unique_ptr<QTranslator>> translators_;
     bool loaded_ = false;
 };
+
+}  // namespace app

@@ -12,6 +12,8 @@
 #include <xcb/xcb.h>
 #endif
 
+namespace app {
+
 namespace {
 // A message of Qt's kept until the start has succeeded, with copies of the
 // texts its context points to.
@@ -128,3 +130,5 @@ WindowSystemStart::~WindowSystemStart()
         qt_message_output(m.type, context, m.text);
     }
 }
+
+}  // namespace app

@@ -5,6 +5,8 @@
 #include <QtGlobal>
 #include <functional>
 
+namespace app {
+
 // What a failed start of the window system reports, from the environment it
 // was started in: one line in the style of the command-line errors.
 // getenv reads one environment variable, empty when it is not set.
@@ -36,3 +38,5 @@ private:
     // The held connection to the X server, if any.
     void* display_ = nullptr;
 };
+
+}  // namespace app

@@ -16,7 +16,10 @@
 #include "platform/ErrorReport.h"
 #include "scene/SceneState.h"
 
+namespace app {
+
 namespace {
+
 // Reads the command line before any window system is reached, so that
 // --help, --version and a bad argument need no display.
 CommandLine ReadArguments(int argc, char** argv)
@@ -50,12 +53,11 @@ int EndAtOnce(const CommandLine& commandLine)
     std::fputs(commandLine.err.toLocal8Bit().constData(), stderr);
     return commandLine.exitCode;
 }
-}  // namespace
 
 // A normal end, by the menu or by the main window's close button, returns 0;
 // a start-up that fails is reported and returns 1, so that it never passes for
 // a success; a command line the program does not take returns 2.
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     const CommandLine commandLine = ReadArguments(argc, argv);
     if (commandLine.outcome == CommandLine::Outcome::Exit)
@@ -98,4 +100,13 @@ int main(int argc, char** argv)
     application.exec();
     windows.reset();
     return 0;
+}
+
+}  // namespace
+
+}  // namespace app
+
+int main(int argc, char** argv)
+{
+    return app::Run(argc, argv);
 }

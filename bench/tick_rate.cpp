@@ -34,6 +34,7 @@
 #include "settings/SettingsDialog.h"
 #include "tests/support/MainWindowParts.h"
 
+using app::TForm1;
 using platform::TTimer;
 using scene::SceneState;
 using settings::TForm2;
@@ -151,7 +152,7 @@ int Measurement::Fail(const char* what)
 // velocity, fix it, show the family, confirm, start.
 bool Measurement::StartAnimation(int x, int y, int dx, int dy)
 {
-    DrawingArea* image = Form1->Image;
+    app::DrawingArea* image = Form1->Image;
     const auto move = [&](int mx, int my) {
         Form1->ImageMouseMove(image, mx, my);
         RunEventLoop(30);
@@ -350,7 +351,7 @@ int main(int argc, char** argv)
 
     // Made in the order, and wired the way, the program itself does it.
     SceneState scene;
-    ProgramWindows windows(scene);
+    app::ProgramWindows windows(scene);
     Measurement measurement(scene, windows.Form1(), windows.Form2());
     return measurement.Measure(scenes);
 }

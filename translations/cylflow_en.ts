@@ -2,73 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="ru">
 <context>
-    <name>HelpWindow</name>
-    <message>
-        <source>Справка</source>
-        <translation>Help</translation>
-    </message>
-    <message>
-        <source>Мышь над рисунком</source>
-        <translation>The mouse over the drawing area</translation>
-    </message>
-    <message>
-        <source>1. Сдвиньте мышь — цилиндр следует за ней; щелчок ставит его.
-2. Сдвиньте мышь — вектор скорости; щелчок закрепляет его.
-3. С «Движением с ускорением» так же задаётся ускорение.
-4. Сдвиньте мышь — линии тока; щёлкните и сдвиньте мышь — начнётся движение.
-5. Правая кнопка — пауза и продолжение; щёлкните и сдвиньте мышь — остановка и новый опыт.
-Пока задаются векторы, правая кнопка возвращает на шаг назад.
-Флажок «Подсказки» (Настройки → Параметры) показывает под рисунком, что сделает мышь.</source>
-        <translation>1. Move the mouse: the cylinder follows it; a click places it.
-2. Move the mouse: the velocity vector; a click fixes it.
-3. With “Accelerated motion” the acceleration is set the same way.
-4. Move the mouse: the streamlines; click and move the mouse: the motion starts.
-5. Right button: pause and resume; click and move the mouse: stop and a new experiment.
-While the vectors are being set, the right button goes one step back.
-The “Hints” check box (Settings → Parameters) shows below the picture what the mouse will do.</translation>
-    </message>
-    <message>
-        <source>Клавиши</source>
-        <translation>Keys</translation>
-    </message>
-    <message>
-        <source>Ctrl+S — сохранить рисунок
-Ctrl+Q — выход
-Пробел — пауза и продолжение движения
-Ctrl+1 — Частицы жидкости
-Ctrl+2 — Траектории частиц
-Ctrl+3 — Лабораторная система отсчёта
-Ctrl+4 — Система отсчёта цилиндра
-Alt — буквы для выбора пунктов меню
-F1 — эта справка, Esc — закрыть её</source>
-        <translation>Ctrl+S — save the picture
-Ctrl+Q — exit
-Space — pause and resume the motion
-Ctrl+1 — Fluid particles
-Ctrl+2 — Particle paths
-Ctrl+3 — Laboratory frame
-Ctrl+4 — Cylinder&apos;s frame
-Alt — the letters that choose menu items
-F1 — this help, Esc — close it</translation>
-    </message>
-    <message>
-        <source>Параметры командной строки</source>
-        <translation>Command-line options</translation>
-    </message>
-    <message>
-        <source>--lang=en — английский интерфейс, --lang=ru — русский
---scale=fit — самый крупный размер, при котором окно помещается на экране (для проектора)
---scale=F — всё в F раз крупнее (F от 1 до 4)
---tick-ms=MS — такт анимации в миллисекундах (обычно 15.625)
---help — все параметры, --version — версия программы</source>
-        <translation>--lang=en — English interface, --lang=ru — Russian
---scale=fit — the largest size at which the window fits the screen (for a projector)
---scale=F — everything F times as large (F from 1 to 4)
---tick-ms=MS — the animation&apos;s clock tick in milliseconds (15.625 by default)
---help — every option, --version — the program&apos;s version</translation>
-    </message>
-</context>
-<context>
     <name>HintText</name>
     <message>
         <source>Щёлкните и сдвиньте мышь — запустить движение; правая кнопка — снова ускорение</source>
@@ -190,7 +123,74 @@ F1 — this help, Esc — close it</translation>
     </message>
 </context>
 <context>
-    <name>TForm1</name>
+    <name>app::HelpWindow</name>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Мышь над рисунком</source>
+        <translation>The mouse over the drawing area</translation>
+    </message>
+    <message>
+        <source>1. Сдвиньте мышь — цилиндр следует за ней; щелчок ставит его.
+2. Сдвиньте мышь — вектор скорости; щелчок закрепляет его.
+3. С «Движением с ускорением» так же задаётся ускорение.
+4. Сдвиньте мышь — линии тока; щёлкните и сдвиньте мышь — начнётся движение.
+5. Правая кнопка — пауза и продолжение; щёлкните и сдвиньте мышь — остановка и новый опыт.
+Пока задаются векторы, правая кнопка возвращает на шаг назад.
+Флажок «Подсказки» (Настройки → Параметры) показывает под рисунком, что сделает мышь.</source>
+        <translation>1. Move the mouse: the cylinder follows it; a click places it.
+2. Move the mouse: the velocity vector; a click fixes it.
+3. With “Accelerated motion” the acceleration is set the same way.
+4. Move the mouse: the streamlines; click and move the mouse: the motion starts.
+5. Right button: pause and resume; click and move the mouse: stop and a new experiment.
+While the vectors are being set, the right button goes one step back.
+The “Hints” check box (Settings → Parameters) shows below the picture what the mouse will do.</translation>
+    </message>
+    <message>
+        <source>Клавиши</source>
+        <translation>Keys</translation>
+    </message>
+    <message>
+        <source>Ctrl+S — сохранить рисунок
+Ctrl+Q — выход
+Пробел — пауза и продолжение движения
+Ctrl+1 — Частицы жидкости
+Ctrl+2 — Траектории частиц
+Ctrl+3 — Лабораторная система отсчёта
+Ctrl+4 — Система отсчёта цилиндра
+Alt — буквы для выбора пунктов меню
+F1 — эта справка, Esc — закрыть её</source>
+        <translation>Ctrl+S — save the picture
+Ctrl+Q — exit
+Space — pause and resume the motion
+Ctrl+1 — Fluid particles
+Ctrl+2 — Particle paths
+Ctrl+3 — Laboratory frame
+Ctrl+4 — Cylinder&apos;s frame
+Alt — the letters that choose menu items
+F1 — this help, Esc — close it</translation>
+    </message>
+    <message>
+        <source>Параметры командной строки</source>
+        <translation>Command-line options</translation>
+    </message>
+    <message>
+        <source>--lang=en — английский интерфейс, --lang=ru — русский
+--scale=fit — самый крупный размер, при котором окно помещается на экране (для проектора)
+--scale=F — всё в F раз крупнее (F от 1 до 4)
+--tick-ms=MS — такт анимации в миллисекундах (обычно 15.625)
+--help — все параметры, --version — версия программы</source>
+        <translation>--lang=en — English interface, --lang=ru — Russian
+--scale=fit — the largest size at which the window fits the screen (for a projector)
+--scale=F — everything F times as large (F from 1 to 4)
+--tick-ms=MS — the animation&apos;s clock tick in milliseconds (15.625 by default)
+--help — every option, --version — the program&apos;s version</translation>
+    </message>
+</context>
+<context>
+    <name>app::TForm1</name>
     <message>
         <source>Движение цилиндра в идеальной жидкости</source>
         <translatorcomment>Window caption. Glossary: жидкость = fluid, never liquid; идеальная жидкость = ideal fluid (inviscid, incompressible).</translatorcomment>

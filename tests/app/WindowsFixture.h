@@ -90,7 +90,7 @@ protected:
 
     std::unique_ptr<ProgramUnderTest> program_;
     // The windows and the scene of the program of this test.
-    TForm1* Form1 = nullptr;
+    app::TForm1* Form1 = nullptr;
     settings::TForm2* Form2 = nullptr;
     scene::SceneState& Scene() { return program_->Scene(); }
 

@@ -11,6 +11,10 @@
 
 #include "app/CommandLine.h"
 
+using app::CommandLine;
+using app::Language;
+using app::ReadCommandLine;
+
 namespace {
 const QString kHint = QStringLiteral("Try 'cylflow --help' for more information.\n");
 

@@ -57,7 +57,7 @@ std::optional<Shown> ReportThroughTheBox(const QString& message)
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             box->done(0);
     });
-    SetErrorSink(ShowErrorBox);
+    SetErrorSink(app::ShowErrorBox);
     platform::ReportError(message);
     SetErrorSink({});
     return shown;
@@ -115,7 +115,7 @@ TEST(StartUpFailure, ForeignErrorsShowAnEmptyMessage)
         try {
             row.fail();
         } catch (...) {
-            ReportStartUpFailure();
+            app::ReportStartUpFailure();
         }
         SetErrorSink({});
         EXPECT_EQ(reports, QStringList{row.shown});

@@ -23,6 +23,7 @@
 #include "scene/HintText.h"
 #include "tests/support/ProgramUnderTest.h"
 
+using app::AccessKeys;
 using platform::SetErrorSink;
 using scene::HintText;
 using scene::Phase;
@@ -107,7 +108,7 @@ protected:
 
     std::unique_ptr<ProgramUnderTest> program_;
     int saves_ = 0;
-    TForm1* Form1 = nullptr;
+    app::TForm1* Form1 = nullptr;
     settings::TForm2* Form2 = nullptr;
     scene::SceneState& Scene() { return program_->Scene(); }
 };
@@ -195,7 +196,7 @@ TEST_F(Keys, F1OpensTheHelpAndEscClosesIt)
 {
     EXPECT_EQ(Form1->Help(), nullptr);
     QTest::keyClick(Form1, Qt::Key_F1);
-    HelpWindow* help = Form1->Help();
+    app::HelpWindow* help = Form1->Help();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->windowTitle(), "Справка");

@@ -1,5 +1,6 @@
 #include "tests/app/WindowsFixture.h"
 
+using app::TForm1;
 using platform::RGBColor;
 using platform::SetErrorSink;
 using platform::TColor;

@@ -15,6 +15,7 @@
 #include "tests/support/MainWindowParts.h"
 #include "tests/support/ProgramUnderTest.h"
 
+using app::DrawingArea;
 using platform::SetErrorSink;
 
 // The windows on a screen that Qt scales by 2, as `cylflow --scale=2` makes
@@ -145,7 +146,7 @@ protected:
 
     static inline ProgramUnderTest* program_ = nullptr;
     static scene::SceneState& Scene() { return program_->Scene(); }
-    TForm1* const Form1 = program_->Form1;
+    app::TForm1* const Form1 = program_->Form1;
     settings::TForm2* const Form2 = program_->Form2;
 };
 

@@ -96,7 +96,8 @@ protected:
                 const QPointF centre((i + 0.5) / ratio - area.x(), (j + 0.5) / ratio - area.y());
                 if (centre.x() <= 0 || centre.y() <= 0 || centre.x() >= width || centre.y() >= height)
                     continue;
-                const QPoint p = DrawingArea::PicturePixel(QPointF(i / ratio - area.x(), j / ratio - area.y()), ratio);
+                const QPoint p =
+                    app::DrawingArea::PicturePixel(QPointF(i / ratio - area.x(), j / ratio - area.y()), ratio);
                 if (!picture.rect().contains(p))
                     continue;
                 if ((screen.pixel(i, j) & 0xFFFFFFu) != (picture.pixel(p) & 0xFFFFFFu) && wrong++ == 0)
@@ -133,7 +134,7 @@ protected:
     }
 
     std::unique_ptr<ProgramUnderTest> program_;
-    TForm1* Form1 = nullptr;
+    app::TForm1* Form1 = nullptr;
     settings::TForm2* Form2 = nullptr;
     PaintWatch watch_;
 };

@@ -36,7 +36,7 @@ TEST(ScreenFit, LargestScaleInTenthsAtWhichTheWindowFits)
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
-        EXPECT_DOUBLE_EQ(FitScale(row.window, row.area), row.scale);
+        EXPECT_DOUBLE_EQ(app::FitScale(row.window, row.area), row.scale);
     }
 }
 
@@ -59,7 +59,7 @@ TEST(ScreenFit, PlacedWithinTheAreaOrAtItsTopLeftCorner)
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(PlaceWithin(row.window, row.area), row.placed);
+        EXPECT_EQ(app::PlaceWithin(row.window, row.area), row.placed);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "app/ShownPicture.h"
 #include "platform/TBitmap.h"
 
+using app::ShownPicture;
 using platform::PenStyle;
 using platform::RGBColor;
 

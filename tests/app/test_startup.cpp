@@ -29,7 +29,7 @@ TEST(StartUp, WindowsInOrderOneActivationAndTheBitmapsKeptWithTheScene)
     // reads no setting until it is shown.
     auto* form2 = new settings::TForm2();
     EXPECT_FALSE(form2->isVisible());
-    auto* form1 = new TForm1(scene, *form2);
+    auto* form1 = new app::TForm1(scene, *form2);
     EXPECT_EQ(form1->ActivationCount(), 0);
     EXPECT_FALSE(form1->Timer->Enabled());
     EXPECT_EQ(form1->Timer->Interval(), 1u);

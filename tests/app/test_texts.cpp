@@ -37,6 +37,8 @@
 #include "tests/support/MainWindowParts.h"
 #include "tests/support/ProgramUnderTest.h"
 
+using app::InterfaceLanguage;
+using app::Language;
 using platform::SetDecimalSeparator;
 using platform::SetErrorSink;
 using scene::Phase;
@@ -72,7 +74,7 @@ bool Install(Language language)
 // settling the language, on a scene of their own.
 struct Pair {
     std::unique_ptr<ProgramUnderTest> program;
-    TForm1* main = nullptr;
+    app::TForm1* main = nullptr;
     settings::TForm2* dialog = nullptr;
     SceneState& Scene() { return program->Scene(); }
 };
@@ -254,7 +256,7 @@ std::function<QString(Pair&)> ViewTip(int n)
         QMenu view;
         for (int i = 1; i <= 4; ++i)
             view.addAction(QString::number(i))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + i)));
-        DescribeViewMenu(p.main->MainMenu, &view, p.main->ShownHints(), p.main->MenuAccessKeys());
+        app::DescribeViewMenu(p.main->MainMenu, &view, p.main->ShownHints(), p.main->MenuAccessKeys());
         return view.actions()[n - 1]->toolTip();
     };
 }
@@ -293,38 +295,38 @@ const std::vector<TextRow>& Table()
 {
     static const std::vector<TextRow> rows{
         // The main window.
-        {"caption in the ideal fluid", "TForm1", "Движение цилиндра в идеальной жидкости",
+        {"caption in the ideal fluid", "app::TForm1", "Движение цилиндра в идеальной жидкости",
          "Cylinder moving in an ideal fluid",
          [](Pair& p) { return WhileOpen(p, p.main->MPerfectLiquid, [&] { return p.main->windowTitle(); }); }},
-        {"caption in the viscous fluid", "TForm1", "Движение цилиндра в вязкой жидкости",
+        {"caption in the viscous fluid", "app::TForm1", "Движение цилиндра в вязкой жидкости",
          "Cylinder moving in a viscous fluid",
          [](Pair& p) {
              const QString caption = WhileOpen(p, p.main->MViscousFluid, [&] { return p.main->windowTitle(); });
              WhileOpen(p, p.main->MPerfectLiquid, [] { return QString(); });
              return caption;
          }},
-        {"menu File", "TForm1", "Файл", "File", [](Pair& p) { return Letters(p.main->MFile->title()); }},
-        {"menu Save", "TForm1", "Сохранить", "Save", [](Pair& p) { return Letters(p.main->MSave->text()); }},
-        {"menu Exit", "TForm1", "Выход", "Exit", [](Pair& p) { return Letters(p.main->MExit->text()); }},
-        {"menu Settings", "TForm1", "Настройки", "Settings", [](Pair& p) { return Letters(p.main->MSetting->title()); }},
-        {"menu ideal fluid", "TForm1", "Идеальная жидкость", "Ideal fluid",
+        {"menu File", "app::TForm1", "Файл", "File", [](Pair& p) { return Letters(p.main->MFile->title()); }},
+        {"menu Save", "app::TForm1", "Сохранить", "Save", [](Pair& p) { return Letters(p.main->MSave->text()); }},
+        {"menu Exit", "app::TForm1", "Выход", "Exit", [](Pair& p) { return Letters(p.main->MExit->text()); }},
+        {"menu Settings", "app::TForm1", "Настройки", "Settings", [](Pair& p) { return Letters(p.main->MSetting->title()); }},
+        {"menu ideal fluid", "app::TForm1", "Идеальная жидкость", "Ideal fluid",
          [](Pair& p) { return Letters(p.main->MPerfectLiquid->text()); }},
-        {"menu viscous fluid", "TForm1", "Вязкая жидкость", "Viscous fluid",
+        {"menu viscous fluid", "app::TForm1", "Вязкая жидкость", "Viscous fluid",
          [](Pair& p) { return Letters(p.main->MViscousFluid->text()); }},
-        {"menu parameters", "TForm1", "Параметры", "Parameters", [](Pair& p) { return Letters(p.main->MProperties->text()); }},
-        {"menu View", "TForm1", "Вид", "View", [](Pair& p) { return Letters(p.main->MView->title()); }},
-        {"menu particles", "TForm1", "Частицы жидкости", "Fluid particles",
+        {"menu parameters", "app::TForm1", "Параметры", "Parameters", [](Pair& p) { return Letters(p.main->MProperties->text()); }},
+        {"menu View", "app::TForm1", "Вид", "View", [](Pair& p) { return Letters(p.main->MView->title()); }},
+        {"menu particles", "app::TForm1", "Частицы жидкости", "Fluid particles",
          [](Pair& p) { return Letters(p.main->MParticles->text()); }},
-        {"menu paths", "TForm1", "Траектории частиц", "Particle paths", [](Pair& p) { return Letters(p.main->MPaths->text()); }},
-        {"menu laboratory frame", "TForm1", "Лабораторная система отсчёта", "Laboratory frame",
+        {"menu paths", "app::TForm1", "Траектории частиц", "Particle paths", [](Pair& p) { return Letters(p.main->MPaths->text()); }},
+        {"menu laboratory frame", "app::TForm1", "Лабораторная система отсчёта", "Laboratory frame",
          [](Pair& p) { return Letters(p.main->MLabFrame->text()); }},
-        {"menu cylinder's frame", "TForm1", "Система отсчёта цилиндра", "Cylinder's frame",
+        {"menu cylinder's frame", "app::TForm1", "Система отсчёта цилиндра", "Cylinder's frame",
          [](Pair& p) { return Letters(p.main->MCylinderFrame->text()); }},
         // The dialog's titles, set by the menu commands.
-        {"title ideal fluid", "TForm1", "Идеальная жидкость", "Ideal fluid",
+        {"title ideal fluid", "app::TForm1", "Идеальная жидкость", "Ideal fluid",
          [](Pair& p) { return WhileOpen(p, p.main->MPerfectLiquid, [&] { return p.dialog->Title->text(); }); },
          QStringLiteral("@"), [](Pair& p) { ExpectTitleHoldsText(p.dialog->Title); }},
-        {"title viscous fluid", "TForm1", "Вязкая жидкость", "Viscous fluid",
+        {"title viscous fluid", "app::TForm1", "Вязкая жидкость", "Viscous fluid",
          [](Pair& p) {
              const QString title = WhileOpen(p, p.main->MViscousFluid, [&] { return p.dialog->Title->text(); });
              WhileOpen(p, p.main->MPerfectLiquid, [] { return QString(); });
@@ -338,7 +340,7 @@ const std::vector<TextRow>& Table()
              });
              WhileOpen(p, p.main->MPerfectLiquid, [] { return QString(); });
          }},
-        {"title parameters", "TForm1", "Параметры", "Parameters",
+        {"title parameters", "app::TForm1", "Параметры", "Parameters",
          [](Pair& p) { return WhileOpen(p, p.main->MProperties, [&] { return p.dialog->Title->text(); }); },
          QStringLiteral("@"), [](Pair& p) { ExpectTitleHoldsText(p.dialog->Title); }},
         // The information lines, with the numbers as the locale writes them.
@@ -450,13 +452,13 @@ const std::vector<TextRow>& Table()
         {"tooltip BC_Axes", "settings::TForm2", "Выбрать цвет координатных осей", "Choose the colour of the coordinate axes", [](Pair& p) { return p.dialog->BC_Axes->toolTip(); }},
         {"tooltip Ch_Help", "settings::TForm2", "Показывать подсказки: что сделают мышь и клавиши, и эти пояснения", "Show hints: what the mouse and the keys will do, and these explanations", [](Pair& p) { return p.dialog->Ch_Help->toolTip(); }},
         {"tooltip SaveSetting", "settings::TForm2", "Принять настройки и закрыть окно", "Accept the settings and close the window", [](Pair& p) { return p.dialog->SaveSetting->toolTip(); }},
-        {"help part 0", "HelpWindow", "Мышь над рисунком", "The mouse over the drawing area", HelpPart(0)},
-        {"help part 1", "HelpWindow", "1. Сдвиньте мышь — цилиндр следует за ней; щелчок ставит его.\n2. Сдвиньте мышь — вектор скорости; щелчок закрепляет его.\n3. С «Движением с ускорением» так же задаётся ускорение.\n4. Сдвиньте мышь — линии тока; щёлкните и сдвиньте мышь — начнётся движение.\n5. Правая кнопка — пауза и продолжение; щёлкните и сдвиньте мышь — остановка и новый опыт.\nПока задаются векторы, правая кнопка возвращает на шаг назад.\nФлажок «Подсказки» (Настройки → Параметры) показывает под рисунком, что сделает мышь.", "1. Move the mouse: the cylinder follows it; a click places it.\n2. Move the mouse: the velocity vector; a click fixes it.\n3. With “Accelerated motion” the acceleration is set the same way.\n4. Move the mouse: the streamlines; click and move the mouse: the motion starts.\n5. Right button: pause and resume; click and move the mouse: stop and a new experiment.\nWhile the vectors are being set, the right button goes one step back.\nThe “Hints” check box (Settings → Parameters) shows below the picture what the mouse will do.", HelpPart(1)},
-        {"help part 2", "HelpWindow", "Клавиши", "Keys", HelpPart(2)},
-        {"help part 3", "HelpWindow", "Ctrl+S — сохранить рисунок\nCtrl+Q — выход\nПробел — пауза и продолжение движения\nCtrl+1 — Частицы жидкости\nCtrl+2 — Траектории частиц\nCtrl+3 — Лабораторная система отсчёта\nCtrl+4 — Система отсчёта цилиндра\nAlt — буквы для выбора пунктов меню\nF1 — эта справка, Esc — закрыть её", "Ctrl+S — save the picture\nCtrl+Q — exit\nSpace — pause and resume the motion\nCtrl+1 — Fluid particles\nCtrl+2 — Particle paths\nCtrl+3 — Laboratory frame\nCtrl+4 — Cylinder's frame\nAlt — the letters that choose menu items\nF1 — this help, Esc — close it", HelpPart(3)},
-        {"help part 4", "HelpWindow", "Параметры командной строки", "Command-line options", HelpPart(4)},
-        {"help part 5", "HelpWindow", "--lang=en — английский интерфейс, --lang=ru — русский\n--scale=fit — самый крупный размер, при котором окно помещается на экране (для проектора)\n--scale=F — всё в F раз крупнее (F от 1 до 4)\n--tick-ms=MS — такт анимации в миллисекундах (обычно 15.625)\n--help — все параметры, --version — версия программы", "--lang=en — English interface, --lang=ru — Russian\n--scale=fit — the largest size at which the window fits the screen (for a projector)\n--scale=F — everything F times as large (F from 1 to 4)\n--tick-ms=MS — the animation's clock tick in milliseconds (15.625 by default)\n--help — every option, --version — the program's version", HelpPart(5)},
-        {"help title", "HelpWindow", "Справка", "Help", [](Pair& p) { p.main->ShowHelp(); const QString t = p.main->Help()->windowTitle(); p.main->Help()->close(); return t; }},
+        {"help part 0", "app::HelpWindow", "Мышь над рисунком", "The mouse over the drawing area", HelpPart(0)},
+        {"help part 1", "app::HelpWindow", "1. Сдвиньте мышь — цилиндр следует за ней; щелчок ставит его.\n2. Сдвиньте мышь — вектор скорости; щелчок закрепляет его.\n3. С «Движением с ускорением» так же задаётся ускорение.\n4. Сдвиньте мышь — линии тока; щёлкните и сдвиньте мышь — начнётся движение.\n5. Правая кнопка — пауза и продолжение; щёлкните и сдвиньте мышь — остановка и новый опыт.\nПока задаются векторы, правая кнопка возвращает на шаг назад.\nФлажок «Подсказки» (Настройки → Параметры) показывает под рисунком, что сделает мышь.", "1. Move the mouse: the cylinder follows it; a click places it.\n2. Move the mouse: the velocity vector; a click fixes it.\n3. With “Accelerated motion” the acceleration is set the same way.\n4. Move the mouse: the streamlines; click and move the mouse: the motion starts.\n5. Right button: pause and resume; click and move the mouse: stop and a new experiment.\nWhile the vectors are being set, the right button goes one step back.\nThe “Hints” check box (Settings → Parameters) shows below the picture what the mouse will do.", HelpPart(1)},
+        {"help part 2", "app::HelpWindow", "Клавиши", "Keys", HelpPart(2)},
+        {"help part 3", "app::HelpWindow", "Ctrl+S — сохранить рисунок\nCtrl+Q — выход\nПробел — пауза и продолжение движения\nCtrl+1 — Частицы жидкости\nCtrl+2 — Траектории частиц\nCtrl+3 — Лабораторная система отсчёта\nCtrl+4 — Система отсчёта цилиндра\nAlt — буквы для выбора пунктов меню\nF1 — эта справка, Esc — закрыть её", "Ctrl+S — save the picture\nCtrl+Q — exit\nSpace — pause and resume the motion\nCtrl+1 — Fluid particles\nCtrl+2 — Particle paths\nCtrl+3 — Laboratory frame\nCtrl+4 — Cylinder's frame\nAlt — the letters that choose menu items\nF1 — this help, Esc — close it", HelpPart(3)},
+        {"help part 4", "app::HelpWindow", "Параметры командной строки", "Command-line options", HelpPart(4)},
+        {"help part 5", "app::HelpWindow", "--lang=en — английский интерфейс, --lang=ru — русский\n--scale=fit — самый крупный размер, при котором окно помещается на экране (для проектора)\n--scale=F — всё в F раз крупнее (F от 1 до 4)\n--tick-ms=MS — такт анимации в миллисекундах (обычно 15.625)\n--help — все параметры, --version — версия программы", "--lang=en — English interface, --lang=ru — Russian\n--scale=fit — the largest size at which the window fits the screen (for a projector)\n--scale=F — everything F times as large (F from 1 to 4)\n--tick-ms=MS — the animation's clock tick in milliseconds (15.625 by default)\n--help — every option, --version — the program's version", HelpPart(5)},
+        {"help title", "app::HelpWindow", "Справка", "Help", [](Pair& p) { p.main->ShowHelp(); const QString t = p.main->Help()->windowTitle(); p.main->Help()->close(); return t; }},
     };
     return rows;
 }
@@ -550,7 +552,7 @@ QStringList TextsOf(QWidget* window)
     QStringList texts{window->windowTitle()};
     for (QWidget* w : window->findChildren<QWidget*>()) {
         // The help shows its parts composed into one label.
-        if (auto* help = qobject_cast<HelpWindow*>(w->window()); help && help != window) {
+        if (auto* help = qobject_cast<app::HelpWindow*>(w->window()); help && help != window) {
             if (w == help)
                 texts << help->windowTitle() << help->Parts();
             continue;

@@ -48,12 +48,12 @@ Seen ReadModal(const std::function<void()>& open)
 // here, and the C locale of the test run.
 TEST(QtTranslation, QtsOwnDialogsSpeakRussian)
 {
-    KeepNoQtSettings();
+    app::KeepNoQtSettings();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const InterfaceLanguage russian(Language::Russian);
+    const app::InterfaceLanguage russian(app::Language::Russian);
     ASSERT_TRUE(russian.Loaded()) << "qtbase_ru is not installed";
 
-    const Seen save = ReadModal([] { EXPECT_EQ(PictureSaveDialog().Choose(nullptr), std::nullopt); });
+    const Seen save = ReadModal([] { EXPECT_EQ(app::PictureSaveDialog().Choose(nullptr), std::nullopt); });
     EXPECT_EQ(save.title, "Сохранить как");
     EXPECT_TRUE(save.buttons.contains("&Сохранить")) << save.buttons.join(", ").toStdString();
     EXPECT_TRUE(save.buttons.contains("Отмена")) << save.buttons.join(", ").toStdString();

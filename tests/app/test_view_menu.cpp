@@ -13,6 +13,8 @@
 #include "render/Particles.h"
 #include "tests/support/ProgramUnderTest.h"
 
+using app::TForm1;
+
 namespace {
 
 int CountPixels(const QImage& image, platform::TColor colour)

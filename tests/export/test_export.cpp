@@ -32,6 +32,10 @@
 #include "tests/support/MainWindowParts.h"
 #include "tests/support/ProgramUnderTest.h"
 
+using app::ExportPictureTo;
+using app::FirstSaveFolder;
+using app::MakeSaveDialog;
+using app::PictureSaveDialog;
 using platform::EWriteError;
 using platform::SetErrorSink;
 using platform::TBitmap;
@@ -292,7 +296,7 @@ class ExportFormatTest : public ExportTest, public ::testing::WithParamInterface
 TEST_P(ExportFormatTest, NameEndingInPngMakesAPngFileAndEveryOtherABitmap)
 {
     const QString path = Path(QString::fromUtf8(GetParam().name));
-    EXPECT_EQ(IsPngPath(path), GetParam().png);
+    EXPECT_EQ(app::IsPngPath(path), GetParam().png);
     ExportPictureTo(buffer, image, QStringLiteral("400 : 300"), QStringLiteral("Ускорение цилиндра равно: 1"), path);
     if (GetParam().png)
         EXPECT_EQ(Head(path, 8), kPngSignature);
@@ -652,7 +656,7 @@ protected:
 
     // The windows of this test, as the program makes them.
     ProgramUnderTest program;
-    TForm1* const Form1 = program.Form1;
+    app::TForm1* const Form1 = program.Form1;
 
     QTemporaryDir dir;
     std::vector<QString> reports;

@@ -12,14 +12,14 @@
 // starts.
 class ProgramUnderTest {
     scene::SceneState scene_;
-    ProgramWindows windows_;
+    app::ProgramWindows windows_;
 
 public:
     ProgramUnderTest() : windows_(scene_), Form1(&windows_.Form1()), Form2(&windows_.Form2()) {}
     ProgramUnderTest(const ProgramUnderTest&) = delete;
     ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
 
-    TForm1* const Form1;
+    app::TForm1* const Form1;
     settings::TForm2* const Form2;
     scene::SceneState& Scene() { return scene_; }
 

@@ -21,7 +21,7 @@ struct PointerScript {
 // animation: the cylinder placed at centre, the velocity dragged to tip, the
 // family drawn by the next move and the animation started by the one after.
 inline void StartAnimationBy(const PointerScript& pointer, QPoint centre, QPoint tip, const scene::SceneState& scene,
-                             const TForm1& window)
+                             const app::TForm1& window)
 {
     pointer.move(centre);
     pointer.click(centre);
