@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PictureTransfer.h"
 #include "app/ProgramWindows.h"
 #include "platform/ErrorReport.h"
 #include "settings/SettingsDialog.h"
@@ -37,6 +38,7 @@
 namespace {
 
 int MeasureMs = 5000;
+double ScaleAsked = 1.0;  // --scale, as the program takes it
 
 // The program under measurement, made in main as the program makes it.
 TForm1* Form1 = nullptr;
@@ -292,6 +294,7 @@ bool ReadArguments(int argc, char** argv, std::vector<std::string>& scenes)
             qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
             qunsetenv("QT_SCREEN_SCALE_FACTORS");
             qputenv("QT_SCALE_FACTOR", scale);
+            ScaleAsked = std::atof(scale);
             std::printf("scale=%s\n", scale);
         } else if (const char* scene = value("--scene=")) {
             const bool known = std::string(scene) == "crossing" ||
@@ -324,6 +327,8 @@ int main(int argc, char** argv)
     if (!ReadArguments(argc, argv, scenes))
         return 2;
     int qtArgc = 1;
+    // The window system is started as the program starts it.
+    ChoosePictureTransfer(ScaleAsked);
     QApplication application(qtArgc, argv);
     // A failure must not open a modal box that nobody closes.
     SetErrorSink([](const QString& text) { std::fprintf(stderr, "reported: %s\n", qPrintable(text)); });
