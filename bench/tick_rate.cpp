@@ -159,33 +159,56 @@ struct SceneRow {
     // Turns on what the row shows beyond the family; gives the reason when
     // this build cannot show it, and the row is skipped.
     const char* (*prepare)();
+    // Where the cylinder is placed and how far to the right the velocity is
+    // dragged (divisor 20: 44 px is 2.2 px a tick).
+    int placeX = 40;
+    int dragX = 44;
+    // Ticks given back to back through the window's handler before the
+    // measurement, their pictures left unshown.
+    int ticksBefore = 0;
 };
 
 // The particles and their paths of the "Вид" menu, chosen through the menu's
 // own items so that the row runs what a teacher's click runs.
-void ChooseParticlesAndPaths(bool on)
+void ChooseView(bool particlesAndPaths, bool cylinderFrame)
 {
     for (QAction* item : {Form1->MParticles, Form1->MPaths})
-        if (item->isChecked() != on)
+        if (item->isChecked() != particlesAndPaths)
             item->trigger();
+    QAction* frame = cylinderFrame ? Form1->MCylinderFrame : Form1->MLabFrame;
+    if (!frame->isChecked())
+        frame->trigger();
 }
 
 const char* NothingMore()
 {
-    ChooseParticlesAndPaths(false);
+    ChooseView(false, false);
     return nullptr;
 }
 
 const char* ParticlesAndPaths()
 {
-    ChooseParticlesAndPaths(true);
+    ChooseView(true, false);
     return nullptr;
 }
+
+const char* ParticlesAndPathsFromTheCylinder()
+{
+    ChooseView(true, true);
+    return nullptr;
+}
+
+// Five minutes at 64 ticks a second.
+constexpr int kFiveMinutesOfTicks = 19200;
 
 const SceneRow kRows[] = {
     {"default", "80", "1", NothingMore},
     {"dense", "99", "9", NothingMore},
     {"particles", "80", "1", ParticlesAndPaths},
+    // The cylinder's frame after five minutes at 5 px a tick: the camera
+    // 96 000 px down the track, every particle's path drawn relative to the
+    // cylinder.
+    {"fiveminutes", "80", "1", ParticlesAndPathsFromTheCylinder, 100, 100, kFiveMinutesOfTicks},
 };
 
 int MeasureScene(const SceneRow& row)
@@ -202,8 +225,15 @@ int MeasureScene(const SceneRow& row)
     Form2->Edit_Gustota->setText(QString::fromLatin1(density));
     // 2.2 px a tick from the left edge: the family shows, and the cylinder
     // stays on the picture for the whole measurement.
-    if (!StartAnimation(40, 285, 44, 0))
+    if (!StartAnimation(row.placeX, 285, row.dragX, 0))
         return Fail("the animation did not start");
+    if (row.ticksBefore > 0) {
+        const double start = Now();
+        for (int i = 0; i < row.ticksBefore; ++i)
+            Form1->TimerTimer();
+        std::printf("%s_ticks_before=%d in %.1f s\n", name, row.ticksBefore, Now() - start);
+        RunEventLoop(100);
+    }
 
     PaintCounter paints;
     Form1->Image->installEventFilter(&paints);
@@ -251,9 +281,14 @@ int MeasureCrossing()
     return 0;
 }
 
+bool Named(const std::vector<std::string>& scenes, const char* name)
+{
+    return std::find(scenes.begin(), scenes.end(), name) != scenes.end();
+}
+
 bool Wanted(const std::vector<std::string>& scenes, const char* name)
 {
-    return scenes.empty() || std::find(scenes.begin(), scenes.end(), name) != scenes.end();
+    return scenes.empty() || Named(scenes, name);
 }
 
 int Measure(const std::vector<std::string>& scenes)
@@ -273,8 +308,9 @@ int Measure(const std::vector<std::string>& scenes)
     RunEventLoop(300);
     std::printf("device_pixel_ratio=%.2f\n", Form1->devicePixelRatioF());
 
+    // A row that first gives minutes of ticks runs only when named.
     for (const SceneRow& row : kRows)
-        if (Wanted(scenes, row.name))
+        if (row.ticksBefore == 0 ? Wanted(scenes, row.name) : Named(scenes, row.name))
             if (const int failed = MeasureScene(row))
                 return failed;
     return Wanted(scenes, "crossing") ? MeasureCrossing() : 0;
