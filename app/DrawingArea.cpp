@@ -47,6 +47,10 @@ QPoint DrawingArea::PicturePixel(const QPointF& position, qreal devicePixelRatio
 
 void DrawingArea::ShowPicture()
 {
+    if (holds_ > 0) {
+        held_ = true;
+        return;
+    }
     if (showing_)
         return;
     showing_ = true;
@@ -57,6 +61,18 @@ void DrawingArea::ShowPicture()
             TakeChanges(Paint::Now);
         },
         Qt::QueuedConnection);
+}
+
+void DrawingArea::EndHold(Paint how)
+{
+    --holds_;
+    if (!held_)
+        return;
+    held_ = false;
+    if (how == Paint::Now)
+        TakeChanges(Paint::Now);
+    else
+        ShowPicture();
 }
 
 // At a fractional ratio a device pixel straddles two picture pixels; one more

@@ -44,6 +44,24 @@ public:
     // whatever it draws after asking, or when an error cuts it short.
     void ShowPicture();
 
+    // Runs a handler that draws often (a tick, a pointer move) so that the
+    // changes it asks to show are shown as it returns, at once rather than
+    // from one more trip through the event queue, which costs a wake-up of
+    // the event loop each time. A handler cut short by an exception leaves
+    // them to the queue, as ShowPicture does.
+    template <class Handler>
+    void ShowOnReturn(Handler&& handler)
+    {
+        ++holds_;
+        try {
+            handler();
+        } catch (...) {
+            EndHold(Paint::Later);
+            throw;
+        }
+        EndHold(Paint::Now);
+    }
+
 signals:
     void PointerMoved(int x, int y);
     void UncapturedMove(const QPoint& globalPosition);
@@ -62,12 +80,15 @@ private:
     QPoint PointerPixel(const QMouseEvent* event) const;
     enum class Paint { Now, Later };
     void TakeChanges(Paint when);
+    void EndHold(Paint how);
     void PaintEnlarged(QPainter& painter, const QTransform& toDevice, const QRect& area, const QColor& window);
 
     platform::TImage& image_;
     bool leftPressed_ = false;
     ShownPicture shown_;
     bool showing_ = false;  // a ShowPicture is waiting for its handler to return
+    int holds_ = 0;         // ShowOnReturn handlers running, one inside another
+    bool held_ = false;     // one of them asked to show the picture
     QRegion asked_;  // repaints asked for since the last paint
     // The enlarged pixels of one repainted rectangle, and the picture column
     // and row of each of its device columns and rows; kept from paint to paint.

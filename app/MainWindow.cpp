@@ -210,14 +210,15 @@ void TForm1::BuildViewMenu()
 
 void TForm1::BindHandlers()
 {
-    Timer->OnTimer = [this] { Guarded([this] { TimerTimer(); }); };
+    Timer->OnTimer = [this] { Guarded([this] { Image->ShowOnReturn([this] { TimerTimer(); }); }); };
     connect(Image, &DrawingArea::Clicked, this, [this] { Guarded([this] { ImageClick(Image); }); });
     connect(Image, &DrawingArea::Pressed, this,
             [this](MouseButton button) { Guarded([&] { ImageMouseDown(Image, button); }); });
     connect(Image, &DrawingArea::PointerMoved, this,
-            [this](int x, int y) { Guarded([&] { ImageMouseMove(Image, x, y); }); });
-    connect(Image, &DrawingArea::UncapturedMove, this,
-            [this](const QPoint& global) { Guarded([&] { MoveUncaptured(global); }); });
+            [this](int x, int y) { Guarded([&] { Image->ShowOnReturn([&] { ImageMouseMove(Image, x, y); }); }); });
+    connect(Image, &DrawingArea::UncapturedMove, this, [this](const QPoint& global) {
+        Guarded([&] { Image->ShowOnReturn([&] { MoveUncaptured(global); }); });
+    });
     for (QAction* item : {MExit, MPerfectLiquid, MProperties, MSave, MViscousFluid})
         connect(item, &QAction::triggered, this, [this, item] { Guarded([&] { ImageClick(item); }); });
 }
@@ -250,12 +251,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         return QMainWindow::eventFilter(watched, event);
     const auto* move = static_cast<QMouseEvent*>(event);
     if (Uncaptured(move->buttons())) {
-        Guarded([&] { MoveUncaptured(move->globalPosition().toPoint()); });
+        Guarded([&] { Image->ShowOnReturn([&] { MoveUncaptured(move->globalPosition().toPoint()); }); });
         return true;
     }
     if (watched == Client) {
         const QPoint p = move->position().toPoint();
-        Guarded([&] { ImageMouseMove(this, p.x(), p.y()); });
+        Guarded([&] { Image->ShowOnReturn([&] { ImageMouseMove(this, p.x(), p.y()); }); });
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -34,33 +34,34 @@ QRegion ShownPicture::Follow(const QImage& picture, const std::vector<QRect>& ma
     }
     const int columns = (picture.width() + kTileWidth - 1) / kTileWidth;
     const int bands = (picture.height() + kTileHeight - 1) / kTileHeight;
-    dirty_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(bands), 0);
+    dirty_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(bands), Changed{1, 1, 0, 0});
     for (const QRect& part : mayDiffer)
         FollowPart(picture, part & picture.rect());
 
-    // Neighbouring changed tiles of a band make one rectangle.
+    // Neighbouring changed tiles of a band make one rectangle around their changes.
     QRegion changed;
     for (int band = 0; band < bands; ++band) {
-        const unsigned char* row = dirty_.data() + static_cast<std::ptrdiff_t>(band) * columns;
+        const Changed* row = dirty_.data() + static_cast<std::ptrdiff_t>(band) * columns;
         for (int t = 0; t < columns;) {
-            if (!row[t]) {
+            if (row[t].left > row[t].right) {
                 ++t;
                 continue;
             }
-            int end = t;
-            while (end < columns && row[end])
-                ++end;
-            changed += QRect(QPoint(t * kTileWidth, band * kTileHeight),
-                             QPoint(end * kTileWidth - 1, (band + 1) * kTileHeight - 1))
-                           .intersected(picture.rect());
-            t = end;
+            Changed run = row[t];
+            for (++t; t < columns && row[t].left <= row[t].right; ++t) {
+                run.right = row[t].right;
+                run.top = std::min(run.top, row[t].top);
+                run.bottom = std::max(run.bottom, row[t].bottom);
+            }
+            changed += QRect(QPoint(run.left, run.top), QPoint(run.right, run.bottom));
         }
     }
     return changed;
 }
 
 // Row by row: a row of the part equal to the kept one costs one comparison;
-// one that differs marks the tiles where it differs, and is taken whole.
+// one that differs grows the changes of the tiles where it differs, and is
+// taken whole.
 void ShownPicture::FollowPart(const QImage& picture, const QRect& part)
 {
     if (part.isEmpty())
@@ -77,14 +78,29 @@ void ShownPicture::FollowPart(const QImage& picture, const QRect& part)
         uchar* was = kept + y * keptStride + from;
         if (std::memcmp(now, was, rowBytes) == 0)
             continue;
-        unsigned char* dirty = dirty_.data() + static_cast<std::ptrdiff_t>(y / kTileHeight) * columns;
+        Changed* dirty = dirty_.data() + static_cast<std::ptrdiff_t>(y / kTileHeight) * columns;
+        const auto* nowPixels = reinterpret_cast<const std::uint32_t*>(now) - part.left();
+        const auto* wasPixels = reinterpret_cast<const std::uint32_t*>(was) - part.left();
         for (int t = firstTile; t <= lastTile; ++t) {
-            if (dirty[t])
-                continue;
             const int left = std::max(part.left(), t * kTileWidth);
             const int right = std::min(part.right() + 1, (t + 1) * kTileWidth);
-            const std::size_t at = static_cast<std::size_t>(left - part.left()) * 4;
-            dirty[t] = std::memcmp(now + at, was + at, static_cast<std::size_t>(right - left) * 4) != 0;
+            int first = left;
+            while (first < right && nowPixels[first] == wasPixels[first])
+                ++first;
+            if (first == right)
+                continue;
+            int last = right - 1;
+            while (nowPixels[last] == wasPixels[last])
+                --last;
+            Changed& tile = dirty[t];
+            if (tile.left > tile.right) {
+                tile = Changed{first, y, last, y};
+                continue;
+            }
+            tile.left = std::min(tile.left, first);
+            tile.right = std::max(tile.right, last);
+            tile.top = std::min(tile.top, y);
+            tile.bottom = std::max(tile.bottom, y);
         }
         std::memcpy(was, now, rowBytes);
     }

@@ -14,13 +14,16 @@ class TBitmap;
 namespace app {
 
 // The picture as the screen was last given it, kept so that a new picture
-// is shown by repainting only what differs. Compared in tiles: a tile with
-// one pixel changed is repainted whole, which keeps the region to a few
-// rectangles.
+// is shown by repainting only what differs. Compared in tiles: of each tile
+// the rectangle around its changed pixels is repainted, and the rectangles
+// of neighbouring changed tiles of a band are joined into one around them
+// all, which keeps the region to a few rectangles. A tick changes some
+// hundred pixels scattered over a few thousand: whole tiles would send the
+// screen twenty times the pixels that changed.
 class ShownPicture {
 public:
-    // Takes the picture's pixels and returns the tiles, in picture pixels,
-    // whose pixels differ from the ones kept before. When the size changes,
+    // Takes the picture's pixels and returns a region, in picture pixels,
+    // that holds every pixel that differs from the ones kept before. When the size changes,
     // the whole of the old and of the new picture counts as changed.
     QRegion Follow(const QImage& picture);
     // The same for a bitmap, comparing only what its canvas drew on since
@@ -41,7 +44,12 @@ private:
     void FollowPart(const QImage& picture, const QRect& part);
 
     QImage shown_;
-    std::vector<unsigned char> dirty_;  // per tile, band by band: a pixel of it changed
+    // Per tile, band by band: the changed pixels' columns and rows, in the
+    // picture's coordinates; none while left > right.
+    struct Changed {
+        int left, top, right, bottom;
+    };
+    std::vector<Changed> dirty_;
     const platform::TBitmap* followed_ = nullptr;
     std::uint64_t mark_ = 0;  // the followed bitmap's record of changes since
 };

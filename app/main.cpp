@@ -9,6 +9,7 @@
 #include "app/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "app/NoQtSettings.h"
+#include "app/PictureTransfer.h"
 #include "app/ProgramWindows.h"
 #include "app/ScreenFit.h"
 #include "app/Translations.h"
@@ -75,6 +76,7 @@ int Run(int argc, char** argv)
     // from the command line.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
+    ChoosePictureTransfer(scale.value_or(1.0));
     std::optional<WindowSystemStart> starting(std::in_place);
     QApplication application(qtArgc, qtArgv);
     starting.reset();

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PictureTransfer.h"
 #include "app/ProgramWindows.h"
 #include "platform/ErrorReport.h"
 #include "settings/SettingsDialog.h"
@@ -42,6 +43,7 @@ using settings::TForm2;
 namespace {
 
 int MeasureMs = 5000;
+double ScaleAsked = 1.0;  // --scale, as the program takes it
 
 double CpuSeconds()
 {
@@ -122,6 +124,13 @@ public:
         // Turns on what the row shows beyond the family; gives the reason when
         // this build cannot show it, and the row is skipped.
         const char* (Measurement::*prepare)();
+        // Where the cylinder is placed and how far to the right the velocity
+        // is dragged (divisor 20: 44 px is 2.2 px a tick).
+        int placeX = 40;
+        int dragX = 44;
+        // Ticks given back to back through the window's handler before the
+        // measurement, their pictures left unshown.
+        int ticksBefore = 0;
     };
     static const SceneRow kRows[];
 
@@ -130,9 +139,10 @@ private:
     int Fail(const char* what);
     bool StartAnimation(int x, int y, int dx, int dy);
     void StopAnimation();
-    void ChooseParticlesAndPaths(bool on);
+    void ChooseView(bool particlesAndPaths, bool cylinderFrame);
     const char* NothingMore();
     const char* ParticlesAndPaths();
+    const char* ParticlesAndPathsFromTheCylinder();
     int MeasureScene(const SceneRow& row);
     int MeasureCrossing();
 
@@ -181,29 +191,45 @@ void Measurement::StopAnimation()
 
 // The particles and their paths of the "Вид" menu, chosen through the menu's
 // own items so that the row runs what a teacher's click runs.
-void Measurement::ChooseParticlesAndPaths(bool on)
+void Measurement::ChooseView(bool particlesAndPaths, bool cylinderFrame)
 {
     for (QAction* item : {Form1->MParticles, Form1->MPaths})
-        if (item->isChecked() != on)
+        if (item->isChecked() != particlesAndPaths)
             item->trigger();
+    QAction* frame = cylinderFrame ? Form1->MCylinderFrame : Form1->MLabFrame;
+    if (!frame->isChecked())
+        frame->trigger();
 }
 
 const char* Measurement::NothingMore()
 {
-    ChooseParticlesAndPaths(false);
+    ChooseView(false, false);
     return nullptr;
 }
 
 const char* Measurement::ParticlesAndPaths()
 {
-    ChooseParticlesAndPaths(true);
+    ChooseView(true, false);
     return nullptr;
 }
+
+const char* Measurement::ParticlesAndPathsFromTheCylinder()
+{
+    ChooseView(true, true);
+    return nullptr;
+}
+
+// Five minutes at 64 ticks a second.
+constexpr int kFiveMinutesOfTicks = 19200;
 
 const Measurement::SceneRow Measurement::kRows[] = {
     {"default", "80", "1", &Measurement::NothingMore},
     {"dense", "99", "9", &Measurement::NothingMore},
     {"particles", "80", "1", &Measurement::ParticlesAndPaths},
+    // The cylinder's frame after five minutes at 5 px a tick: the camera
+    // 96 000 px down the track, every particle's path drawn relative to the
+    // cylinder.
+    {"fiveminutes", "80", "1", &Measurement::ParticlesAndPathsFromTheCylinder, 100, 100, kFiveMinutesOfTicks},
 };
 
 int Measurement::MeasureScene(const SceneRow& row)
@@ -220,8 +246,15 @@ int Measurement::MeasureScene(const SceneRow& row)
     Form2->Edit_Gustota->setText(QString::fromLatin1(density));
     // 2.2 px a tick from the left edge: the family shows, and the cylinder
     // stays on the picture for the whole measurement.
-    if (!StartAnimation(40, 285, 44, 0))
+    if (!StartAnimation(row.placeX, 285, row.dragX, 0))
         return Fail("the animation did not start");
+    if (row.ticksBefore > 0) {
+        const double start = Now();
+        for (int i = 0; i < row.ticksBefore; ++i)
+            Form1->TimerTimer();
+        std::printf("%s_ticks_before=%d in %.1f s\n", name, row.ticksBefore, Now() - start);
+        RunEventLoop(100);
+    }
 
     PaintCounter paints;
     Form1->Image->installEventFilter(&paints);
@@ -269,9 +302,14 @@ int Measurement::MeasureCrossing()
     return 0;
 }
 
+bool Named(const std::vector<std::string>& scenes, const char* name)
+{
+    return std::find(scenes.begin(), scenes.end(), name) != scenes.end();
+}
+
 bool Wanted(const std::vector<std::string>& scenes, const char* name)
 {
-    return scenes.empty() || std::find(scenes.begin(), scenes.end(), name) != scenes.end();
+    return scenes.empty() || Named(scenes, name);
 }
 
 int Measurement::Measure(const std::vector<std::string>& scenes)
@@ -291,8 +329,9 @@ int Measurement::Measure(const std::vector<std::string>& scenes)
     RunEventLoop(300);
     std::printf("device_pixel_ratio=%.2f\n", Form1->devicePixelRatioF());
 
+    // A row that first gives minutes of ticks runs only when named.
     for (const SceneRow& row : kRows)
-        if (Wanted(scenes, row.name))
+        if (row.ticksBefore == 0 ? Wanted(scenes, row.name) : Named(scenes, row.name))
             if (const int failed = MeasureScene(row))
                 return failed;
     return Wanted(scenes, "crossing") ? MeasureCrossing() : 0;
@@ -312,6 +351,7 @@ bool ReadArguments(int argc, char** argv, std::vector<std::string>& scenes)
             qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
             qunsetenv("QT_SCREEN_SCALE_FACTORS");
             qputenv("QT_SCALE_FACTOR", scale);
+            ScaleAsked = std::atof(scale);
             std::printf("scale=%s\n", scale);
         } else if (const char* scene = value("--scene=")) {
             const auto& rows = Measurement::kRows;
@@ -345,6 +385,8 @@ int main(int argc, char** argv)
     if (!ReadArguments(argc, argv, scenes))
         return 2;
     int qtArgc = 1;
+    // The window system is started as the program starts it.
+    app::ChoosePictureTransfer(ScaleAsked);
     QApplication application(qtArgc, argv);
     // A failure must not open a modal box that nobody closes.
     platform::SetErrorSink([](const QString& text) { std::fprintf(stderr, "reported: %s\n", qPrintable(text)); });

@@ -92,6 +92,22 @@ bool TBitmap::CanPutBack(const TBitmap& source)
     return !drawn_.Lost(DrawnTiles::SinceOrigin);
 }
 
+namespace {
+// The one colour of every pixel, if there is one.
+std::optional<std::uint32_t> OneColour(const QImage& image)
+{
+    if (image.isNull() || image.format() != QImage::Format_RGB32)
+        return std::nullopt;
+    const std::uint32_t colour = reinterpret_cast<const std::uint32_t*>(image.constScanLine(0))[0];
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        if (std::any_of(row, row + image.width(), [colour](std::uint32_t pixel) { return pixel != colour; }))
+            return std::nullopt;
+    }
+    return colour;
+}
+}  // namespace
+
 // The canvas object is kept, so references to it stay valid, but its state
 // is that of a new one.
 void TBitmap::Assign(const TBitmap& source)
@@ -102,10 +118,21 @@ void TBitmap::Assign(const TBitmap& source)
         uchar* to = image_.bits();
         const qsizetype toStride = image_.bytesPerLine();
         const QImage& from = source.image_;
+        // A blank picture is mostly one colour: writing it spares reading
+        // the source, whose rows are as scattered as the picture's.
+        if (originKey_ != origin_.cacheKey()) {
+            originKey_ = origin_.cacheKey();
+            originColour_ = OneColour(origin_);
+        }
         drawn_.TakeSinceOrigin([&](const QRect& r) {
             const auto bytes = static_cast<std::size_t>(r.width()) * sizeof(std::uint32_t);
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                std::memcpy(to + y * toStride + r.left() * 4, from.constScanLine(y) + r.left() * 4, bytes);
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                uchar* row = to + y * toStride + r.left() * 4;
+                if (originColour_)
+                    std::fill_n(reinterpret_cast<std::uint32_t*>(row), r.width(), *originColour_);
+                else
+                    std::memcpy(row, from.constScanLine(y) + r.left() * 4, bytes);
+            }
         });
         drawn_.Noted(image_);
     } else if (image_.cacheKey() != source.image_.cacheKey()) {

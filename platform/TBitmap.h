@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/DrawnTiles.h"
@@ -69,6 +70,10 @@ private:
     // canvas copies them before drawing on them: while the source still has
     // these very pixels, they are unchanged.
     QImage origin_;
+    // Whether the origin's pixels are all one colour, which is then written
+    // in place of reading them back; known for the pixels of originKey_.
+    qint64 originKey_ = 0;
+    std::optional<std::uint32_t> originColour_;
     DrawnTiles drawn_;
     std::uint64_t mark_ = 0;
     std::unique_ptr<TCanvas> canvas_;

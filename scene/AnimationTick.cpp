@@ -60,7 +60,7 @@ void AnimationTick::Draw(Line1 line1)
     platform::TImage& image = window_.Area();
     image.AssignPicture(state_.Background);
     if (line1 == Line1::Motion)
-        window_.SetInfoLine1(MotionLine(state_.Accel * t + state_.Speed, vx, vy));
+        window_.SetInfoLine1(motionLine_.Line(state_.Accel * t + state_.Speed, vx, vy));
 
     // Everything at its laboratory position less the camera offset.
     const int cx = fluid_.PixelX(t * vx + state_.CylinderX);

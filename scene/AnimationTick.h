@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "scene/FluidView.h"
+#include "scene/InfoLines.h"
 #include "scene/MainWindowPort.h"
 #include "scene/SceneDrawing.h"
 #include "scene/SceneState.h"
@@ -48,6 +49,7 @@ private:
     SceneDrawing& drawing_;
     FluidView& fluid_;
     QString lastFailure_;
+    MotionLineCache motionLine_;
 };
 
 }  // namespace scene

@@ -2,6 +2,8 @@
 
 #include "platform/Conversions.h"
 
+#include <cmath>
+
 #include <QCoreApplication>
 
 using platform::FloatToStr;
@@ -39,6 +41,30 @@ QString MotionLine(long double speed, long double speedX, long double speedY)
 {
     return SpeedWords() + FloatToStr(speed) + QStringLiteral("; Vx = ") + FloatToStr(speedX) +
            QStringLiteral("; Vy = ") + FloatToStr(-speedY);
+}
+
+namespace {
+bool Same(long double a, long double b)
+{
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+}  // namespace
+
+const QString& MotionLineCache::Line(long double speed, long double speedX, long double speedY)
+{
+    const QString words = SpeedWords();
+    const QChar separator = platform::DecimalSeparator();
+    if (!known_ || !Same(speed, speed_) || !Same(speedX, speedX_) || !Same(speedY, speedY_) || words != words_ ||
+        separator != separator_) {
+        line_ = MotionLine(speed, speedX, speedY);
+        speed_ = speed;
+        speedX_ = speedX;
+        speedY_ = speedY;
+        words_ = words;
+        separator_ = separator;
+        known_ = true;
+    }
+    return line_;
 }
 
 }  // namespace scene

@@ -179,6 +179,19 @@ TEST_F(ScreenEqualsPicture, ThroughMovesTicksAPauseAndADialog)
     ExpectShown("a tick after the dialog");
 }
 
+// The timer's handler and a pointer move show their picture as they return,
+// before the event loop runs again.
+TEST_F(ScreenEqualsPicture, TicksAndMovesShowAsTheyReturn)
+{
+    Move(400, 300);
+    EXPECT_EQ(WrongPixels("a placing move, no event processed after it"), 0);
+    StartAnimation();
+    for (int tick = 0; tick < 3; ++tick) {
+        Form1->Timer->OnTimer();
+        EXPECT_EQ(WrongPixels("the timer's tick, no event processed after it"), 0);
+    }
+}
+
 // A tick or a move repaints the tiles it changed, not the whole area.
 TEST_F(ScreenEqualsPicture, RepaintsOnlyWhatChanged)
 {

@@ -14,8 +14,8 @@ using app::ShownPicture;
 using platform::PenStyle;
 using platform::RGBColor;
 
-// What a new picture changed against the one kept, in tiles of 32 x 16,
-// on a picture of one colour and on one of many.
+// What a new picture changed against the one kept, compared in tiles of
+// 32 x 16, on a picture of one colour and on one of many.
 
 namespace {
 
@@ -39,21 +39,25 @@ QImage Patterned(int width, int height)
 struct ChangeCase {
     std::string name;
     std::vector<QPoint> changed;  // pixels of a 70 x 40 picture given another colour
-    std::vector<QRect> tiles;
+    std::vector<QRect> region;
 };
 
-TEST(ShownPicture, ReportsTheTilesWhosePixelsDiffer)
+// Of each changed tile the rectangle around its changed pixels; neighbouring
+// changed tiles of a band make one rectangle around all of theirs.
+TEST(ShownPicture, ReportsRectanglesAroundThePixelsThatDiffer)
 {
     const std::vector<ChangeCase> table{
         {"nothing changed", {}, {}},
-        {"the first pixel", {{0, 0}}, {{0, 0, 32, 16}}},
-        {"the last pixel of a tile", {{31, 15}}, {{0, 0, 32, 16}}},
-        {"the first pixel of the next tile", {{32, 0}}, {{32, 0, 32, 16}}},
+        {"the first pixel", {{0, 0}}, {{0, 0, 1, 1}}},
+        {"the last pixel of a tile", {{31, 15}}, {{31, 15, 1, 1}}},
+        {"the first pixel of the next tile", {{32, 0}}, {{32, 0, 1, 1}}},
+        {"two pixels of one tile", {{3, 2}, {10, 12}}, {{3, 2, 8, 11}}},
         // The picture ends inside its last tile column and row.
-        {"the last pixel of the picture", {{69, 39}}, {{64, 32, 6, 8}}},
-        {"two neighbouring tiles of a band", {{31, 3}, {32, 9}}, {{0, 0, 64, 16}}},
-        {"two tiles apart", {{1, 1}, {65, 1}}, {{0, 0, 32, 16}, {64, 0, 6, 16}}},
-        {"one tile in each of two bands", {{40, 15}, {40, 16}}, {{32, 0, 32, 32}}},
+        {"the last pixel of the picture", {{69, 39}}, {{69, 39, 1, 1}}},
+        {"two neighbouring tiles of a band", {{31, 3}, {32, 9}}, {{31, 3, 2, 7}}},
+        {"three neighbouring tiles of a band", {{20, 5}, {40, 1}, {65, 14}}, {{20, 1, 46, 14}}},
+        {"two tiles apart", {{1, 1}, {65, 1}}, {{1, 1, 1, 1}, {65, 1, 1, 1}}},
+        {"one tile in each of two bands", {{40, 15}, {40, 16}}, {{40, 15, 1, 2}}},
     };
     for (const ChangeCase& row : table)
         for (const QImage& before : {Blank(70, 40), Patterned(70, 40)}) {
@@ -64,7 +68,7 @@ TEST(ShownPicture, ReportsTheTilesWhosePixelsDiffer)
             for (const QPoint& p : row.changed)
                 after.setPixel(p, qRgb(200, 0, 0));
             QRegion expected;
-            for (const QRect& r : row.tiles)
+            for (const QRect& r : row.region)
                 expected += r;
             EXPECT_EQ(shown.Follow(after), expected);
             EXPECT_EQ(shown.Pixels(), after);
@@ -74,7 +78,7 @@ TEST(ShownPicture, ReportsTheTilesWhosePixelsDiffer)
 }
 
 // A tile painted over whole in another colour is a change, and so is one
-// pixel of it changed afterwards.
+// pixel of it changed afterwards, alone.
 TEST(ShownPicture, TileRecolouredWholeIsAChange)
 {
     ShownPicture shown;
@@ -85,7 +89,7 @@ TEST(ShownPicture, TileRecolouredWholeIsAChange)
             picture.setPixel(x, y, qRgb(0, 0, 0));
     EXPECT_EQ(shown.Follow(picture), QRegion(32, 16, 32, 16));
     picture.setPixel(40, 20, qRgb(1, 0, 0));
-    EXPECT_EQ(shown.Follow(picture), QRegion(32, 16, 32, 16));
+    EXPECT_EQ(shown.Follow(picture), QRegion(40, 20, 1, 1));
 }
 
 TEST(ShownPicture, NewSizeIsAChangeOfTheOldAndTheNewPicture)
@@ -108,7 +112,7 @@ TEST(ShownPicture, KeepsPixelsOfItsOwn)
     uchar* bits = picture.bits();
     reinterpret_cast<QRgb*>(bits)[5] = qRgb(0, 0, 255);
     EXPECT_EQ(shown.Pixels().pixel(5, 0), qRgb(255, 255, 255));
-    EXPECT_EQ(shown.Follow(picture), QRegion(0, 0, 32, 16));
+    EXPECT_EQ(shown.Follow(picture), QRegion(5, 0, 1, 1));
 }
 
 TEST(ShownPicture, KeepsRgb32WhateverThePictureFormat)

@@ -295,34 +295,47 @@ std::string TrackedName(const ::testing::TestParamInfo<Drawing>& info)
 
 class BitmapPutBack : public ::testing::TestWithParam<Drawing> {};
 
+// A blank picture of one colour, which is written back rather than read; a
+// colour no drawing below paints.
+std::unique_ptr<TBitmap> OneColourSource()
+{
+    auto bitmap = Sized(90, 50);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 90; ++x)
+            Plot(bitmap->Canvas(), x, y, RGBColor(1, 2, 3));
+    return bitmap;
+}
+
 TEST_P(BitmapPutBack, GivesAFreshCopysPixels)
 {
-    auto source = Source();
-    const std::vector<TColor> original = Pixels(source->Image());
-    TBitmap picture;
-    picture.Assign(*source);
-    GetParam().draw(picture.Canvas());
-    ASSERT_NE(Pixels(picture.Image()), original) << "the drawing must show";
-    const uchar* own = picture.Image().constBits();
-    picture.Assign(*source);
-    EXPECT_EQ(Pixels(picture.Image()), original);
-    EXPECT_EQ(Pixels(source->Image()), original);
-    EXPECT_EQ(picture.Image().constBits(), own) << "put back in the bitmap's own pixels";
-    ExpectFresh(picture.Canvas());
-
-    // Every drawing after it gives what it gives on a fresh copy, and is put
-    // back in turn.
-    for (const Drawing& next : kTrackedDrawings) {
-        SCOPED_TRACE(next.name);
-        next.draw(picture.Canvas());
-        TBitmap fresh;
-        fresh.Assign(*source);
-        next.draw(fresh.Canvas());
-        ASSERT_EQ(Pixels(picture.Image()), Pixels(fresh.Image()));
+    for (const auto& make : {Source, OneColourSource}) {
+        auto source = make();
+        const std::vector<TColor> original = Pixels(source->Image());
+        TBitmap picture;
         picture.Assign(*source);
-        ASSERT_EQ(Pixels(picture.Image()), original);
+        GetParam().draw(picture.Canvas());
+        ASSERT_NE(Pixels(picture.Image()), original) << "the drawing must show";
+        const uchar* own = picture.Image().constBits();
+        picture.Assign(*source);
+        EXPECT_EQ(Pixels(picture.Image()), original);
+        EXPECT_EQ(Pixels(source->Image()), original);
+        EXPECT_EQ(picture.Image().constBits(), own) << "put back in the bitmap's own pixels";
+        ExpectFresh(picture.Canvas());
+
+        // Every drawing after it gives what it gives on a fresh copy, and is put
+        // back in turn.
+        for (const Drawing& next : kTrackedDrawings) {
+            SCOPED_TRACE(next.name);
+            next.draw(picture.Canvas());
+            TBitmap fresh;
+            fresh.Assign(*source);
+            next.draw(fresh.Canvas());
+            ASSERT_EQ(Pixels(picture.Image()), Pixels(fresh.Image()));
+            picture.Assign(*source);
+            ASSERT_EQ(Pixels(picture.Image()), original);
+        }
+        EXPECT_EQ(Pixels(source->Image()), original);
     }
-    EXPECT_EQ(Pixels(source->Image()), original);
 }
 
 // Whatever a drawing changed lies in the tiles the record gives, both for

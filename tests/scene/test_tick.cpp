@@ -320,4 +320,28 @@ TEST_F(TickTest, PauseKeepsTimeAndResetSetsItToZero)
     EXPECT_FALSE(window.timer);
 }
 
+// The kept line is always the one MotionLine would write now: a value, its
+// sign, NaN or the decimal separator changed between two asks makes it anew.
+TEST(MotionLineCacheTest, WritesWhatTheValuesNowGive)
+{
+    SetDecimalSeparator(u'.');
+    const long double nan = std::nanl("");
+    struct Ask {
+        long double speed, x, y;
+        QChar separator;
+    };
+    const Ask asks[] = {
+        {5, 3, -4, u'.'},    {5, 3, -4, u'.'},   {2.5L, 2.5L, 0, u'.'}, {2.5L, 2.5L, -0.0L, u'.'},
+        {2.5L, 2.5L, -0.0L, u','}, {2.5L, 2.5L, 0, u','}, {nan, 1, 1, u','},   {nan, 1, 1, u','},
+        {1e-5L, 0, 1, u','},  {5, 3, -4, u','},
+    };
+    MotionLineCache cache;
+    for (const Ask& ask : asks) {
+        SetDecimalSeparator(ask.separator);
+        EXPECT_EQ(cache.Line(ask.speed, ask.x, ask.y), MotionLine(ask.speed, ask.x, ask.y))
+            << static_cast<double>(ask.speed) << " " << static_cast<double>(ask.x) << " " << static_cast<double>(ask.y);
+    }
+    SetDecimalSeparator(u'.');
+}
+
 }  // namespace
