@@ -15,12 +15,15 @@ using platform::clMaroon;
 using platform::clRed;
 using platform::clWhite;
 using platform::FromPixel;
+using platform::SetDecimalSeparator;
 using platform::SetErrorSink;
 using platform::TCanvas;
 using platform::TColor;
 using scene::CheckBox;
 using scene::ColourButton;
 using scene::EditField;
+using scene::MotionLine;
+using scene::MotionLineCache;
 using scene::Phase;
 
 namespace {
