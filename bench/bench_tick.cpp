@@ -247,20 +247,22 @@ void BM_TickWithParticles(benchmark::State& st)
 }
 BENCHMARK(BM_TickWithParticles)->ComputeStatistics("min", Fastest);
 
-// Ticks 300 to 340 with every path drawn, laboratory or cylinder's frame;
-// each run starts from a copy of the view at tick 300.
-void RunTicksWithPaths(benchmark::State& st, Frame frame)
+// The scene's ticks `from` to `from` + 40, over and over, each run from the
+// saved field and camera (the restore untimed); the living particles and
+// their paths' corners at the end as counters.
+void TicksFromSavedView(benchmark::State& st, FluidScene& scene, const std::optional<flow::ParticleField>& field,
+                        const Camera& camera, int from)
 {
-    FluidScene scene(true, true, frame);
-    scene.StartRun(300);
-    const std::optional<flow::ParticleField> field300 = scene.view.field;
-    const Camera camera300 = scene.view.camera;
+    const auto restore = [&] {
+        scene.view.field = field;
+        scene.view.camera = camera;
+        scene.state.Time = from;
+    };
+    restore();
     for (auto _ : st) {
-        if (scene.state.Time >= 340) {
+        if (scene.state.Time >= from + 40) {
             st.PauseTiming();
-            scene.view.field = field300;
-            scene.view.camera = camera300;
-            scene.state.Time = 300;
+            restore();
             st.ResumeTiming();
         }
         scene.Tick();
@@ -269,6 +271,16 @@ void RunTicksWithPaths(benchmark::State& st, Frame frame)
     scene.view.field->ForEach([&](const flow::ParticleField::Particle& p) { corners += p.path.CornerCount(); });
     st.counters["particles"] = static_cast<double>(scene.view.field->LiveCount());
     st.counters["corners"] = static_cast<double>(corners);
+}
+
+// Ticks 300 to 340 with every path drawn, laboratory or cylinder's frame;
+// each run starts from a copy of the view at tick 300.
+void RunTicksWithPaths(benchmark::State& st, Frame frame)
+{
+    FluidScene scene(true, true, frame);
+    scene.StartRun(300);
+    const std::optional<flow::ParticleField> field300 = scene.view.field;
+    TicksFromSavedView(st, scene, field300, scene.view.camera, 300);
 }
 
 void BM_TickWithPaths300(benchmark::State& st)
@@ -333,24 +345,7 @@ void BM_TickAfterFiveMinutesCylinder(benchmark::State& st)
 {
     FluidScene scene(true, true, Frame::Cylinder);
     const FiveMinutes& run = FieldAfterFiveMinutes();
-    const auto restart = [&] {
-        scene.view.field = run.field;
-        scene.view.camera = run.camera;
-        scene.state.Time = kFiveMinutes;
-    };
-    restart();
-    for (auto _ : st) {
-        if (scene.state.Time >= kFiveMinutes + 40) {
-            st.PauseTiming();
-            restart();
-            st.ResumeTiming();
-        }
-        scene.Tick();
-    }
-    std::size_t corners = 0;
-    scene.view.field->ForEach([&](const flow::ParticleField::Particle& p) { corners += p.path.CornerCount(); });
-    st.counters["particles"] = static_cast<double>(scene.view.field->LiveCount());
-    st.counters["corners"] = static_cast<double>(corners);
+    TicksFromSavedView(st, scene, run.field, run.camera, kFiveMinutes);
     st.counters["way_mean_us"] = run.meanUs;
     st.counters["way_longest_us"] = run.longestUs;
 }

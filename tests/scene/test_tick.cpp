@@ -268,32 +268,24 @@ TEST(FailingTicks, ReportedOncePerRunOfFailures)
 
 TEST_F(TickTest, SettingsAreReadAtEveryTick)
 {
-    auto count = [this](TColor colour) {
-        const QImage& img = Picture().Image();
-        int n = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                n += FromPixel(img.pixel(x, y)) == colour;
-        return n;
-    };
     state.SpeedX = 0.5;
     state.SpeedY = 0;
     state.Speed = 0.5;
     controls.text[EditField::Gustota] = "9";
     controls.text[EditField::NumLines] = "80";
     tick.TimerTimer();
-    const int blue = count(clBlue);
+    const int blue = Count(clBlue);
     EXPECT_GT(blue, 100);
     const TColor green = platform::RGBColor(0, 200, 0);
     controls.colour[ColourButton::CurrentStreamlets] = green;
     controls.colour[ColourButton::Cylinder] = platform::clBlack;
     tick.TimerTimer();
-    EXPECT_EQ(count(clBlue), 0);
-    EXPECT_EQ(count(clRed), 0);
-    EXPECT_GT(count(green), 100);
+    EXPECT_EQ(Count(clBlue), 0);
+    EXPECT_EQ(Count(clRed), 0);
+    EXPECT_GT(Count(green), 100);
     controls.text[EditField::NumLines] = "1";
     tick.TimerTimer();
-    EXPECT_EQ(count(green), 0);
+    EXPECT_EQ(Count(green), 0);
 }
 
 TEST_F(TickTest, CentreFarBeyondThirtyTwoBitsDrawsNothingThere)

@@ -64,15 +64,6 @@ struct ViewRun : SceneFixture {
     }
     QImage Shot() { return Picture().Image().copy(); }
 
-    int Count(TColor colour)
-    {
-        const QImage& img = Picture().Image();
-        int n = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                n += FromPixel(img.pixel(x, y)) == colour;
-        return n;
-    }
     std::vector<QPoint> Pixels(TColor colour)
     {
         const QImage& img = Picture().Image();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <map>
 
+#include "platform/TColor.h"
 #include "scene/AnimationTick.h"
 #include "scene/MainWindowPort.h"
 #include "scene/SceneDrawing.h"
@@ -89,6 +91,16 @@ struct SceneFixture : SceneWiring {
     }
 
     platform::TBitmap& Picture() { return window.image.Picture(); }
+    // How many pixels of the picture have the colour.
+    int Count(platform::TColor colour)
+    {
+        const QImage& img = Picture().Image();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += platform::FromPixel(img.pixel(x, y)) == colour;
+        return n;
+    }
     void Move(int x, int y) { steps.ImageMouseMove(scene::Sender::Image, x, y); }
     void Click() { steps.ImageClick(); }
     void RightPress() { steps.ImageMouseDown(scene::Sender::Image, scene::MouseButton::Right); }
