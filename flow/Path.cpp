@@ -1,12 +1,18 @@
 #include "flow/Path.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
 namespace flow {
 
-Path::Path(Vec2 start) : last_(start), extent_{start.x, start.y, start.x, start.y}
+namespace {
+std::atomic<std::uint64_t> lastId{0};
+}  // namespace
+
+Path::Path(Vec2 start)
+    : id_(lastId.fetch_add(1, std::memory_order_relaxed) + 1), last_(start), extent_{start.x, start.y, start.x, start.y}
 {
     corners_.push_back({0, start});
     Restart();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "flow/Vec2.h"
@@ -60,6 +61,16 @@ public:
         if (lastTick_ > corners_.back().tick)
             f(Corner{lastTick_, last_});
     }
+    // The corners that stay as they are while the path grows: the first
+    // SettledCount() corners of ForEachCorner. The path's last position,
+    // Last(), follows them as a corner of its own when its tick is later.
+    std::size_t SettledCount() const { return corners_.size(); }
+    const Corner& Settled(std::size_t i) const { return corners_[i]; }
+    Corner Last() const { return {lastTick_, last_}; }
+    // Each path made anew gets an id no path had before; a copy keeps it.
+    // Since corners are only appended, paths of one id grown by the same
+    // positions agree on the settled corners they both have.
+    std::uint64_t Id() const { return id_; }
     // The smallest rectangle holding every corner.
     const Rect& Extent() const { return extent_; }
     std::size_t CornerCount() const { return corners_.size() + (lastTick_ > corners_.back().tick ? 1 : 0); }
@@ -74,6 +85,7 @@ private:
     std::size_t FirstCornerOver(int tick) const;
     void Allow(Vec2 p, int tick, double tolerance = kTolerance);
 
+    std::uint64_t id_;
     std::vector<Corner> corners_;
     Vec2 last_;
     int lastTick_ = 0;

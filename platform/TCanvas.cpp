@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/CpuFeatures.h"
+#include "platform/LineSteps.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -30,19 +31,6 @@ constexpr std::uint32_t kRgbMask = 0x00FFFFFFu;
 
 constexpr int kDotOn = 3;
 constexpr int kDotPeriod = 6;
-
-i128 FloorDiv(i128 a, i128 b)  // b > 0
-{
-    i128 q = a / b;
-    if (a % b != 0 && a < 0)
-        --q;
-    return q;
-}
-
-i128 CeilDiv(i128 a, i128 b)  // b > 0
-{
-    return -FloorDiv(-a, b);
-}
 
 struct Span {
     i64 lo;
@@ -273,73 +261,6 @@ void TCanvas::LineTo(int x, int y)
     PaintClipped(x0, y0, dx, dy);
 }
 
-namespace {
-// A line walked along its major axis: step k (0 <= k < n) paints the pixel
-// (major0 + majorSign k, minor0 + minorSign offset(k)), where offset(k) is
-// km/n rounded half up.
-struct LineWalk {
-    bool xMajor;
-    i64 major0, minor0, majorSign, minorSign, n, m;
-};
-
-LineWalk Walk(i64 x0, i64 y0, i64 dx, i64 dy)
-{
-    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    const i64 dMajor = xMajor ? dx : dy;
-    const i64 dMinor = xMajor ? dy : dx;
-    return {xMajor,           xMajor ? x0 : y0,    xMajor ? y0 : x0,     dMajor < 0 ? -1 : 1,
-            dMinor < 0 ? -1 : 1, std::llabs(dMajor), std::llabs(dMinor)};
-}
-
-// The steps whose stamps, reaching before and after a pixel across the line,
-// meet a bitmap of majorSize by minorSize pixels, worked out exactly in
-// integers, so that a line of any length costs what its visible part costs.
-// Gives false when no step does.
-bool VisibleSteps(const LineWalk& w, i64 before, i64 after, i64 majorSize, i64 minorSize, i64& first, i64& last)
-{
-    // A line pixel p matters when its stamp [p - before, p + after] meets
-    // [0, size - 1].
-    const i64 majorLo = -after, majorHi = majorSize - 1 + before;
-    const i64 minorLo = -after, minorHi = minorSize - 1 + before;
-    const i64 major1 = w.major0 + w.majorSign * w.n;
-    const i64 minor1 = w.minor0 + w.minorSign * w.m;
-    // Wholly beyond one edge: nothing to paint, and no arithmetic to do.
-    if ((w.major0 < majorLo && major1 < majorLo) || (w.major0 > majorHi && major1 > majorHi) ||
-        (w.minor0 < minorLo && minor1 < minorLo) || (w.minor0 > minorHi && minor1 > minorHi))
-        return false;
-
-    i128 kLo = 0;
-    i128 kHi = w.n - 1;
-    if (w.majorSign > 0) {
-        kLo = std::max<i128>(kLo, majorLo - w.major0);
-        kHi = std::min<i128>(kHi, majorHi - w.major0);
-    } else {
-        kLo = std::max<i128>(kLo, w.major0 - majorHi);
-        kHi = std::min<i128>(kHi, w.major0 - majorLo);
-    }
-    // The minor offset must lie in [offLo, offHi].
-    const i128 offLo = w.minorSign > 0 ? i128(minorLo) - w.minor0 : i128(w.minor0) - minorHi;
-    const i128 offHi = w.minorSign > 0 ? i128(minorHi) - w.minor0 : i128(w.minor0) - minorLo;
-    if (offHi < 0)
-        return false;
-    if (offLo > 0) {
-        if (w.m == 0)
-            return false;
-        // offset(k) >= t  <=>  2km >= n(2t - 1)
-        kLo = std::max(kLo, CeilDiv(i128(w.n) * (2 * offLo - 1), 2 * i128(w.m)));
-    }
-    if (w.m != 0) {
-        // offset(k) <= t  <=>  2km < n(2t + 1)
-        kHi = std::min(kHi, CeilDiv(i128(w.n) * (2 * offHi + 1), 2 * i128(w.m)) - 1);
-    }
-    if (kLo > kHi)
-        return false;
-    first = static_cast<i64>(kLo);
-    last = static_cast<i64>(kHi);
-    return true;
-}
-}  // namespace
-
 // Kept out of LineTo so that its common case above needs no large frame.
 __attribute__((noinline)) void TCanvas::PaintClipped(i64 x0, i64 y0, i64 dx, i64 dy)
 {
@@ -390,6 +311,62 @@ __attribute__((noinline)) void TCanvas::PaintClipped(i64 x0, i64 y0, i64 dx, i64
         if (error >= errorWrap) {
             error -= errorWrap;
             ++offset;
+        }
+    }
+}
+
+// The tiles are marked a band of tile rows at a time, each tile's box grown
+// around its bits of the band at once.
+void TCanvas::PaintMask(const PixelMask& mask)
+{
+    if (!Ready())
+        return;
+    const Pixels& px = pixels_;
+    const std::uint32_t pen = ToPixel(Pen.Color);
+    const i64 height = std::min<i64>(px.height, mask.Height());
+    const int words = std::min<int>(mask.WordsPerRow(), static_cast<int>((px.width + 63) / 64));
+    static_assert(DrawnTiles::kWidth == 32 && PixelMask::kWordBits == 64);
+    struct Column {
+        std::uint32_t bits = 0;
+        i64 top = 0, bottom = 0;
+    };
+    std::vector<Column> columns(static_cast<std::size_t>(words) * 2);
+    for (i64 band = 0; band < height; band += DrawnTiles::kHeight) {
+        const i64 bandEnd = std::min<i64>(band + DrawnTiles::kHeight, height);
+        for (i64 y = band; y < bandEnd; ++y) {
+            const std::uint64_t* bits = mask.Row(static_cast<int>(y));
+            std::uint32_t* row = px.bits + y * px.stride;
+            for (int i = 0; i < words; ++i) {
+                std::uint64_t word = bits[i];
+                const i64 x0 = i64{i} * PixelMask::kWordBits;
+                if (px.width - x0 < PixelMask::kWordBits)
+                    word &= (std::uint64_t{1} << (px.width - x0)) - 1;
+                if (word == 0)
+                    continue;
+                for (int half = 0; half < 2; ++half) {
+                    const auto part = static_cast<std::uint32_t>(word >> (32 * half));
+                    Column& c = columns[static_cast<std::size_t>(2 * i + half)];
+                    if (part == 0)
+                        continue;
+                    if (c.bits == 0)
+                        c.top = y;
+                    c.bits |= part;
+                    c.bottom = y;
+                }
+                for (; word != 0; word &= word - 1)
+                    row[x0 + __builtin_ctzll(word)] = pen;
+            }
+        }
+        if (!drawn_)
+            continue;
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            Column& c = columns[k];
+            if (c.bits == 0)
+                continue;
+            const int x0 = static_cast<int>(k) * DrawnTiles::kWidth;
+            drawn_->Add(x0 + __builtin_ctz(c.bits), static_cast<int>(c.top), x0 + 31 - __builtin_clz(c.bits),
+                        static_cast<int>(c.bottom));
+            c.bits = 0;
         }
     }
 }

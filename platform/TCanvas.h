@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/DrawnTiles.h"
+#include "platform/PixelMask.h"
 #include "platform/TBrush.h"
 #include "platform/TFont.h"
 #include "platform/TPen.h"
@@ -44,6 +45,9 @@ public:
     // Writes the text with the font, its top left corner at (x, y), on an
     // opaque box of the brush colour.
     void TextOut(int x, int y, const QString& text);
+    // Paints the pen colour on every pixel of the image whose bit is set in
+    // the mask, whatever the pen's width and style.
+    void PaintMask(const PixelMask& mask);
 
     QPoint PenPos() const { return {penX_, penY_}; }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "render/FrameStreamlines.h"
+#include "render/ParticlePaths.h"
 #include "render/Particles.h"
 
 using platform::TBitmap;
@@ -114,10 +115,9 @@ void FluidView::DrawLayers(TBitmap& picture, int px, int py)
         return;
     const flow::ParticleField& field = FieldNow();
     if (view_.Paths)
-        render::DrawParticlePaths(picture, field,
-                                  view_.frame == Frame::Cylinder ? render::PathFrame::Cylinder
-                                                                 : render::PathFrame::Laboratory,
-                                  Offset());
+        paths_.Draw(picture, field,
+                    view_.frame == Frame::Cylinder ? render::PathFrame::Cylinder : render::PathFrame::Laboratory,
+                    Offset());
     render::DrawParticles(picture, field, Offset());
 }
 

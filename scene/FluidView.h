@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "flow/FrameStreamlines.h"
+#include "render/ParticlePaths.h"
 #include "scene/MainWindowPort.h"
 #include "scene/SceneDrawing.h"
 #include "scene/SceneState.h"
@@ -75,6 +76,7 @@ private:
     const flow::FrameStreamlines& StreamAt(flow::Vec2 centre, flow::Vec2 w, double R, const flow::Rect& area);
 
     Stream stream_;
+    render::PathLayer paths_;
     SceneState& state_;
     ViewState& view_;
     const SettingsReader& settings_;

@@ -274,6 +274,18 @@ const Drawing kTrackedDrawings[] = {
     {"wide line partly off", [](TCanvas& c) { c.Pen.Width = 7; c.MoveTo(85, -3); c.LineTo(70, 30); }},
     {"wide line at a tile edge", [](TCanvas& c) { c.Pen.Width = 4; c.MoveTo(31, 0); c.LineTo(31, 16); }},
     {"ellipse partly off", [](TCanvas& c) { c.Pen.Width = 3; c.Ellipse(-10, -10, 25, 20); }},
+    {"mask of lines",
+     [](TCanvas& c) {
+         platform::PixelMask mask;
+         mask.Reset(90, 50);
+         mask.MoveTo(-5, 3);
+         mask.LineTo(88, 49);
+         mask.MoveTo(31, 40);
+         mask.LineTo(33, 40);
+         mask.MoveTo(64, 0);
+         mask.LineTo(63, 50);
+         c.PaintMask(mask);
+     }},
     {"ellipse inside", [](TCanvas& c) { c.Brush.Color = clRed; c.Ellipse(40, 10, 60, 40); }},
     {"fill inside an outline", [](TCanvas& c) {
          c.Pen.Color = clBlack;

@@ -293,6 +293,53 @@ TEST(CanvasLine, LinesInsidePaintThePixelsOfTheDefinition)
     }
 }
 
+// A mask gathers the pixels of one-pixel lines to paint them later at once:
+// its lines are the canvas's, far ends, sizes that are no multiple of the
+// mask's words and all, and painting it paints the pen colour on exactly
+// its pixels over whatever was there.
+TEST(PixelMask, LinesAreTheCanvasLinesAndPaintAsThem)
+{
+    std::vector<Stroke> strokes = FarStrokes();
+    std::uint32_t seed = 4242;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+    };
+    for (int i = 0; i < 100; ++i) {
+        Stroke stroke{{QPoint(next(70), next(130))}, 1, PenStyle::Solid};
+        for (int k = 0; k < 4; ++k)
+            stroke.points.push_back(QPoint(next(70), next(130)));
+        strokes.push_back(stroke);
+    }
+    for (const auto& [width, height] : {std::pair{64, 48}, std::pair{70, 130}, std::pair{129, 3}}) {
+        int index = 0;
+        for (Stroke stroke : strokes) {
+            SCOPED_TRACE(testing::Message() << width << "x" << height << ", stroke " << index++);
+            stroke.width = 1;
+            stroke.style = PenStyle::Solid;
+            platform::PixelMask mask;
+            mask.Reset(width, height);
+            mask.MoveTo(stroke.points[0].x(), stroke.points[0].y());
+            for (std::size_t i = 1; i < stroke.points.size(); ++i)
+                mask.LineTo(stroke.points[i].x(), stroke.points[i].y());
+            const std::vector<TColor> lines = NaiveLines(width, height, stroke);
+            std::vector<TColor> inMask;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    inMask.push_back(mask.Test(x, y) ? clRed : clWhite);
+            ASSERT_EQ(inMask, lines);
+
+            auto bitmap = Blank(width, height);
+            Fill(*bitmap, kGrey);
+            bitmap->Canvas().Pen = TPen{clRed, 3, PenStyle::Dot};
+            bitmap->Canvas().PaintMask(mask);
+            std::vector<TColor> painted = Pixels(*bitmap);
+            for (std::size_t p = 0; p < lines.size(); ++p)
+                ASSERT_EQ(painted[p], lines[p] == clRed ? clRed : kGrey) << "pixel " << p;
+        }
+    }
+}
+
 TEST(CanvasLine, FarEndpointsPaintOnlyTheVisibleRow)
 {
     auto bitmap = Blank(64, 48);

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "flow/FrameStreamlines.h"
 #include "flow/ParticleField.h"
 #include "render/FrameStreamlines.h"
+#include "render/ParticlePaths.h"
 #include "render/Particles.h"
 
 using platform::clBlue;
@@ -189,12 +191,38 @@ TEST(DrawParticlePaths, FollowTheCarriedPositionsInBothFrames)
     }
 }
 
+// Every path's corners joined by lines, corner after corner: the paths of
+// a motion without acceleration as drawn, pixel for pixel.
+std::vector<QPoint> JoinedCorners(const flow::ParticleField& field, PathFrame frame, Vec2 offset, int w, int h)
+{
+    const flow::Motion& m = field.Of();
+    const int tick = field.Tick();
+    TBitmap joined;
+    Blank(joined, w, h);
+    platform::TCanvas& c = joined.Canvas();
+    c.Pen.Color = kPathColour;
+    c.Pen.Width = 1;
+    field.ForEach([&](const flow::ParticleField::Particle& p) {
+        bool first = true;
+        p.path.ForEachCorner([&](const flow::Path::Corner& k) {
+            const Vec2 q = frame == PathFrame::Laboratory ? k.at - offset
+                                                          : k.at - m.Centre(k.tick) + m.Centre(tick) - offset;
+            const int x = NearestPixel(q.x), y = NearestPixel(q.y);
+            if (first)
+                c.MoveTo(x, y);
+            else
+                c.LineTo(x, y);
+            first = false;
+        });
+    });
+    return PixelsOf(joined, kPathColour);
+}
+
 TEST(DrawParticlePaths, PaintTheJoinedCornersExactlyAfterALongRun)
 {
     // Steady tracks along a lattice row, a lattice column and a slant, the
     // camera on the cylinder for 900 ticks: particles ride ahead of it and
-    // every path runs across the picture. The picture is, pixel for pixel,
-    // every path's corners joined by lines, corner after corner.
+    // every path runs across the picture.
     const flow::Motion motions[] = {
         {{100, 285}, {5, 0}, {0, 0}, 30}, {{405, 45}, {0, 4}, {0, 0}, 30}, {{100, 100}, {3, 2}, {0, 0}, 30}};
     const flow::Rect area{0, 0, 809, 569};
@@ -210,31 +238,55 @@ TEST(DrawParticlePaths, PaintTheJoinedCornersExactlyAfterALongRun)
         const Vec2 offset = m.Centre(ticks) - m.P;
         for (const PathFrame frame : {PathFrame::Laboratory, PathFrame::Cylinder}) {
             SCOPED_TRACE(frame == PathFrame::Laboratory ? "laboratory" : "cylinder");
-            TBitmap drawn, joined;
+            TBitmap drawn;
             Blank(drawn, 810, 570);
-            Blank(joined, 810, 570);
             DrawParticlePaths(drawn, field, frame, offset);
-            platform::TCanvas& c = joined.Canvas();
-            c.Pen.Color = kPathColour;
-            c.Pen.Width = 1;
-            field.ForEach([&](const flow::ParticleField::Particle& p) {
-                bool first = true;
-                p.path.ForEachCorner([&](const flow::Path::Corner& k) {
-                    const Vec2 q = frame == PathFrame::Laboratory ? k.at - offset
-                                                                  : k.at - m.Centre(k.tick) + m.Centre(ticks) - offset;
-                    const int x = NearestPixel(q.x), y = NearestPixel(q.y);
-                    if (first)
-                        c.MoveTo(x, y);
-                    else
-                        c.LineTo(x, y);
-                    first = false;
-                });
-            });
-            const auto want = PixelsOf(joined, kPathColour);
+            const auto want = JoinedCorners(field, frame, offset, 810, 570);
             EXPECT_GT(want.size(), 2000u);
             EXPECT_EQ(PixelsOf(drawn, kPathColour), want);
         }
     }
+}
+
+// One layer drawn at every tick of a run, as the view draws it, keeps the
+// pixels it gathered from tick to tick; at every tick its picture is still
+// the corners joined anew. The run crosses the picture in the laboratory
+// frame, goes on in the cylinder's frame, where particles leave the view
+// behind the cylinder at nearly every tick, and goes back to a copy of the
+// field taken earlier.
+TEST(PathLayer, EachTickPaintsTheJoinedCornersOfThatTick)
+{
+    const flow::Motion m{{40, 100}, {3, 1}, {0, 0}, 25};
+    const int w = 300, h = 200;
+    const flow::Rect area{0, 0, w - 1.0, h - 1.0};
+    flow::ParticleField field;
+    field.Reset(m);
+    field.Cover(area);
+    PathLayer layer;
+    Vec2 camera;  // K: still in the laboratory, then following the cylinder
+    std::optional<flow::ParticleField> copy;
+    std::uint64_t gatheredInTheLaboratory = 0;
+    for (int t = 1; t <= 220; ++t) {
+        const PathFrame frame = t <= 100 ? PathFrame::Laboratory : PathFrame::Cylinder;
+        SCOPED_TRACE(testing::Message() << "tick " << t);
+        if (t == 181) {
+            field = *copy;  // back to tick 159, the camera as it was then
+            camera = m.Centre(field.Tick()) - m.Centre(100);
+        }
+        if (t == 160)
+            copy = field;
+        if (frame == PathFrame::Cylinder)
+            camera = camera + (m.Centre(field.Tick() + 1) - m.Centre(field.Tick()));
+        field.Advance();
+        field.Cover(area.Shifted(camera));
+        if (t == 100)
+            gatheredInTheLaboratory = layer.Gatherings();
+        TBitmap drawn;
+        Blank(drawn, w, h);
+        layer.Draw(drawn, field, frame, camera);
+        ASSERT_EQ(PixelsOf(drawn, kPathColour), JoinedCorners(field, frame, camera, w, h));
+    }
+    EXPECT_LE(gatheredInTheLaboratory, 10u) << "the laboratory's ticks drew from the gathered pixels";
 }
 
 TEST(DrawFrameStreamlines, DottedOnTheLevelsLessTheOffset)

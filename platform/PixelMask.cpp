@@ -1,0 +1,62 @@
+#include "platform/PixelMask.h"
+
+#include "platform/LineSteps.h"
+
+namespace platform {
+
+void PixelMask::Reset(int width, int height)
+{
+    width_ = width > 0 && height > 0 ? width : 0;
+    height_ = width_ > 0 ? height : 0;
+    words_ = (width_ + kWordBits - 1) / kWordBits;
+    bits_.assign(static_cast<std::size_t>(words_) * static_cast<std::size_t>(height_), 0);
+}
+
+bool PixelMask::Test(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return false;
+    return (Row(y)[x / kWordBits] >> (x % kWordBits) & 1) != 0;
+}
+
+void PixelMask::LineTo(int x, int y)
+{
+    const std::int64_t x0 = x_, y0 = y_, dx = std::int64_t{x} - x_, dy = std::int64_t{y} - y_;
+    x_ = x;
+    y_ = y;
+    if (dx == 0 && dy == 0)
+        return;
+    const LineWalk w = Walk(x0, y0, dx, dy);
+    // With both ends inside every step is; otherwise the visible ones are
+    // worked out.
+    const bool inside = static_cast<std::uint64_t>(x0) < static_cast<std::uint64_t>(width_) &&
+                        static_cast<std::uint64_t>(x) < static_cast<std::uint64_t>(width_) &&
+                        static_cast<std::uint64_t>(y0) < static_cast<std::uint64_t>(height_) &&
+                        static_cast<std::uint64_t>(y) < static_cast<std::uint64_t>(height_);
+    std::int64_t first = 0, last = w.n - 1;
+    if (!inside && !VisibleSteps(w, 0, 0, w.xMajor ? width_ : height_, w.xMajor ? height_ : width_, first, last))
+        return;
+    ++marks_;
+    // offset(k) = (2 k m + n) div 2n, and the remainder
+    std::int64_t offset = 0, error = w.n;
+    if (first > 0) {
+        const __int128 numerator = 2 * __int128{first} * w.m + w.n;
+        offset = static_cast<std::int64_t>(numerator / (2 * __int128{w.n}));
+        error = static_cast<std::int64_t>(numerator % (2 * __int128{w.n}));
+    }
+    for (std::int64_t k = first; k <= last; ++k) {
+        const std::int64_t major = w.major0 + w.majorSign * k;
+        const std::int64_t minor = w.minor0 + w.minorSign * offset;
+        if (w.xMajor)
+            Set(major, minor);
+        else
+            Set(minor, major);
+        error += 2 * w.m;
+        if (error >= 2 * w.n) {
+            error -= 2 * w.n;
+            ++offset;
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "flow/Motion.h"
+#include "flow/ParticleField.h"
+#include "flow/Vec2.h"
+#include "platform/PixelMask.h"
+#include "platform/TBitmap.h"
+
+namespace render {
+
+// Where a particle's path is seen from: the laboratory, where the fluid runs
+// its loops, or the moving cylinder, where it streams past.
+enum class PathFrame { Laboratory, Cylinder };
+
+// Every living particle's path from tick 0 to the field's tick as solid
+// one-pixel lines joining its successive corners, in the path colour. In the
+// laboratory frame the position of tick s is drawn at p(s) - offset; in the
+// cylinder's frame at p(s) - C(s) + C(t) - offset, the path relative to the
+// cylinder, with t the field's tick. The positions are the path's, within
+// its tolerance.
+//
+// A layer draws the paths of one run again and again at little cost: the
+// pixels of the paths' settled corners are gathered once, in a mask, and only
+// what each path added since and its moving end are worked out anew. It
+// starts afresh when the frame, the anchor of the drawing (the offset in the
+// laboratory, C(t) - offset in the cylinder's frame, where it stays put as
+// the camera follows the cylinder; within 1e-9 px is the same), the motion,
+// the picture's size or the field's tick going back says the gathered pixels
+// are no longer those; and gathers again when a path that painted some of
+// them is no longer drawn.
+class PathLayer {
+public:
+    void Draw(platform::TBitmap& bitmap, const flow::ParticleField& field, PathFrame frame, flow::Vec2 offset);
+
+    // How often the layer gathered every path afresh, for the benches.
+    std::uint64_t Gatherings() const { return gatherings_; }
+
+private:
+    struct View {
+        PathFrame frame = PathFrame::Laboratory;
+        flow::Vec2 anchor;
+        flow::Motion motion;
+        int width = 0, height = 0;
+        int tick = 0;
+    };
+    // A drawn path: its id, how many of its settled corners the mask holds,
+    // and whether they painted any pixel of it.
+    struct Entry {
+        std::uint64_t path = 0;
+        std::size_t settled = 0;
+        bool marked = false;
+    };
+
+    // The ticks [from, to] over which a path may meet the picture as drawn,
+    // if any.
+    struct Shown {
+        bool any = false;
+        double from = 0, to = 0;
+    };
+
+    bool Holds(const View& view) const;
+    Shown ShownOf(const flow::Path& path) const;
+    // The entry of the path drawn next, paths keeping their order from one
+    // drawing to the next; the entries passed over belong to paths no
+    // longer drawn.
+    Entry& Next(std::uint64_t path);
+    // Adds to the mask the pieces between the settled corners the entry
+    // does not hold yet. The lines are those of one drawing, which paints a
+    // long run along a row or a column once: a path whose runs were all
+    // painted by paths before it paints no pixel of its own.
+    template <class Line>
+    void Settle(Line& line, const flow::Path& path, const Shown& shown, Entry& entry);
+
+    bool started_ = false;
+    View view_;
+    platform::PixelMask mask_;
+    std::vector<Entry> entries_, next_;
+    std::size_t cursor_ = 0;
+    bool lost_ = false;
+    std::uint64_t gatherings_ = 0;
+};
+
+// The paths of the field drawn once, by a layer of their own.
+void DrawParticlePaths(platform::TBitmap& bitmap, const flow::ParticleField& field, PathFrame frame,
+                       flow::Vec2 offset);
+
+}  // namespace render
