@@ -6,29 +6,25 @@
 
 namespace platform {
 
-// One bit for each pixel of a picture, set where lines of a one-pixel pen
-// would paint: a drawing gathered once and painted at every later drawing
-// with TCanvas::PaintMask. Its lines are the canvas's, pixel for pixel.
+// The pixels of lines of a one-pixel pen, gathered line by line to be painted
+// at once (TCanvas::PaintMask): one bit for each pixel of a picture, set
+// while some line added and not removed paints it. The lines are the
+// canvas's, pixel for pixel.
 class PixelMask {
 public:
-    // Sizes the mask to a picture, every bit clear.
+    // Sizes the mask to a picture, with no line in it.
     void Reset(int width, int height);
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-    // As the canvas's MoveTo and LineTo of a one-pixel pen: the pixels from
-    // the current position to (x, y), the end excluded, those inside the
-    // picture set.
-    void MoveTo(int x, int y)
-    {
-        x_ = x;
-        y_ = y;
-    }
-    void LineTo(int x, int y);
+    // Adds the line the canvas's LineTo paints from (x0, y0) to (x1, y1), the
+    // end excluded, as far as it lies inside the picture; false when none of
+    // it does (nothing was added).
+    bool Add(int x0, int y0, int x1, int y1);
+    // Takes out one line added before with the same ends.
+    void Remove(int x0, int y0, int x1, int y1);
 
     bool Test(int x, int y) const;
-    // How many lines so far set a pixel inside the picture (set already or not).
-    std::uint64_t Marks() const { return marks_; }
 
     static constexpr int kWordBits = 64;
     int WordsPerRow() const { return words_; }
@@ -37,16 +33,14 @@ public:
     const std::uint64_t* Row(int y) const { return bits_.data() + static_cast<std::size_t>(y) * words_; }
 
 private:
-    void Set(std::int64_t x, std::int64_t y)
-    {
-        bits_[static_cast<std::size_t>(y) * words_ + static_cast<std::size_t>(x / kWordBits)] |=
-            std::uint64_t{1} << (x % kWordBits);
-    }
+    // Calls f(x, y) for the pixels of the line inside the picture; false when
+    // there are none.
+    template <class F>
+    bool ForEachPixel(int x0, int y0, int x1, int y1, F f) const;
 
     int width_ = 0, height_ = 0, words_ = 0;
-    int x_ = 0, y_ = 0;
-    std::uint64_t marks_ = 0;
     std::vector<std::uint64_t> bits_;
+    std::vector<std::uint32_t> lines_;  // per pixel, the lines that paint it
 };
 
 }  // namespace platform

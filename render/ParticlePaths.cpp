@@ -43,18 +43,6 @@ public:
         y_ = y;
         fresh_ = false;
     }
-    // Paints the run along a row not painted yet.
-    void Flush()
-    {
-        if (!pending_)
-            return;
-        pending_ = false;
-        if (!Run(lo_, hi_, row_, width_, height_, 0)) {
-            target_.MoveTo(static_cast<int>(lo_), row_);
-            target_.LineTo(static_cast<int>(hi_) + 1, row_);
-        }
-    }
-
 private:
     // Runs shorter than this are cheaper painted than looked up.
     static constexpr long long kLongRun = 32;
@@ -86,6 +74,18 @@ private:
         }
         target_.MoveTo(x_, y_);
         target_.LineTo(x, y);
+    }
+
+    // Paints the run along a row not painted yet.
+    void Flush()
+    {
+        if (!pending_)
+            return;
+        pending_ = false;
+        if (!Run(lo_, hi_, row_, width_, height_, 0)) {
+            target_.MoveTo(static_cast<int>(lo_), row_);
+            target_.LineTo(static_cast<int>(hi_) + 1, row_);
+        }
     }
 
     // The run of pixels lo to hi along one axis at `across`, in a picture
@@ -124,6 +124,30 @@ private:
     int row_ = 0;
     long long lo_ = 0, hi_ = 0;
     std::unordered_set<std::uint64_t> painted_;
+};
+
+// A canvas for Polyline that adds its lines to a mask and keeps those that
+// lie on the picture, to be taken out again.
+template <class Stroke>
+class MaskStrokes {
+public:
+    MaskStrokes(PixelMask& mask, std::vector<Stroke>& kept) : mask_(mask), kept_(kept) {}
+    void MoveTo(int x, int y)
+    {
+        x_ = x;
+        y_ = y;
+    }
+    void LineTo(int x, int y)
+    {
+        if (mask_.Add(x_, y_, x, y))
+            kept_.push_back({x_, y_, x, y});
+        MoveTo(x, y);
+    }
+
+private:
+    PixelMask& mask_;
+    std::vector<Stroke>& kept_;
+    int x_ = 0, y_ = 0;
 };
 
 // The range of c(s) = p + v s + a s^2 over 0 <= s <= t.
@@ -280,20 +304,26 @@ PathLayer::Entry& PathLayer::Next(std::uint64_t path)
 {
     // New paths come in between the old ones, and a few old ones drop out, so
     // the search looks a little way ahead; a path found no nearer is taken
-    // for a new one, which costs only its pixels gathered twice.
+    // for a new one, which costs only its lines gathered again.
     constexpr std::size_t kLookAhead = 64;
     const std::size_t end = std::min(entries_.size(), cursor_ + kLookAhead);
     for (std::size_t j = cursor_; j < end; ++j) {
         if (entries_[j].path != path)
             continue;
         for (std::size_t k = cursor_; k < j; ++k)
-            lost_ |= entries_[k].marked;
+            Drop(entries_[k]);
         cursor_ = j + 1;
-        next_.push_back(entries_[j]);
+        next_.push_back(std::move(entries_[j]));
         return next_.back();
     }
-    next_.push_back({path, 0, false});
+    next_.push_back({path, 0, {}});
     return next_.back();
+}
+
+void PathLayer::Drop(const Entry& entry)
+{
+    for (const Stroke& s : entry.strokes)
+        mask_.Remove(s.x0, s.y0, s.x1, s.y1);
 }
 
 PathLayer::Shown PathLayer::ShownOf(const flow::Path& path) const
@@ -304,24 +334,22 @@ PathLayer::Shown PathLayer::ShownOf(const flow::Path& path) const
     return shown;
 }
 
-template <class Line>
-void PathLayer::Settle(Line& line, const flow::Path& path, const Shown& shown, Entry& entry)
+// Each path's lines go through a Polyline of their own, so that what one
+// path adds, and takes out again, is its own lines alone.
+void PathLayer::Settle(const flow::Path& path, const Shown& shown, Entry& entry)
 {
     const std::size_t n = path.SettledCount();
     if (entry.settled >= n)
         return;
-    const double from = shown.from, to = shown.to;
-    const flow::Rect picture = Reach(view_.width, view_.height);
     if (shown.any) {
-        const std::uint64_t marks = mask_.Marks();
+        const flow::Rect picture = Reach(view_.width, view_.height);
+        MaskStrokes<Stroke> strokes(mask_, entry.strokes);
+        Polyline<MaskStrokes<Stroke>> line(strokes, view_.width, view_.height);
         for (std::size_t i = std::max<std::size_t>(entry.settled, 1); i < n; ++i) {
             const flow::Path::Corner &a = path.Settled(i - 1), &b = path.Settled(i);
-            if (b.tick >= from && a.tick <= to)
+            if (b.tick >= shown.from && a.tick <= shown.to)
                 Between(line, a, b, view_.frame, view_.anchor, view_.motion, picture);
         }
-        // A run left for the next path would count as its own.
-        line.Flush();
-        entry.marked |= mask_.Marks() != marks;
     }
     entry.settled = n;
 }
@@ -342,7 +370,7 @@ void PathLayer::Draw(TBitmap& bitmap, const flow::ParticleField& field, PathFram
         view_ = view;
         mask_.Reset(view.width, view.height);
         entries_.clear();
-        ++gatherings_;
+        ++starts_;
     }
 
     TCanvas& canvas = bitmap.Canvas();
@@ -352,37 +380,23 @@ void PathLayer::Draw(TBitmap& bitmap, const flow::ParticleField& field, PathFram
     const flow::Rect picture = Reach(view_.width, view_.height);
     const TCanvas::Exclusive exclusive(canvas);
     {
-        // The moving ends straight onto the picture, the settled corners into
-        // the mask.
+        // The settled corners into the mask, the moving ends straight onto
+        // the picture.
         Polyline<TCanvas> ends(canvas, view_.width, view_.height);
-        Polyline<PixelMask> settled(mask_, view_.width, view_.height);
         cursor_ = 0;
-        lost_ = false;
         next_.clear();
         field.ForEach([&](const flow::ParticleField::Particle& p) {
             const Shown shown = ShownOf(p.path);
             Entry& entry = Next(p.path.Id());
-            Settle(settled, p.path, shown, entry);
+            Settle(p.path, shown, entry);
             const flow::Path::Corner& a = p.path.Settled(p.path.SettledCount() - 1);
             const flow::Path::Corner b = p.path.Last();
             if (shown.any && b.tick > a.tick && b.tick >= shown.from && a.tick <= shown.to)
                 Between(ends, a, b, view_.frame, view_.anchor, view_.motion, picture);
         });
         for (std::size_t k = cursor_; k < entries_.size(); ++k)
-            lost_ |= entries_[k].marked;
+            Drop(entries_[k]);
         std::swap(entries_, next_);
-    }
-    if (lost_) {
-        // A path that painted some of the mask is gone: gather the rest again.
-        mask_.Reset(view_.width, view_.height);
-        ++gatherings_;
-        Polyline<PixelMask> settled(mask_, view_.width, view_.height);
-        std::size_t i = 0;
-        field.ForEach([&](const flow::ParticleField::Particle& p) {
-            Entry& entry = entries_[i++];
-            entry = {entry.path, 0, false};
-            Settle(settled, p.path, ShownOf(p.path), entry);
-        });
     }
     canvas.PaintMask(mask_);
 }

@@ -24,20 +24,20 @@ enum class PathFrame { Laboratory, Cylinder };
 // its tolerance.
 //
 // A layer draws the paths of one run again and again at little cost: the
-// pixels of the paths' settled corners are gathered once, in a mask, and only
-// what each path added since and its moving end are worked out anew. It
+// lines between the paths' settled corners are gathered once, in a mask, and
+// only what each path settled since and its moving end are worked out anew;
+// the lines of a path no longer drawn are taken out of the mask again. It
 // starts afresh when the frame, the anchor of the drawing (the offset in the
 // laboratory, C(t) - offset in the cylinder's frame, where it stays put as
 // the camera follows the cylinder; within 1e-9 px is the same), the motion,
-// the picture's size or the field's tick going back says the gathered pixels
-// are no longer those; and gathers again when a path that painted some of
-// them is no longer drawn.
+// the picture's size or the field's tick going back says the gathered lines
+// are no longer those.
 class PathLayer {
 public:
     void Draw(platform::TBitmap& bitmap, const flow::ParticleField& field, PathFrame frame, flow::Vec2 offset);
 
-    // How often the layer gathered every path afresh, for the benches.
-    std::uint64_t Gatherings() const { return gatherings_; }
+    // How often the layer started afresh.
+    std::uint64_t Starts() const { return starts_; }
 
 private:
     struct View {
@@ -47,12 +47,16 @@ private:
         int width = 0, height = 0;
         int tick = 0;
     };
+    // A line in the mask, to be taken out with its path.
+    struct Stroke {
+        int x0, y0, x1, y1;
+    };
     // A drawn path: its id, how many of its settled corners the mask holds,
-    // and whether they painted any pixel of it.
+    // and the lines they added.
     struct Entry {
         std::uint64_t path = 0;
         std::size_t settled = 0;
-        bool marked = false;
+        std::vector<Stroke> strokes;
     };
 
     // The ticks [from, to] over which a path may meet the picture as drawn,
@@ -66,22 +70,19 @@ private:
     Shown ShownOf(const flow::Path& path) const;
     // The entry of the path drawn next, paths keeping their order from one
     // drawing to the next; the entries passed over belong to paths no
-    // longer drawn.
+    // longer drawn, and their lines leave the mask.
     Entry& Next(std::uint64_t path);
+    void Drop(const Entry& entry);
     // Adds to the mask the pieces between the settled corners the entry
-    // does not hold yet. The lines are those of one drawing, which paints a
-    // long run along a row or a column once: a path whose runs were all
-    // painted by paths before it paints no pixel of its own.
-    template <class Line>
-    void Settle(Line& line, const flow::Path& path, const Shown& shown, Entry& entry);
+    // does not hold yet.
+    void Settle(const flow::Path& path, const Shown& shown, Entry& entry);
 
     bool started_ = false;
     View view_;
     platform::PixelMask mask_;
     std::vector<Entry> entries_, next_;
     std::size_t cursor_ = 0;
-    bool lost_ = false;
-    std::uint64_t gatherings_ = 0;
+    std::uint64_t starts_ = 0;
 };
 
 // The paths of the field drawn once, by a layer of their own.

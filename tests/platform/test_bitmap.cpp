@@ -278,12 +278,9 @@ const Drawing kTrackedDrawings[] = {
      [](TCanvas& c) {
          platform::PixelMask mask;
          mask.Reset(90, 50);
-         mask.MoveTo(-5, 3);
-         mask.LineTo(88, 49);
-         mask.MoveTo(31, 40);
-         mask.LineTo(33, 40);
-         mask.MoveTo(64, 0);
-         mask.LineTo(63, 50);
+         mask.Add(-5, 3, 88, 49);
+         mask.Add(31, 40, 33, 40);
+         mask.Add(64, 0, 63, 50);
          c.PaintMask(mask);
      }},
     {"ellipse inside", [](TCanvas& c) { c.Brush.Color = clRed; c.Ellipse(40, 10, 60, 40); }},

@@ -295,8 +295,9 @@ TEST(CanvasLine, LinesInsidePaintThePixelsOfTheDefinition)
 
 // A mask gathers the pixels of one-pixel lines to paint them later at once:
 // its lines are the canvas's, far ends, sizes that are no multiple of the
-// mask's words and all, and painting it paints the pen colour on exactly
-// its pixels over whatever was there.
+// mask's words and all, a line taken out leaves the others' pixels, and
+// painting it paints the pen colour on exactly its pixels over whatever was
+// there.
 TEST(PixelMask, LinesAreTheCanvasLinesAndPaintAsThem)
 {
     std::vector<Stroke> strokes = FarStrokes();
@@ -311,23 +312,41 @@ TEST(PixelMask, LinesAreTheCanvasLinesAndPaintAsThem)
             stroke.points.push_back(QPoint(next(70), next(130)));
         strokes.push_back(stroke);
     }
+    for (Stroke& stroke : strokes) {
+        stroke.width = 1;
+        stroke.style = PenStyle::Solid;
+    }
     for (const auto& [width, height] : {std::pair{64, 48}, std::pair{70, 130}, std::pair{129, 3}}) {
-        int index = 0;
-        for (Stroke stroke : strokes) {
-            SCOPED_TRACE(testing::Message() << width << "x" << height << ", stroke " << index++);
-            stroke.width = 1;
-            stroke.style = PenStyle::Solid;
-            platform::PixelMask mask;
-            mask.Reset(width, height);
-            mask.MoveTo(stroke.points[0].x(), stroke.points[0].y());
-            for (std::size_t i = 1; i < stroke.points.size(); ++i)
-                mask.LineTo(stroke.points[i].x(), stroke.points[i].y());
-            const std::vector<TColor> lines = NaiveLines(width, height, stroke);
-            std::vector<TColor> inMask;
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        const auto inMask = [&](const platform::PixelMask& mask) {
+            std::vector<TColor> pixels;
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x)
-                    inMask.push_back(mask.Test(x, y) ? clRed : clWhite);
-            ASSERT_EQ(inMask, lines);
+                    pixels.push_back(mask.Test(x, y) ? clRed : clWhite);
+            return pixels;
+        };
+        const auto add = [](platform::PixelMask& mask, const Stroke& stroke, bool remove = false) {
+            for (std::size_t i = 1; i < stroke.points.size(); ++i) {
+                const QPoint a = stroke.points[i - 1], b = stroke.points[i];
+                if (remove)
+                    mask.Remove(a.x(), a.y(), b.x(), b.y());
+                else
+                    mask.Add(a.x(), a.y(), b.x(), b.y());
+            }
+        };
+        // Each stroke alone; then a stroke over another, taken out again.
+        for (std::size_t index = 0; index < strokes.size(); ++index) {
+            SCOPED_TRACE(testing::Message() << "stroke " << index);
+            const Stroke& stroke = strokes[index];
+            const Stroke& other = strokes[(index * 7 + 3) % strokes.size()];
+            platform::PixelMask mask;
+            mask.Reset(width, height);
+            add(mask, stroke);
+            const std::vector<TColor> lines = NaiveLines(width, height, stroke);
+            ASSERT_EQ(inMask(mask), lines);
+            add(mask, other);
+            add(mask, other, true);
+            ASSERT_EQ(inMask(mask), lines);
 
             auto bitmap = Blank(width, height);
             Fill(*bitmap, kGrey);

@@ -249,11 +249,11 @@ TEST(DrawParticlePaths, PaintTheJoinedCornersExactlyAfterALongRun)
 }
 
 // One layer drawn at every tick of a run, as the view draws it, keeps the
-// pixels it gathered from tick to tick; at every tick its picture is still
+// lines it gathered from tick to tick; at every tick its picture is still
 // the corners joined anew. The run crosses the picture in the laboratory
 // frame, goes on in the cylinder's frame, where particles leave the view
-// behind the cylinder at nearly every tick, and goes back to a copy of the
-// field taken earlier.
+// behind the cylinder at nearly every tick and their paths with them, and
+// goes back to a copy of the field taken earlier.
 TEST(PathLayer, EachTickPaintsTheJoinedCornersOfThatTick)
 {
     const flow::Motion m{{40, 100}, {3, 1}, {0, 0}, 25};
@@ -265,7 +265,6 @@ TEST(PathLayer, EachTickPaintsTheJoinedCornersOfThatTick)
     PathLayer layer;
     Vec2 camera;  // K: still in the laboratory, then following the cylinder
     std::optional<flow::ParticleField> copy;
-    std::uint64_t gatheredInTheLaboratory = 0;
     for (int t = 1; t <= 220; ++t) {
         const PathFrame frame = t <= 100 ? PathFrame::Laboratory : PathFrame::Cylinder;
         SCOPED_TRACE(testing::Message() << "tick " << t);
@@ -279,14 +278,12 @@ TEST(PathLayer, EachTickPaintsTheJoinedCornersOfThatTick)
             camera = camera + (m.Centre(field.Tick() + 1) - m.Centre(field.Tick()));
         field.Advance();
         field.Cover(area.Shifted(camera));
-        if (t == 100)
-            gatheredInTheLaboratory = layer.Gatherings();
         TBitmap drawn;
         Blank(drawn, w, h);
         layer.Draw(drawn, field, frame, camera);
         ASSERT_EQ(PixelsOf(drawn, kPathColour), JoinedCorners(field, frame, camera, w, h));
     }
-    EXPECT_LE(gatheredInTheLaboratory, 10u) << "the laboratory's ticks drew from the gathered pixels";
+    EXPECT_EQ(layer.Starts(), 3u) << "started at the first tick, the switch and the return only";
 }
 
 TEST(DrawFrameStreamlines, DottedOnTheLevelsLessTheOffset)
