@@ -644,7 +644,9 @@ def scenario_english(s):
     # Qt's own save dialog speaks English too; the picture is saved with the English lines.
     p.choose(FILE_MENU, SAVE_ITEM)
     s.find_window(ENGLISH_SAVE_DIALOG_TITLE)
-    shoot("english-save", settle("the save dialog to be drawn", s.grab, [(0, 0, *s.screen_size)]))
+    # The file name field's cursor blinks every half second: grabs a fifth of a second apart see it
+    # in one state often enough, while half a second apart they can keep meeting it in turns.
+    shoot("english-save", settle("the save dialog to be drawn", s.grab, [(0, 0, *s.screen_size)], interval=0.2))
     s.key("Escape")
     s.wait_window_gone(ENGLISH_SAVE_DIALOG_TITLE)
     target = os.path.join(tempfile.mkdtemp(prefix="english-", dir=s.tmp), "english.png")
