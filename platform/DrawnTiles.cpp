@@ -4,7 +4,9 @@ namespace platform {
 
 void DrawnTiles::Reset(int width, int height)
 {
-    columns_ = (std::max(width, 0) + kWidth - 1) / kWidth;
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    columns_ = (width_ + kWidth - 1) / kWidth;
     const int rows = (std::max(height, 0) + kHeight - 1) / kHeight;
     tiles_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows), Tile{});
     Lose();
@@ -28,6 +30,21 @@ void DrawnTiles::Clear(Record record)
     for (Tile& tile : tiles_)
         (record == SinceOrigin ? tile.origin : tile.shown) = Box{};
     lost_ &= static_cast<std::uint8_t>(~record);
+}
+
+void DrawnTiles::StartBounds()
+{
+    bounds_ = {width_, height_, -1, -1};
+    boundsLost_ = false;
+}
+
+QRect DrawnTiles::Bounds() const
+{
+    if (boundsLost_)
+        return QRect(0, 0, width_, height_);
+    if (bounds_.x1 > bounds_.x2 || bounds_.y1 > bounds_.y2)
+        return QRect();
+    return QRect(QPoint(bounds_.x1, bounds_.y1), QPoint(bounds_.x2, bounds_.y2));
 }
 
 std::vector<QRect> DrawnTiles::Rects(Record record) const

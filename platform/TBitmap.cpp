@@ -176,6 +176,18 @@ std::uint64_t TBitmap::MarkShown()
     return ++mark_;
 }
 
+void TBitmap::StartDrawnBounds()
+{
+    drawn_.Check(image_);
+    drawn_.StartBounds();
+}
+
+QRect TBitmap::DrawnBounds()
+{
+    drawn_.Check(image_);
+    return drawn_.Bounds();
+}
+
 namespace {
 bool NameFitsFolder(const QString& path)
 {

@@ -57,17 +57,17 @@ void AnimationTick::Draw(Line1 line1)
     if (vx != 0)
         state_.Heading = static_cast<double>(RadiansToDegrees(std::atan(static_cast<double>(vy / vx))));
 
-    platform::TImage& image = window_.Area();
-    image.AssignPicture(state_.Background);
-    if (line1 == Line1::Motion)
-        window_.SetInfoLine1(motionLine_.Line(state_.Accel * t + state_.Speed, vx, vy));
-
     // Everything at its laboratory position less the camera offset.
     const int cx = fluid_.PixelX(t * vx + state_.CylinderX);
     const int cy = fluid_.PixelY(t * vy + state_.CylinderY);
     const int px = fluid_.PixelX(state_.CylinderX);
     const int py = fluid_.PixelY(state_.CylinderY);
-    drawing_.DrawCylinderAndAxes(cx, cy, px, py);
+
+    platform::TImage& image = window_.Area();
+    const bool axesBeneath = drawing_.StartTickPicture(state_.Background, px, py);
+    if (line1 == Line1::Motion)
+        window_.SetInfoLine1(motionLine_.Line(state_.Accel * t + state_.Speed, vx, vy));
+    drawing_.DrawCylinderAndAxes(cx, cy, px, py, axesBeneath);
     fluid_.DrawLayers(image.Picture(), px, py);
 }
 

@@ -377,6 +377,27 @@ TEST_P(BitmapPutBack, RecordCoversEveryChangedPixel)
     expectCovered("the drawing again");
 }
 
+// The bounds of what was drawn are those of the record's rectangles, which
+// cover every changed pixel: on a fresh copy and on pixels put back.
+TEST_P(BitmapPutBack, BoundsAreTheRecordsBounds)
+{
+    auto source = Source();
+    TBitmap picture;
+    for (const char* when : {"on a fresh copy", "on pixels put back"}) {
+        SCOPED_TRACE(when);
+        picture.Assign(*source);
+        picture.Canvas().Ellipse(0, 0, 3, 3);  // before the bounds start
+        const std::uint64_t mark = picture.MarkShown();
+        picture.StartDrawnBounds();
+        GetParam().draw(picture.Canvas());
+        QRect record;
+        for (const QRect& r : picture.ChangedSince(mark))
+            record |= r;
+        EXPECT_EQ(picture.DrawnBounds(), record);
+        picture.Assign(*source);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Bitmap, BitmapPutBack, ::testing::ValuesIn(kTrackedDrawings), TrackedName);
 
 // The record keeps, in each tile of 32 x 16, the rectangle around what was
@@ -392,7 +413,9 @@ TEST(BitmapChanges, RecordIsWhatWasDrawnTileByTile)
     canvas.MoveTo(0, 0);
     canvas.LineTo(1, 0);
     std::uint64_t mark = picture.MarkShown();
+    picture.StartDrawnBounds();
     EXPECT_TRUE(picture.ChangedSince(mark).empty());
+    EXPECT_TRUE(picture.DrawnBounds().isEmpty());
     canvas.MoveTo(40, 20);
     canvas.LineTo(42, 21);
     EXPECT_EQ(picture.ChangedSince(mark), std::vector<QRect>{QRect(40, 20, 3, 2)});
@@ -448,10 +471,13 @@ TEST(BitmapChanges, UnknownChangesAreTheWholePicture)
         picture.Canvas().MoveTo(0, 0);
         picture.Canvas().LineTo(1, 0);
         const std::uint64_t mark = picture.MarkShown();
+        picture.StartDrawnBounds();
         picture.Canvas().LineTo(3, 0);  // tracked, and then the change that is not
         c.change(picture, *other);
-        EXPECT_EQ(picture.ChangedSince(mark),
-                  std::vector<QRect>{QRect(0, 0, picture.Image().width(), picture.Image().height())});
+        const QRect whole(0, 0, picture.Image().width(), picture.Image().height());
+        EXPECT_EQ(picture.ChangedSince(mark), std::vector<QRect>{whole});
+        if (!c.stale)
+            EXPECT_EQ(picture.DrawnBounds(), whole);
         const std::uint64_t next = picture.MarkShown();
         EXPECT_TRUE(picture.ChangedSince(next).empty()) << "a new record starts known";
     }

@@ -1,0 +1,60 @@
+#include "scene/AxesUnderlay.h"
+
+#include <QImage>
+#include <algorithm>
+#include <cstdint>
+
+#include "render/Axes.h"
+
+using platform::TBitmap;
+
+namespace scene {
+
+const TBitmap& AxesUnderlay::Base(const TBitmap& background, const Axes& axes)
+{
+    const Key key{background.Image().cacheKey(), axes};
+    beneath_ = false;
+    if (!asked_ || !(*asked_ == key)) {
+        asked_ = key;
+        built_ = false;
+        return background;
+    }
+    if (!built_) {
+        built_ = true;
+        usable_ =
+            axes.areaWidth > 0 && axes.areaHeight > 0 && !background.Image().isNull() && FillKeepsOff(background, axes);
+        base_.Assign(background);
+        if (usable_)
+            render::DrawAxes(base_, axes.x, axes.y, axes.colour, true, 1, axes.areaWidth, axes.areaHeight);
+    }
+    if (!usable_)
+        return background;
+    beneath_ = true;
+    return base_;
+}
+
+bool AxesUnderlay::FillKeepsOff(const TBitmap& background, const Axes& axes)
+{
+    if (!axes.fillBorder)
+        return true;
+    const platform::TColor border = *axes.fillBorder;
+    if (axes.colour == border)
+        return false;
+    const QImage& image = background.Image();
+    if (image.format() != QImage::Format_RGB32)
+        return false;
+    const auto pixel = [&image](int x, int y) {
+        return platform::FromPixel(reinterpret_cast<const std::uint32_t*>(image.constScanLine(y))[x]);
+    };
+    if (axes.x >= 0 && axes.x < image.width())
+        for (int y = 0; y < std::min(image.height(), axes.areaHeight); ++y)
+            if (pixel(axes.x, y) == border)
+                return false;
+    if (axes.y >= 0 && axes.y < image.height())
+        for (int x = 0; x < std::min(image.width(), axes.areaWidth); ++x)
+            if (pixel(x, axes.y) == border)
+                return false;
+    return true;
+}
+
+}  // namespace scene
