@@ -7,7 +7,7 @@ void DrawnTiles::Reset(int width, int height)
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     columns_ = (width_ + kWidth - 1) / kWidth;
-    const int rows = (std::max(height, 0) + kHeight - 1) / kHeight;
+    const int rows = (height_ + kHeight - 1) / kHeight;
     tiles_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows), Tile{});
     Lose();
 }

@@ -13,7 +13,6 @@ namespace scene {
 const TBitmap& AxesUnderlay::Base(const TBitmap& background, const Axes& axes)
 {
     const Key key{background.Image().cacheKey(), axes};
-    beneath_ = false;
     if (!asked_ || !(*asked_ == key)) {
         asked_ = key;
         built_ = false;
@@ -27,10 +26,7 @@ const TBitmap& AxesUnderlay::Base(const TBitmap& background, const Axes& axes)
         if (usable_)
             render::DrawAxes(base_, axes.x, axes.y, axes.colour, true, 1, axes.areaWidth, axes.areaHeight);
     }
-    if (!usable_)
-        return background;
-    beneath_ = true;
-    return base_;
+    return usable_ ? base_ : background;
 }
 
 bool AxesUnderlay::FillKeepsOff(const TBitmap& background, const Axes& axes)

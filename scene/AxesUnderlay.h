@@ -37,7 +37,7 @@ public:
     // the cylinder's frame, cost no copy of the whole picture each).
     const platform::TBitmap& Base(const platform::TBitmap& background, const Axes& axes);
     // Whether the picture the last Base gave holds the axes.
-    bool AxesBeneath() const { return beneath_; }
+    bool AxesBeneath() const { return built_ && usable_; }
 
 private:
     static bool FillKeepsOff(const platform::TBitmap& background, const Axes& axes);
@@ -51,7 +51,6 @@ private:
     std::optional<Key> asked_;  // by the last call
     bool built_ = false;  // base_ made for asked_
     bool usable_ = false;
-    bool beneath_ = false;
     platform::TBitmap base_;
 };
 
