@@ -1,7 +1,9 @@
 #include "app/DrawingArea.h"
 
+#include <QBackingStore>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -91,11 +93,72 @@ void DrawingArea::TakeChanges(Paint when)
             wider += r.adjusted(-1, -1, 1, 1);
         changed = wider;
     }
+    if (when == Paint::Now && PutOnScreen(changed))
+        return;
     asked_ += changed;
     if (when == Paint::Now)
         repaint(changed);
     else
         update(changed);
+}
+
+// Qt's repaint of a widget finds the widgets to paint, sends them a paint
+// event, opens a painter and clips it, which at every tick cost more than the
+// pixels themselves. The area is opaque and shows nothing but the picture,
+// so its changed pixels are written into the window's backing store as they
+// are and flushed from there: the store keeps what the screen shows, and a
+// later repaint of any part by Qt paints the same pixels from the picture.
+bool DrawingArea::PutOnScreen(const QRegion& changed)
+{
+    QWidget* top = window();
+    QWindow* handle = top->windowHandle();
+    QBackingStore* store = top->backingStore();
+    const qreal ratio = devicePixelRatioF();
+    // At fractional ratios a device pixel on the area's edge is shared with
+    // its neighbour; Qt's clipping decides those.
+    if (!handle || !store || !handle->isExposed() || !isVisible() || !updatesEnabled() || ratio < 1 ||
+        ratio != std::floor(ratio))
+        return false;
+    const QImage& picture = shown_.Pixels();
+    // All of it on the picture, and nothing of the window over it.
+    if (!(changed - QRegion(picture.rect() & rect())).isEmpty() || !(changed - visibleRegion()).isEmpty())
+        return false;
+
+    const QPoint offset = mapTo(top, QPoint(0, 0));
+    const QRegion inWindow = changed.translated(offset);
+    const int k = static_cast<int>(ratio);
+    store->beginPaint(inWindow);
+    QPaintDevice* device = store->paintDevice();
+    QImage* screen = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    const QRect needed(inWindow.boundingRect().topLeft() * k, inWindow.boundingRect().size() * k);
+    // Any 32-bit format whose opaque pixels are laid out as the picture's.
+    const bool writable = screen && QRect(QPoint(0, 0), screen->size()).contains(needed) &&
+                          (screen->format() == QImage::Format_RGB32 || screen->format() == QImage::Format_ARGB32 ||
+                           screen->format() == QImage::Format_ARGB32_Premultiplied);
+    if (writable) {
+        uchar* bits = screen->bits();
+        const qsizetype stride = screen->bytesPerLine();
+        const QPoint origin = offset * k;
+        for (const QRect& r : changed) {
+            if (k == 1) {
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    std::memcpy(bits + (origin.y() + y) * stride + (origin.x() + r.left()) * 4,
+                                picture.constScanLine(y) + r.left() * 4, static_cast<std::size_t>(r.width()) * 4);
+                continue;
+            }
+            const QRect deviceRect(origin + r.topLeft() * k, r.size() * k);
+            Enlarge(deviceRect, ratio, origin, QRgb(),
+                    reinterpret_cast<QRgb*>(bits + deviceRect.top() * stride) + deviceRect.left(), stride / 4);
+        }
+    }
+    store->endPaint();
+    // A store that is not such an image is painted by Qt, over whatever its
+    // beginning of a paint left in the region, before it is flushed.
+    if (!writable)
+        return false;
+    store->flush(inWindow, handle);
+    emit Shown(changed);
+    return true;
 }
 
 void DrawingArea::paintEvent(QPaintEvent* event)
@@ -116,17 +179,33 @@ void DrawingArea::paintEvent(QPaintEvent* event)
         painter.setWorldTransform(QTransform::fromScale(1 / toDevice.m11(), 1 / toDevice.m11()));
         for (const QRect& r : event->region())
             PaintEnlarged(painter, toDevice, r & rect(), window);
-        return;
+    } else {
+        for (const QRect& r : event->region()) {
+            const QRect inside = r & picture.rect();
+            // Where the picture does not reach, the window's colour shows.
+            for (const QRect& beyond : QRegion(r) - QRegion(inside))
+                painter.fillRect(beyond, window);
+            if (!inside.isEmpty())
+                painter.drawImage(inside.topLeft(), picture, inside);
+        }
     }
-    for (const QRect& r : event->region()) {
-        const QRect inside = r & picture.rect();
-        // Where the picture does not reach, the window's colour shows.
-        for (const QRect& beyond : QRegion(r) - QRegion(inside))
-            painter.fillRect(beyond, window);
-        if (!inside.isEmpty())
-            painter.drawImage(inside.topLeft(), picture, inside);
-    }
+    painter.end();
+    emit Shown(event->region() & rect());
 }
+
+namespace {
+// The device pixels that show the area's rectangle area, ratio device pixels
+// to one of the area's, for an area whose top left corner lies at origin in
+// device pixels.
+QRect DeviceRect(const QRect& area, qreal ratio, QPointF origin)
+{
+    const int left = static_cast<int>(std::floor(origin.x() + area.left() * ratio));
+    const int top = static_cast<int>(std::floor(origin.y() + area.top() * ratio));
+    const int right = static_cast<int>(std::ceil(origin.x() + (area.right() + 1) * ratio));
+    const int bottom = static_cast<int>(std::ceil(origin.y() + (area.bottom() + 1) * ratio));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+}  // namespace
 
 // On a scaled screen the picture is enlarged here rather than by Qt: each
 // device pixel shows the picture pixel that holds its centre, by the rule the
@@ -138,38 +217,43 @@ void DrawingArea::PaintEnlarged(QPainter& painter, const QTransform& toDevice, c
 {
     if (area.isEmpty())
         return;
-    const qreal ratio = toDevice.m11();
-    const qreal originX = toDevice.dx();
-    const qreal originY = toDevice.dy();
-    const int left = static_cast<int>(std::floor(originX + area.left() * ratio));
-    const int top = static_cast<int>(std::floor(originY + area.top() * ratio));
-    const int right = static_cast<int>(std::ceil(originX + (area.right() + 1) * ratio));
-    const int bottom = static_cast<int>(std::ceil(originY + (area.bottom() + 1) * ratio));
-    if (right <= left || bottom <= top)
+    const QPointF origin(toDevice.dx(), toDevice.dy());
+    const QRect device = DeviceRect(area, toDevice.m11(), origin);
+    if (device.isEmpty())
         return;
+    enlarged_.resize(static_cast<std::size_t>(device.width()) * static_cast<std::size_t>(device.height()));
+    Enlarge(device, toDevice.m11(), origin, window.rgb(), enlarged_.data(), device.width());
+    // The pixels are drawn from where they lie, not copied into an image of their own.
+    const QImage shown(reinterpret_cast<const uchar*>(enlarged_.data()), device.width(), device.height(),
+                       static_cast<qsizetype>(device.width()) * static_cast<qsizetype>(sizeof(QRgb)),
+                       QImage::Format_RGB32);
+    painter.drawImage(QPointF(device.left() - origin.x(), device.top() - origin.y()), shown);
+}
 
+// Writes the device pixels of device, for an area whose top left corner lies
+// at origin in device pixels, each showing the picture pixel that holds its
+// centre, or background beyond the picture; out is the first, stride the
+// pixels from a row to the next.
+void DrawingArea::Enlarge(const QRect& device, qreal ratio, QPointF origin, QRgb background, QRgb* out,
+                          qsizetype stride)
+{
     // The picture column of each device column, the row of each device row; -1 beyond the picture.
-    const auto sources = [ratio](std::vector<int>& index, int from, int to, qreal origin, int size) {
+    const auto sources = [ratio](std::vector<int>& index, int from, int to, qreal at, int size) {
         index.resize(static_cast<std::size_t>(to - from));
         for (int i = from; i < to; ++i) {
-            const int at = PictureIndex((i - origin) / ratio, ratio);
-            index[static_cast<std::size_t>(i - from)] = at >= 0 && at < size ? at : -1;
+            const int source = PictureIndex((i - at) / ratio, ratio);
+            index[static_cast<std::size_t>(i - from)] = source >= 0 && source < size ? source : -1;
         }
     };
     const QImage& source = shown_.Pixels();
-    sources(columns_, left, right, originX, source.width());
-    sources(rows_, top, bottom, originY, source.height());
+    sources(columns_, device.left(), device.right() + 1, origin.x(), source.width());
+    sources(rows_, device.top(), device.bottom() + 1, origin.y(), source.height());
 
-    const int width = right - left;
-    const int height = bottom - top;
-    enlarged_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    QRgb* const pixels = enlarged_.data();
-    const QRgb background = window.rgb();
-    for (int y = 0; y < height; ++y) {
-        QRgb* out = pixels + static_cast<std::ptrdiff_t>(y) * width;
+    const int width = device.width();
+    for (int y = 0; y < device.height(); ++y, out += stride) {
         const int row = rows_[static_cast<std::size_t>(y)];
         if (y > 0 && row == rows_[static_cast<std::size_t>(y - 1)]) {
-            std::memcpy(out, out - width, static_cast<std::size_t>(width) * sizeof(QRgb));
+            std::memcpy(out, out - stride, static_cast<std::size_t>(width) * sizeof(QRgb));
             continue;
         }
         const auto* in = row >= 0 ? reinterpret_cast<const QRgb*>(source.constScanLine(row)) : nullptr;
@@ -178,10 +262,6 @@ void DrawingArea::PaintEnlarged(QPainter& painter, const QTransform& toDevice, c
             out[x] = in && column >= 0 ? in[column] : background;
         }
     }
-    // The pixels are drawn from where they lie, not copied into an image of their own.
-    const QImage shown(reinterpret_cast<const uchar*>(pixels), width, height,
-                       static_cast<qsizetype>(width) * static_cast<qsizetype>(sizeof(QRgb)), QImage::Format_RGB32);
-    painter.drawImage(QPointF(left - originX, top - originY), shown);
 }
 
 // Qt gives a widget the pointer position rounded to whole logical pixels; on a

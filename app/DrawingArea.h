@@ -24,7 +24,9 @@ namespace app {
 // and the pointer is reported at the picture pixel it lies on.
 //
 // The screen shows the picture as it stood at the last ShowPicture; only
-// what changed since is repainted, and enlarged.
+// what changed since is repainted, and enlarged. At whole scale factors the
+// changes go straight into the window's backing store and onto the screen,
+// without a paint event; Qt's own repaints of the area show the same pixels.
 class DrawingArea : public QWidget {
     Q_OBJECT
 public:
@@ -67,6 +69,9 @@ signals:
     void UncapturedMove(const QPoint& globalPosition);
     void Clicked();
     void Pressed(scene::MouseButton button);
+    // The region of the area, in its own coordinates, whose pixels were just
+    // given to the screen, by a paint or put there straight.
+    void Shown(const QRegion& region);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -81,7 +86,9 @@ private:
     enum class Paint { Now, Later };
     void TakeChanges(Paint when);
     void EndHold(Paint how);
+    bool PutOnScreen(const QRegion& changed);
     void PaintEnlarged(QPainter& painter, const QTransform& toDevice, const QRect& area, const QColor& window);
+    void Enlarge(const QRect& device, qreal ratio, QPointF origin, QRgb background, QRgb* out, qsizetype stride);
 
     platform::TImage& image_;
     bool leftPressed_ = false;

@@ -1,5 +1,6 @@
 // The animation's pace in the real main window on a real display: ticks
-// delivered a second, paints per tick, the spread of the intervals between
+// delivered a second, paints per tick (pictures the drawing area gave the
+// screen, by a paint event or straight), the spread of the intervals between
 // ticks and the program's CPU time per second of animation, paint included,
 // for the default scene and the dense one (N 99, density 9). Also the time a
 // cylinder dragged 100 px to the right takes to cross the picture.
@@ -16,7 +17,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWindow>
@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DrawingArea.h"
 #include "app/PictureTransfer.h"
 #include "app/ProgramWindows.h"
 #include "platform/ErrorReport.h"
@@ -67,18 +68,19 @@ double RunEventLoop(int ms)
     return Now() - start;
 }
 
-// Counts the paint events of one widget.
-class PaintCounter : public QObject {
+// Counts the times the drawing area gives the screen its pixels, by a paint
+// or straight.
+class ShowCounter {
 public:
-    long long paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    explicit ShowCounter(app::DrawingArea& area)
+        : connection_(QObject::connect(&area, &app::DrawingArea::Shown, [this] { ++shown; }))
     {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
     }
+    ~ShowCounter() { QObject::disconnect(connection_); }
+    long long shown = 0;
+
+private:
+    QMetaObject::Connection connection_;
 };
 
 // Notes the moment of every tick, then runs the window's own handler.
@@ -256,22 +258,20 @@ int Measurement::MeasureScene(const SceneRow& row)
         RunEventLoop(100);
     }
 
-    PaintCounter paints;
-    Form1->Image->installEventFilter(&paints);
+    ShowCounter paints(*Form1->Image);
     TickClock ticks(*Form1->Timer);
     const double time0 = Scene().Time;
     const double cpu0 = CpuSeconds();
     const double seconds = RunEventLoop(MeasureMs);
     const double cpu = CpuSeconds() - cpu0;
     const double delivered = Scene().Time - time0;
-    Form1->Image->removeEventFilter(&paints);
 
     std::vector<double> intervals;
     for (std::size_t i = 1; i < ticks.moments.size(); ++i)
         intervals.push_back((ticks.moments[i] - ticks.moments[i - 1]) * 1e3);
     std::printf("%s_numlines=%s %s_density=%s\n", name, numLines, name, density);
     std::printf("%s_ticks_per_second=%.2f\n", name, delivered / seconds);
-    std::printf("%s_paints_per_tick=%.3f\n", name, static_cast<double>(paints.paints) / delivered);
+    std::printf("%s_paints_per_tick=%.3f\n", name, static_cast<double>(paints.shown) / delivered);
     std::printf("%s_interval_ms_p50=%.3f\n", name, Percentile(intervals, 0.50));
     std::printf("%s_interval_ms_p99=%.3f\n", name, Percentile(intervals, 0.99));
     std::printf("%s_interval_ms_max=%.3f\n", name, Percentile(intervals, 1.0));

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QBackingStore>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <cmath>
 #include <memory>
 
 #include "app/DrawingArea.h"
@@ -22,21 +24,43 @@ using platform::SetErrorSink;
 
 namespace {
 
-// The region of the drawing area's paints, from its paint events.
-class PaintWatch : public QObject {
+// What the drawing area gave the screen, and its paint events.
+class ShowWatch : public QObject {
 public:
-    QRegion painted;
+    explicit ShowWatch(app::DrawingArea& area) : area_(area)
+    {
+        connection_ = QObject::connect(&area, &app::DrawingArea::Shown, [this](const QRegion& region) {
+            shown += region;
+            ++showings;
+        });
+        area_.installEventFilter(this);
+    }
+    ~ShowWatch() override
+    {
+        QObject::disconnect(connection_);
+        area_.removeEventFilter(this);
+    }
+    void Reset()
+    {
+        shown = QRegion();
+        showings = 0;
+        paints = 0;
+    }
+    QRegion shown;
+    int showings = 0;
     int paints = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) {
-            painted += static_cast<QPaintEvent*>(event)->region();
+        if (event->type() == QEvent::Paint)
             ++paints;
-        }
         return false;
     }
+
+private:
+    app::DrawingArea& area_;
+    QMetaObject::Connection connection_;
 };
 
 class ScreenEqualsPicture : public ::testing::Test {
@@ -50,11 +74,11 @@ protected:
         Form2 = program_->Form2;
         ASSERT_TRUE(program_->Show());
         Settle();
-        Form1->Image->installEventFilter(&watch_);
+        watch_ = std::make_unique<ShowWatch>(*Form1->Image);
     }
     void TearDown() override
     {
-        Form1->Image->removeEventFilter(&watch_);
+        watch_.reset();
         program_.reset();
         SetErrorSink(nullptr);
     }
@@ -136,7 +160,7 @@ protected:
     std::unique_ptr<ProgramUnderTest> program_;
     app::TForm1* Form1 = nullptr;
     settings::TForm2* Form2 = nullptr;
-    PaintWatch watch_;
+    std::unique_ptr<ShowWatch> watch_;
 };
 
 TEST_F(ScreenEqualsPicture, ThroughMovesTicksAPauseAndADialog)
@@ -155,6 +179,14 @@ TEST_F(ScreenEqualsPicture, ThroughMovesTicksAPauseAndADialog)
     for (int tick = 0; tick < 3; ++tick)
         Form1->TimerTimer();
     ExpectShown("three ticks, one paint");
+
+    // The view from the cylinder and back, ticks between.
+    for (QAction* frame : {Form1->MCylinderFrame, Form1->MLabFrame}) {
+        frame->trigger();
+        ExpectShown("the frame switched");
+        Form1->TimerTimer();
+        ExpectShown("a tick in the frame");
+    }
 
     // The right button pauses; moves change nothing then, and a tick does not come.
     Form1->Timer->SetEnabled(true);
@@ -192,24 +224,26 @@ TEST_F(ScreenEqualsPicture, TicksAndMovesShowAsTheyReturn)
     }
 }
 
-// A tick or a move repaints the tiles it changed, not the whole area.
+// A tick or a move repaints the tiles it changed, not the whole area; at a
+// whole scale factor it puts them on the screen without a paint event.
 TEST_F(ScreenEqualsPicture, RepaintsOnlyWhatChanged)
 {
     Move(400, 300);
     Settle();
-    watch_.painted = QRegion();
-    watch_.paints = 0;
+    watch_->Reset();
     Move(401, 300);
     Settle();
-    EXPECT_EQ(watch_.paints, 1);
-    const QRect changed = watch_.painted.boundingRect();
+    EXPECT_EQ(watch_->showings, 1);
+    const qreal ratio = Form1->devicePixelRatioF();
+    EXPECT_EQ(watch_->paints, ratio == std::floor(ratio) ? 0 : 1) << "at a ratio of " << ratio;
+    const QRect changed = watch_->shown.boundingRect();
     EXPECT_TRUE(changed.contains(QRect(401 - 30, 300 - 30, 61, 61))) << "the cylinder's own pixels";
     EXPECT_LT(changed.width() * changed.height(), Form1->Image->width() * Form1->Image->height() / 4);
 
-    watch_.paints = 0;
+    watch_->Reset();
     Move(401, 300);
     Settle();
-    EXPECT_EQ(watch_.paints, 0) << "a move that changes no pixel paints nothing";
+    EXPECT_EQ(watch_->showings, 0) << "a move that changes no pixel shows nothing";
 }
 
 // A picture changed behind the window's back shows as soon as anything
