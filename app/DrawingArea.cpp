@@ -102,12 +102,48 @@ void DrawingArea::TakeChanges(Paint when)
         update(changed);
 }
 
+namespace {
+// The picture's rectangle r enlarged k times, pixel for pixel, from out on;
+// stride is the pixels from a row of out to the next. The rule of Enlarge at
+// a whole ratio, with nothing to look up.
+void EnlargeWhole(const QImage& picture, const QRect& r, int k, QRgb* out, qsizetype stride)
+{
+    const auto width = static_cast<std::size_t>(r.width()) * static_cast<std::size_t>(k);
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y)) + r.left();
+        if (k == 1) {
+            std::memcpy(out, in, width * sizeof(QRgb));
+            out += stride;
+            continue;
+        }
+        if (k == 2) {  // the projector's factor: both rows at once, in a loop the compiler widens
+            QRgb* below = out + stride;
+            for (int x = 0; x < r.width(); ++x)
+                out[2 * x] = out[2 * x + 1] = below[2 * x] = below[2 * x + 1] = in[x];
+        } else {
+            QRgb* row = out;
+            for (int x = 0; x < r.width(); ++x)
+                for (int i = 0; i < k; ++i)
+                    *row++ = in[x];
+            for (int i = 1; i < k; ++i)
+                std::memcpy(out + i * stride, out, width * sizeof(QRgb));
+        }
+        out += k * stride;
+    }
+}
+}  // namespace
+
 // Qt's repaint of a widget finds the widgets to paint, sends them a paint
 // event, opens a painter and clips it, which at every tick cost more than the
 // pixels themselves. The area is opaque and shows nothing but the picture,
 // so its changed pixels are written into the window's backing store as they
 // are and flushed from there: the store keeps what the screen shows, and a
 // later repaint of any part by Qt paints the same pixels from the picture.
+//
+// Only the runs of pixels that changed are written. Every paint of the area
+// paints the pixels kept, and so does this, so the store holds them
+// everywhere but where a repaint asked for has not come yet, and there the
+// screen shows what the store holds until it comes.
 bool DrawingArea::PutOnScreen(const QRegion& changed)
 {
     QWidget* top = window();
@@ -139,16 +175,11 @@ bool DrawingArea::PutOnScreen(const QRegion& changed)
         uchar* bits = screen->bits();
         const qsizetype stride = screen->bytesPerLine();
         const QPoint origin = offset * k;
-        for (const QRect& r : changed) {
-            if (k == 1) {
-                for (int y = r.top(); y <= r.bottom(); ++y)
-                    std::memcpy(bits + (origin.y() + y) * stride + (origin.x() + r.left()) * 4,
-                                picture.constScanLine(y) + r.left() * 4, static_cast<std::size_t>(r.width()) * 4);
-                continue;
-            }
-            const QRect deviceRect(origin + r.topLeft() * k, r.size() * k);
-            Enlarge(deviceRect, ratio, origin, QRgb(),
-                    reinterpret_cast<QRgb*>(bits + deviceRect.top() * stride) + deviceRect.left(), stride / 4);
+        // Only the runs that changed: the rest of the region shows the same pixels already.
+        for (const ShownPicture::Span& span : shown_.Spans()) {
+            const QRect r(QPoint(span.left, span.y), QPoint(span.right, span.y));
+            const QPoint corner = origin + r.topLeft() * k;
+            EnlargeWhole(picture, r, k, reinterpret_cast<QRgb*>(bits + corner.y() * stride) + corner.x(), stride / 4);
         }
     }
     store->endPaint();
@@ -229,6 +260,7 @@ void DrawingArea::PaintEnlarged(QPainter& painter, const QTransform& toDevice, c
                        QImage::Format_RGB32);
     painter.drawImage(QPointF(device.left() - origin.x(), device.top() - origin.y()), shown);
 }
+
 
 // Writes the device pixels of device, for an area whose top left corner lies
 // at origin in device pixels, each showing the picture pixel that holds its

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/TBitmap.h"
 
 namespace app {
@@ -27,9 +31,12 @@ QRegion ShownPicture::Follow(const QImage& picture, const std::vector<QRect>& ma
 {
     if (picture.format() != QImage::Format_RGB32 && !picture.isNull())
         return Follow(picture.convertToFormat(QImage::Format_RGB32), {picture.rect()});
+    spans_.clear();
     if (picture.size() != shown_.size()) {
         const QRegion changed = QRegion(shown_.rect()) + QRegion(picture.rect());
         shown_ = picture.copy();
+        for (int y = 0; y < picture.height(); ++y)
+            spans_.push_back(Span{y, 0, picture.width() - 1});
         return changed;
     }
     const int columns = (picture.width() + kTileWidth - 1) / kTileWidth;
@@ -59,9 +66,46 @@ QRegion ShownPicture::Follow(const QImage& picture, const std::vector<QRect>& ma
     return changed;
 }
 
+namespace {
+// The first of the pixels [from, to) where a and b differ; to when none does.
+int FirstDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int to)
+{
+#if defined(__SSE2__)
+    for (; from + 4 <= to; from += 4) {
+        const __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + from)),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + from)));
+        const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(same)) & 0xFFFFu;
+        if (differ != 0)
+            return from + __builtin_ctz(differ) / 4;
+    }
+#endif
+    while (from < to && a[from] == b[from])
+        ++from;
+    return from;
+}
+
+// The last of the pixels [from, to) where a and b differ; one must.
+int LastDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int to)
+{
+#if defined(__SSE2__)
+    for (; to - 4 >= from; to -= 4) {
+        const __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + to - 4)),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + to - 4)));
+        const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(same)) & 0xFFFFu;
+        if (differ != 0)
+            return to - 4 + (31 - __builtin_clz(differ)) / 4;
+    }
+#endif
+    int last = to - 1;
+    while (a[last] == b[last])
+        --last;
+    return last;
+}
+}  // namespace
+
 // Row by row: a row of the part equal to the kept one costs one comparison;
-// one that differs grows the changes of the tiles where it differs, and is
-// taken whole.
+// one that differs grows the changes of the tiles where it differs, and the
+// run from the first to the last changed pixel of each such tile is taken.
 void ShownPicture::FollowPart(const QImage& picture, const QRect& part)
 {
     if (part.isEmpty())
@@ -80,18 +124,17 @@ void ShownPicture::FollowPart(const QImage& picture, const QRect& part)
             continue;
         Changed* dirty = dirty_.data() + static_cast<std::ptrdiff_t>(y / kTileHeight) * columns;
         const auto* nowPixels = reinterpret_cast<const std::uint32_t*>(now) - part.left();
-        const auto* wasPixels = reinterpret_cast<const std::uint32_t*>(was) - part.left();
+        auto* wasPixels = reinterpret_cast<std::uint32_t*>(was) - part.left();
         for (int t = firstTile; t <= lastTile; ++t) {
             const int left = std::max(part.left(), t * kTileWidth);
             const int right = std::min(part.right() + 1, (t + 1) * kTileWidth);
-            int first = left;
-            while (first < right && nowPixels[first] == wasPixels[first])
-                ++first;
+            const int first = FirstDifference(nowPixels, wasPixels, left, right);
             if (first == right)
                 continue;
-            int last = right - 1;
-            while (nowPixels[last] == wasPixels[last])
-                --last;
+            const int last = LastDifference(nowPixels, wasPixels, first, right);
+            std::memcpy(wasPixels + first, nowPixels + first,
+                        static_cast<std::size_t>(last - first + 1) * sizeof(std::uint32_t));
+            spans_.push_back(Span{y, first, last});
             Changed& tile = dirty[t];
             if (tile.left > tile.right) {
                 tile = Changed{first, y, last, y};
@@ -102,7 +145,6 @@ void ShownPicture::FollowPart(const QImage& picture, const QRect& part)
             tile.top = std::min(tile.top, y);
             tile.bottom = std::max(tile.bottom, y);
         }
-        std::memcpy(was, now, rowBytes);
     }
 }
 

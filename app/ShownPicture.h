@@ -30,6 +30,15 @@ public:
     // this object last took it; the whole picture where that is not known.
     QRegion Follow(platform::TBitmap& picture);
 
+    // The runs of pixels [left, right] of row y that the last Follow found
+    // changed, row by row within a part compared: every changed pixel lies in
+    // one, and each lies within the region returned. After a change of size,
+    // every row of the new picture whole.
+    struct Span {
+        int y, left, right;
+    };
+    const std::vector<Span>& Spans() const { return spans_; }
+
     // The pixels kept: always of Format_RGB32 and never shared with the
     // picture, so the picture's canvas draws on pixels of its own.
     const QImage& Pixels() const { return shown_; }
@@ -50,6 +59,7 @@ private:
         int left, top, right, bottom;
     };
     std::vector<Changed> dirty_;
+    std::vector<Span> spans_;
     const platform::TBitmap* followed_ = nullptr;
     std::uint64_t mark_ = 0;  // the followed bitmap's record of changes since
 };

@@ -97,8 +97,9 @@ protected:
     void Click(int x, int y) { QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, InImage(x, y)); }
 
     // Every device pixel of the drawing area on the screen against the
-    // picture pixel it shows; the number of those that differ.
-    int WrongPixels(const char* when)
+    // picture pixel it shows; the number of those that differ. With before,
+    // only where the picture differs from it.
+    int WrongPixels(const char* when, const QImage* before = nullptr)
     {
         const qreal ratio = Form1->devicePixelRatioF();
         // The offscreen platform's screen is the window's backing store, in device pixels.
@@ -122,7 +123,7 @@ protected:
                     continue;
                 const QPoint p =
                     app::DrawingArea::PicturePixel(QPointF(i / ratio - area.x(), j / ratio - area.y()), ratio);
-                if (!picture.rect().contains(p))
+                if (!picture.rect().contains(p) || (before && before->pixel(p) == picture.pixel(p)))
                     continue;
                 if ((screen.pixel(i, j) & 0xFFFFFFu) != (picture.pixel(p) & 0xFFFFFFu) && wrong++ == 0)
                     ADD_FAILURE() << when << ": device pixel " << i << "," << j << " does not show picture pixel "
@@ -222,6 +223,26 @@ TEST_F(ScreenEqualsPicture, TicksAndMovesShowAsTheyReturn)
         Form1->Timer->OnTimer();
         EXPECT_EQ(WrongPixels("the timer's tick, no event processed after it"), 0);
     }
+}
+
+// A paint that finds the picture changed without asking asks to show the rest
+// later; a tick before that comes shows what it changed as it returns, and
+// the rest shows when the repaint comes.
+TEST_F(ScreenEqualsPicture, ATickWhileARepaintIsWaitingShowsAll)
+{
+    Move(400, 300);
+    StartAnimation();
+    // A line the ticks keep: on the picture and on the background they start from.
+    for (platform::TCanvas* canvas : {&Form1->Area().Canvas(), &program_->Scene().Background.Canvas()}) {
+        canvas->Pen.Color = platform::clBlack;
+        canvas->MoveTo(10, 10);
+        canvas->LineTo(700, 500);
+    }
+    Form1->Image->repaint(QRect(0, 0, 20, 20));
+    const QImage before = Form1->Area().Picture().Image().copy();
+    Form1->Timer->OnTimer();
+    EXPECT_EQ(WrongPixels("what a tick changed with a repaint waiting, no event processed after it", &before), 0);
+    ExpectShown("the repaint come");
 }
 
 // A tick or a move repaints the tiles it changed, not the whole area; at a

@@ -201,10 +201,17 @@ TEST(ShownPicture, FollowsABitmapThroughEveryKindOfChange)
         ASSERT_EQ(shown.Pixels(), picture.Image());
         if (before.size() != picture.Image().size())
             continue;
+        QRegion inSpans;
+        for (const ShownPicture::Span& span : shown.Spans()) {
+            const QRect run(QPoint(span.left, span.y), QPoint(span.right, span.y));
+            ASSERT_TRUE((QRegion(run) - changed).isEmpty()) << "a run beyond the region on row " << span.y;
+            inSpans += run;
+        }
         for (int py = 0; py < before.height(); ++py)
             for (int px = 0; px < before.width(); ++px)
                 if (before.pixel(px, py) != picture.Image().pixel(px, py)) {
                     ASSERT_TRUE(changed.contains(QPoint(px, py))) << px << "," << py << " is not repainted";
+                    ASSERT_TRUE(inSpans.contains(QPoint(px, py))) << px << "," << py << " is in no run";
                 }
     }
 }
