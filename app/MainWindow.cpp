@@ -373,14 +373,19 @@ void TForm1::ImageMouseDown(QObject* sender, MouseButton button)
     Repaint();
 }
 
+// A tick writes the same line again and again; the label's size follows only a new one.
 void TForm1::SetInfoLine1(const QString& text)
 {
+    if (I_L1->text() == text)
+        return;
     I_L1->setText(text);
     I_L1->adjustSize();
 }
 
 void TForm1::SetInfoLine2(const QString& text)
 {
+    if (I_L2->text() == text)
+        return;
     I_L2->setText(text);
     I_L2->adjustSize();
 }

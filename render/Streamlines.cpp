@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/CpuFeatures.h"
 #include "render/DrawingMath.h"
@@ -48,26 +49,64 @@ struct Walk {
     long double maxStrength;
 };
 
-void Prepare(Walk& w, const FlowState& f, int density)
+bool SameValue(long double a, long double b)
 {
-    const auto& sine = SineOfDegree();
-    const long double speedNow = static_cast<long double>(f.Accel) * f.Time + f.Speed;
-    w.maxStrength = 0;
-    for (int i = 0; i < kPoints; ++i) {
-        w.strength[i] = static_cast<long double>(sine[i]) * density * f.Radius * speedNow;
-        w.strengthHigh[i] = static_cast<double>(w.strength[i]);
-        w.strengthLow[i] = static_cast<double>(w.strength[i] - w.strengthHigh[i]);
-        const double phi = DegreesToRadians(static_cast<long double>(i) - f.Heading);
-        w.cosPhi[i] = std::cos(phi);
-        w.sinPhi[i] = std::sin(phi);
-        const long double m = std::fabs(w.strength[i]);
-        if (!(m <= w.maxStrength))  // also catches NaN, which then never lets a member be skipped
-            w.maxStrength = std::isnan(m) ? m : std::max(m, w.maxStrength);
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+
+// The walk of a flow at its time. The angles follow only the heading and the
+// strengths the speed, the density and the radius, none of which changes
+// from tick to tick of a steady motion: they are kept from the last walk
+// made on this thread and made anew when what they come from differs (a NaN
+// always differs). Only the shift is the time's own.
+const Walk& PreparedWalk(const FlowState& f, int density)
+{
+    struct Kept {
+        Walk walk;
+        bool angles = false, strengths = false;
+        std::uint64_t heading = 0;
+        long double speed = 0;
+        int density = 0, radius = 0;
+    };
+    thread_local Kept kept;
+    Walk& w = kept.walk;
+
+    std::uint64_t heading = 0;
+    static_assert(sizeof heading == sizeof f.Heading);
+    std::memcpy(&heading, &f.Heading, sizeof heading);
+    if (!kept.angles || heading != kept.heading) {
+        for (int i = 0; i < kPoints; ++i) {
+            const double phi = DegreesToRadians(static_cast<long double>(i) - f.Heading);
+            w.cosPhi[i] = std::cos(phi);
+            w.sinPhi[i] = std::sin(phi);
+        }
+        kept.heading = heading;
+        kept.angles = true;
     }
+
+    const long double speedNow = static_cast<long double>(f.Accel) * f.Time + f.Speed;
+    if (!kept.strengths || !SameValue(speedNow, kept.speed) || density != kept.density || f.Radius != kept.radius) {
+        const auto& sine = SineOfDegree();
+        w.maxStrength = 0;
+        for (int i = 0; i < kPoints; ++i) {
+            w.strength[i] = static_cast<long double>(sine[i]) * density * f.Radius * speedNow;
+            w.strengthHigh[i] = static_cast<double>(w.strength[i]);
+            w.strengthLow[i] = static_cast<double>(w.strength[i] - w.strengthHigh[i]);
+            const long double m = std::fabs(w.strength[i]);
+            if (!(m <= w.maxStrength))  // also catches NaN, which then never lets a member be skipped
+                w.maxStrength = std::isnan(m) ? m : std::max(m, w.maxStrength);
+        }
+        kept.speed = speedNow;
+        kept.density = density;
+        kept.radius = f.Radius;
+        kept.strengths = true;
+    }
+
     w.shiftX = (static_cast<long double>(f.AccelX) * f.Time + f.SpeedX) * f.Time;
     w.shiftY = (static_cast<long double>(f.AccelY) * f.Time + f.SpeedY) * f.Time;
     w.shiftXd = static_cast<double>(w.shiftX);
     w.shiftYd = static_cast<double>(w.shiftY);
+    return w;
 }
 
 // The pixel coordinate trunc(c + side * d) with d = (double)(f * r + shift)
@@ -415,8 +454,7 @@ void DrawStreamlines(platform::TBitmap& bitmap, int cx, int cy, platform::TColor
     double n = count;
     if (!(n > 1))
         return;
-    Walk walk;
-    Prepare(walk, flow, density());
+    const Walk& walk = PreparedWalk(flow, density());
     n = FirstMemberReachingOut(walk, n, flow.Radius);
     // Only the canvas runs from here on, thousands of lines of it.
     const TCanvas::Exclusive exclusive(canvas);

@@ -335,6 +335,47 @@ INSTANTIATE_TEST_SUITE_P(
                       FamilyCase{"DenseFastAtTime50", 99, Flow(30, 4, -3, 0.04, 0.02, -36.84, 50), "9", 300, 320}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Families drawn one after another, each differing from the one before in
+// one of what its points come from, are each their own flow's.
+TEST(Streamlines, EachFamilyAfterAnotherIsItsOwnFlows)
+{
+    // Fast enough that members 2 to 4 reach out of the cylinder.
+    const FlowState base = Flow(30, 3, -4, 0, 0, 30.27, 0);
+    FlowState turned = base;
+    turned.Heading = 30.28;
+    FlowState wider = base;
+    wider.Radius = 25;
+    FlowState later = base;
+    later.Time = 5;
+    FlowState accelerated = Flow(30, 3, -4, 0.004, 0.002, 30.27, 5);
+    const struct {
+        const char* name;
+        FlowState flow;
+        const char* density;
+    } sequence[] = {
+        {"the first", base, "1"},
+        {"another heading", turned, "1"},
+        {"the first again", base, "1"},
+        {"another radius", wider, "1"},
+        {"the first's radius", base, "1"},
+        {"another density", base, "2"},
+        {"a later time", later, "2"},
+        {"accelerated", accelerated, "2"},
+        {"twice the speed", Flow(30, 6, -8, 0, 0, 30.27, 0), "2"},
+        {"the first once more", base, "1"},
+    };
+    for (const auto& step : sequence) {
+        SCOPED_TRACE(step.name);
+        TBitmap drawn, expected;
+        Blank(drawn);
+        Blank(expected);
+        DrawStreamlines(drawn, 400, 300, clBlue, 80, 1, step.flow, [&] { return StrToInt(step.density); });
+        const Reference ref = ReferenceFamily(&expected, 400, 300, clBlue, 80, step.flow, step.density);
+        ASSERT_FALSE(ref.points.empty());
+        EXPECT_EQ(drawn.Image(), expected.Image());
+    }
+}
+
 // A point with r exactly Radius + 1 is outside (|trunc(r)| > Radius) and one
 // just below it is not. A speed that puts the first drawn point of member 2
 // exactly there is searched among the doubles near the estimate, point by
