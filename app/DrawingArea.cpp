@@ -93,7 +93,7 @@ void DrawingArea::TakeChanges(Paint when)
             wider += r.adjusted(-1, -1, 1, 1);
         changed = wider;
     }
-    if (when == Paint::Now && PutOnScreen(changed))
+    if (when == Paint::Now && PutOnScreen(changed, ratio))
         return;
     asked_ += changed;
     if (when == Paint::Now)
@@ -144,12 +144,11 @@ void EnlargeWhole(const QImage& picture, const QRect& r, int k, QRgb* out, qsize
 // paints the pixels kept, and so does this, so the store holds them
 // everywhere but where a repaint asked for has not come yet, and there the
 // screen shows what the store holds until it comes.
-bool DrawingArea::PutOnScreen(const QRegion& changed)
+bool DrawingArea::PutOnScreen(const QRegion& changed, qreal ratio)
 {
     QWidget* top = window();
     QWindow* handle = top->windowHandle();
     QBackingStore* store = top->backingStore();
-    const qreal ratio = devicePixelRatioF();
     // At fractional ratios a device pixel on the area's edge is shared with
     // its neighbour; Qt's clipping decides those.
     if (!handle || !store || !handle->isExposed() || !isVisible() || !updatesEnabled() || ratio < 1 ||

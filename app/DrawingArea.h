@@ -86,7 +86,7 @@ private:
     enum class Paint { Now, Later };
     void TakeChanges(Paint when);
     void EndHold(Paint how);
-    bool PutOnScreen(const QRegion& changed);
+    bool PutOnScreen(const QRegion& changed, qreal ratio);
     void PaintEnlarged(QPainter& painter, const QTransform& toDevice, const QRect& area, const QColor& window);
     void Enlarge(const QRect& device, qreal ratio, QPointF origin, QRgb background, QRgb* out, qsizetype stride);
 
