@@ -41,27 +41,32 @@ QRegion ShownPicture::Follow(const QImage& picture, const std::vector<QRect>& ma
     }
     const int columns = (picture.width() + kTileWidth - 1) / kTileWidth;
     const int bands = (picture.height() + kTileHeight - 1) / kTileHeight;
-    dirty_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(bands), Changed{1, 1, 0, 0});
+    const std::size_t tiles = static_cast<std::size_t>(columns) * static_cast<std::size_t>(bands);
+    // Every tile's entry is empty between two calls, whatever cut the last one short.
+    for (const int t : touched_)
+        dirty_[static_cast<std::size_t>(t)] = Changed{1, 1, 0, 0};
+    touched_.clear();
+    if (dirty_.size() != tiles) {
+        dirty_.assign(tiles, Changed{1, 1, 0, 0});
+        touched_.reserve(tiles);
+    }
     for (const QRect& part : mayDiffer)
         FollowPart(picture, part & picture.rect());
 
     // Neighbouring changed tiles of a band make one rectangle around their changes.
+    std::sort(touched_.begin(), touched_.end());
     QRegion changed;
-    for (int band = 0; band < bands; ++band) {
-        const Changed* row = dirty_.data() + static_cast<std::ptrdiff_t>(band) * columns;
-        for (int t = 0; t < columns;) {
-            if (row[t].left > row[t].right) {
-                ++t;
-                continue;
-            }
-            Changed run = row[t];
-            for (++t; t < columns && row[t].left <= row[t].right; ++t) {
-                run.right = row[t].right;
-                run.top = std::min(run.top, row[t].top);
-                run.bottom = std::max(run.bottom, row[t].bottom);
-            }
-            changed += QRect(QPoint(run.left, run.top), QPoint(run.right, run.bottom));
+    for (std::size_t i = 0; i < touched_.size();) {
+        int last = touched_[i];
+        Changed run = dirty_[static_cast<std::size_t>(last)];
+        for (++i; i < touched_.size() && touched_[i] == last + 1 && touched_[i] % columns != 0; ++i) {
+            last = touched_[i];
+            const Changed& next = dirty_[static_cast<std::size_t>(last)];
+            run.right = next.right;
+            run.top = std::min(run.top, next.top);
+            run.bottom = std::max(run.bottom, next.bottom);
         }
+        changed += QRect(QPoint(run.left, run.top), QPoint(run.right, run.bottom));
     }
     return changed;
 }
@@ -132,18 +137,20 @@ void ShownPicture::FollowPart(const QImage& picture, const QRect& part)
             if (first == right)
                 continue;
             const int last = LastDifference(nowPixels, wasPixels, first, right);
-            std::memcpy(wasPixels + first, nowPixels + first,
-                        static_cast<std::size_t>(last - first + 1) * sizeof(std::uint32_t));
+            // Noted before the run is taken: cut short, the next call finds it again.
             spans_.push_back(Span{y, first, last});
             Changed& tile = dirty[t];
             if (tile.left > tile.right) {
+                touched_.push_back((y / kTileHeight) * columns + t);
                 tile = Changed{first, y, last, y};
-                continue;
+            } else {
+                tile.left = std::min(tile.left, first);
+                tile.right = std::max(tile.right, last);
+                tile.top = std::min(tile.top, y);
+                tile.bottom = std::max(tile.bottom, y);
             }
-            tile.left = std::min(tile.left, first);
-            tile.right = std::max(tile.right, last);
-            tile.top = std::min(tile.top, y);
-            tile.bottom = std::max(tile.bottom, y);
+            std::memcpy(wasPixels + first, nowPixels + first,
+                        static_cast<std::size_t>(last - first + 1) * sizeof(std::uint32_t));
         }
     }
 }

@@ -58,7 +58,8 @@ private:
     struct Changed {
         int left, top, right, bottom;
     };
-    std::vector<Changed> dirty_;
+    std::vector<Changed> dirty_;  // empty between two calls but for the tiles touched_
+    std::vector<int> touched_;    // the tiles a call found changed, by index
     std::vector<Span> spans_;
     const platform::TBitmap* followed_ = nullptr;
     std::uint64_t mark_ = 0;  // the followed bitmap's record of changes since

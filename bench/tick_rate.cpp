@@ -12,6 +12,11 @@
 // --scale enlarges the windows as the program's own --scale does. --scene
 // picks the rows (default, dense, particles, crossing; all of them without
 // it). A row the program cannot show yet prints NAME=skipped and a reason.
+// Two rows run only when named, for the floor beneath every other row on
+// this display: bare_timer, the program's timer at its pace with nothing in
+// its handler, and bare_disc, a bare window whose drawing area shows a disc
+// 40 px across moved 2 px a tick over a blank picture, shown as the program
+// shows a tick.
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -30,6 +35,8 @@
 #include <vector>
 
 #include "app/DrawingArea.h"
+#include "platform/TImage.h"
+#include "platform/TTimer.h"
 #include "app/PictureTransfer.h"
 #include "app/ProgramWindows.h"
 #include "platform/ErrorReport.h"
@@ -302,6 +309,68 @@ int Measurement::MeasureCrossing()
     return 0;
 }
 
+// The floor: the program's timer, drawing area and picture in a bare window,
+// without the scene; disc: whether each tick moves and shows the disc.
+int MeasureBare(const char* name, bool disc)
+{
+    platform::TImage image(810, 570);
+    image.Picture().SetWidth(810);
+    image.Picture().SetHeight(570);
+    QWidget window;
+    window.resize(820, 580);
+    app::DrawingArea area(image, &window);
+    area.move(4, 4);
+    window.show();
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed())) {
+        if (waiting.elapsed() > 10000) {
+            std::printf("error=the bare window was never exposed\n");
+            return 1;
+        }
+        RunEventLoop(10);
+    }
+    RunEventLoop(300);
+
+    platform::TTimer timer;
+    timer.SetInterval(1);
+    long long ticks = 0;
+    platform::TCanvas& canvas = image.Canvas();
+    canvas.Pen.Color = platform::clBlack;
+    canvas.Brush.Color = platform::clRed;
+    timer.OnTimer = [&] {
+        ++ticks;
+        if (!disc)
+            return;
+        area.ShowOnReturn([&] {
+            const int x = static_cast<int>(ticks * 2 % 760);
+            canvas.Brush.Color = platform::clWhite;
+            canvas.Pen.Color = platform::clWhite;
+            canvas.Ellipse(x - 2, 200, x + 38, 240);
+            canvas.Brush.Color = platform::clRed;
+            canvas.Pen.Color = platform::clBlack;
+            canvas.Ellipse(x, 200, x + 40, 240);
+            area.ShowPicture();
+        });
+    };
+    ShowCounter shown(area);
+    TickClock clock(timer);
+    timer.SetEnabled(true);
+    const double cpu0 = CpuSeconds();
+    const double seconds = RunEventLoop(MeasureMs);
+    const double cpu = CpuSeconds() - cpu0;
+    timer.SetEnabled(false);
+    std::vector<double> intervals;
+    for (std::size_t i = 1; i < clock.moments.size(); ++i)
+        intervals.push_back((clock.moments[i] - clock.moments[i - 1]) * 1e3);
+    std::printf("%s_ticks_per_second=%.2f\n", name, static_cast<double>(ticks) / seconds);
+    std::printf("%s_paints_per_tick=%.3f\n", name, ticks > 0 ? static_cast<double>(shown.shown) / ticks : 0.0);
+    std::printf("%s_interval_ms_p99=%.3f\n", name, Percentile(intervals, 0.99));
+    std::printf("%s_cpu_percent_of_a_core=%.2f\n", name, cpu / seconds * 100);
+    std::fflush(stdout);
+    return 0;
+}
+
 bool Named(const std::vector<std::string>& scenes, const char* name)
 {
     return std::find(scenes.begin(), scenes.end(), name) != scenes.end();
@@ -334,7 +403,15 @@ int Measurement::Measure(const std::vector<std::string>& scenes)
         if (row.ticksBefore == 0 ? Wanted(scenes, row.name) : Named(scenes, row.name))
             if (const int failed = MeasureScene(row))
                 return failed;
-    return Wanted(scenes, "crossing") ? MeasureCrossing() : 0;
+    if (Wanted(scenes, "crossing"))
+        if (const int failed = MeasureCrossing())
+            return failed;
+    Form1->hide();
+    for (const auto& [name, disc] : {std::pair{"bare_timer", false}, std::pair{"bare_disc", true}})
+        if (Named(scenes, name))
+            if (const int failed = MeasureBare(name, disc))
+                return failed;
+    return 0;
 }
 
 // The scale is read by Qt when the application object is made, so it is set
@@ -355,7 +432,8 @@ bool ReadArguments(int argc, char** argv, std::vector<std::string>& scenes)
             std::printf("scale=%s\n", scale);
         } else if (const char* scene = value("--scene=")) {
             const auto& rows = Measurement::kRows;
-            const bool known = std::string(scene) == "crossing" ||
+            const bool known = std::string(scene) == "crossing" || std::string(scene) == "bare_timer" ||
+                std::string(scene) == "bare_disc" ||
                 std::any_of(std::begin(rows), std::end(rows),
                             [&](const Measurement::SceneRow& row) { return row.name == std::string(scene); });
             if (!known) {

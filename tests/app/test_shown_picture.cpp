@@ -58,6 +58,7 @@ TEST(ShownPicture, ReportsRectanglesAroundThePixelsThatDiffer)
         {"three neighbouring tiles of a band", {{20, 5}, {40, 1}, {65, 14}}, {{20, 1, 46, 14}}},
         {"two tiles apart", {{1, 1}, {65, 1}}, {{1, 1, 1, 1}, {65, 1, 1, 1}}},
         {"one tile in each of two bands", {{40, 15}, {40, 16}}, {{40, 15, 1, 2}}},
+        {"the last tile of a band and the first of the next", {{69, 0}, {0, 16}}, {{69, 0, 1, 1}, {0, 16, 1, 1}}},
     };
     for (const ChangeCase& row : table)
         for (const QImage& before : {Blank(70, 40), Patterned(70, 40)}) {
