@@ -103,33 +103,26 @@ void DrawingArea::TakeChanges(Paint when)
 }
 
 namespace {
-// The picture's rectangle r enlarged k times, pixel for pixel, from out on;
-// stride is the pixels from a row of out to the next. The rule of Enlarge at
-// a whole ratio, with nothing to look up.
-void EnlargeWhole(const QImage& picture, const QRect& r, int k, QRgb* out, qsizetype stride)
+// The pixels in[0, width) enlarged k times, pixel for pixel, into k rows from
+// out on; stride is the pixels from a row of out to the next.
+void EnlargeRun(const QRgb* in, int width, int k, QRgb* out, qsizetype stride)
 {
-    const auto width = static_cast<std::size_t>(r.width()) * static_cast<std::size_t>(k);
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y)) + r.left();
-        if (k == 1) {
-            std::memcpy(out, in, width * sizeof(QRgb));
-            out += stride;
-            continue;
-        }
-        if (k == 2) {  // the projector's factor: both rows at once, in a loop the compiler widens
-            QRgb* below = out + stride;
-            for (int x = 0; x < r.width(); ++x)
-                out[2 * x] = out[2 * x + 1] = below[2 * x] = below[2 * x + 1] = in[x];
-        } else {
-            QRgb* row = out;
-            for (int x = 0; x < r.width(); ++x)
-                for (int i = 0; i < k; ++i)
-                    *row++ = in[x];
-            for (int i = 1; i < k; ++i)
-                std::memcpy(out + i * stride, out, width * sizeof(QRgb));
-        }
-        out += k * stride;
+    if (k == 1) {
+        std::memcpy(out, in, static_cast<std::size_t>(width) * sizeof(QRgb));
+        return;
     }
+    if (k == 2) {  // the projector's factor: both rows at once, in a loop the compiler widens
+        QRgb* below = out + stride;
+        for (int x = 0; x < width; ++x)
+            out[2 * x] = out[2 * x + 1] = below[2 * x] = below[2 * x + 1] = in[x];
+        return;
+    }
+    QRgb* row = out;
+    for (int x = 0; x < width; ++x)
+        for (int i = 0; i < k; ++i)
+            *row++ = in[x];
+    for (int i = 1; i < k; ++i)
+        std::memcpy(out + i * stride, out, static_cast<std::size_t>(width) * static_cast<std::size_t>(k) * sizeof(QRgb));
 }
 }  // namespace
 
@@ -176,9 +169,10 @@ bool DrawingArea::PutOnScreen(const QRegion& changed, qreal ratio)
         const QPoint origin = offset * k;
         // Only the runs that changed: the rest of the region shows the same pixels already.
         for (const ShownPicture::Span& span : shown_.Spans()) {
-            const QRect r(QPoint(span.left, span.y), QPoint(span.right, span.y));
-            const QPoint corner = origin + r.topLeft() * k;
-            EnlargeWhole(picture, r, k, reinterpret_cast<QRgb*>(bits + corner.y() * stride) + corner.x(), stride / 4);
+            const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(span.y)) + span.left;
+            const QPoint corner = origin + QPoint(span.left, span.y) * k;
+            EnlargeRun(in, span.right - span.left + 1, k,
+                       reinterpret_cast<QRgb*>(bits + corner.y() * stride) + corner.x(), stride / 4);
         }
     }
     store->endPaint();

@@ -70,7 +70,7 @@ signals:
     void Clicked();
     void Pressed(scene::MouseButton button);
     // The region of the area, in its own coordinates, whose pixels were just
-    // given to the screen, by a paint or put there straight.
+    // painted (for the screen or a grab) or put on the screen straight.
     void Shown(const QRegion& region);
 
 protected:

@@ -7,9 +7,11 @@
 # Each row runs its own tick_rate, started inside a fresh group of the CPU
 # controller (cgroup v1 "cpu" or v2 "cpu.max", whichever is mounted; needs
 # root). Without --cap each row gets the cap of its goal; --cap gives every
-# capped row that cap instead. The last row runs uncapped. TICK_RATE names
-# another tick_rate to measure (another build's); otherwise the script builds
-# build-bench as bench/run.sh does.
+# capped row that cap instead. The last goal's row runs uncapped, and so do
+# two rows without a goal after it: the floor beneath the scene on this
+# display (the program's timer alone, and a bare disc shown at every tick).
+# TICK_RATE names another tick_rate to measure (another build's); otherwise
+# the script builds build-bench as bench/run.sh does.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -107,10 +109,10 @@ trap 'rm -f "$out"; xvfb_cleanup' EXIT
 # row: scene, scale, cap of its goal (percent of a core, or none)
 while read -r scene scale goal; do
     rowcap=${cap:-$goal}
-    [ "$goal" = none ] && rowcap=none
+    [ "$goal" = none ] || [ "$goal" = floor ] && rowcap=none
     echo "== $scene --scale=$scale cap=$rowcap"
     run_capped "$rowcap" --scale="$scale" --scene="$scene" --seconds="$seconds" | tee "$out"
-    awk -v scene="$scene" -v scale="$scale" -v cap="$rowcap" -F= '
+    awk -v scene="$scene" -v scale="$scale" -v cap="$rowcap" -v goal="$goal" -F= '
         { v[$1] = $2 }
         END {
             if ((scene) in v) { printf "summary %-9s scale %s cap %-4s %s\n", scene, scale, cap, v[scene]; exit }
@@ -119,6 +121,7 @@ while read -r scene scale goal; do
             q = v[scene "_interval_ms_p99"]; c = v[scene "_cpu_percent_of_a_core"]
             ok = (t >= 63.36 && t <= 64.64 && p >= 0.98) ? "met" : "missed"
             if (cap == "none") ok = (t >= 63.36 && t <= 64.64 && p >= 0.98 && q <= 17.625 && c <= 1.5) ? "met" : "missed"
+            if (goal == "floor") ok = "none (the floor beneath the scene)"
             printf "summary %-9s scale %s cap %-4s ticks/s %6.2f  paints/tick %.3f  p99 %6.2f ms  CPU %5.2f %%  goal %s\n",
                    scene, scale, cap, t, p, q, c, ok
         }' "$out" >>"$out.summary"
@@ -128,6 +131,8 @@ default 2 5
 dense 2 8
 particles 1 8
 default 1 none
+bare_timer 1 floor
+bare_disc 1 floor
 ROWS
 echo "== summary (load average $(cut -d' ' -f1-3 /proc/loadavg))"
 cat "$out.summary"
