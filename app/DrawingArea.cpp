@@ -159,8 +159,10 @@ bool DrawingArea::PutOnScreen(const QRegion& changed, qreal ratio)
     QPaintDevice* device = store->paintDevice();
     QImage* screen = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
     const QRect needed(inWindow.boundingRect().topLeft() * k, inWindow.boundingRect().size() * k);
-    // Any 32-bit format whose opaque pixels are laid out as the picture's.
-    const bool writable = screen && QRect(QPoint(0, 0), screen->size()).contains(needed) &&
+    // An image in device pixels of the area's ratio, of any 32-bit format
+    // whose opaque pixels are laid out as the picture's.
+    const bool writable = screen && screen->devicePixelRatio() == ratio &&
+                          QRect(QPoint(0, 0), screen->size()).contains(needed) &&
                           (screen->format() == QImage::Format_RGB32 || screen->format() == QImage::Format_ARGB32 ||
                            screen->format() == QImage::Format_ARGB32_Premultiplied);
     if (writable) {
