@@ -57,8 +57,9 @@ bool SameValue(long double a, long double b)
 // The walk of a flow at its time. The angles follow only the heading and the
 // strengths the speed, the density and the radius, none of which changes
 // from tick to tick of a steady motion: they are kept from the last walk
-// made on this thread and made anew when what they come from differs (a NaN
-// always differs). Only the shift is the time's own.
+// made on this thread and made anew when what they come from differs (the
+// heading in its bits, the speed in value and sign, a NaN speed always).
+// Only the shift is the time's own.
 const Walk& PreparedWalk(const FlowState& f, int density)
 {
     struct Kept {

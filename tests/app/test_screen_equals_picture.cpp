@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QBackingStore>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
