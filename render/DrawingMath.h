@@ -36,3 +36,10 @@ inline std::int32_t Trunc32(long double value)
         return std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(value);
 }
+
+// The same value: equal and of the same sign, so that 0 and -0 differ and a
+// NaN never is. For values kept to skip work that would give the same result.
+inline bool SameValue(long double a, long double b)
+{
+    return a == b && std::signbit(a) == std::signbit(b);
+}

@@ -49,11 +49,6 @@ struct Walk {
     long double maxStrength;
 };
 
-bool SameValue(long double a, long double b)
-{
-    return a == b && std::signbit(a) == std::signbit(b);
-}
-
 // The walk of a flow at its time. The angles follow only the heading and the
 // strengths the speed, the density and the radius, none of which changes
 // from tick to tick of a steady motion: they are kept from the last walk

@@ -1,8 +1,7 @@
 #include "scene/InfoLines.h"
 
 #include "platform/Conversions.h"
-
-#include <cmath>
+#include "render/DrawingMath.h"
 
 #include <QCoreApplication>
 
@@ -43,19 +42,12 @@ QString MotionLine(long double speed, long double speedX, long double speedY)
            QStringLiteral("; Vy = ") + FloatToStr(-speedY);
 }
 
-namespace {
-bool Same(long double a, long double b)
-{
-    return a == b && std::signbit(a) == std::signbit(b);
-}
-}  // namespace
-
 const QString& MotionLineCache::Line(long double speed, long double speedX, long double speedY)
 {
     const QString words = SpeedWords();
     const QChar separator = platform::DecimalSeparator();
-    if (!known_ || !Same(speed, speed_) || !Same(speedX, speedX_) || !Same(speedY, speedY_) || words != words_ ||
-        separator != separator_) {
+    if (!known_ || !SameValue(speed, speed_) || !SameValue(speedX, speedX_) || !SameValue(speedY, speedY_) ||
+        words != words_ || separator != separator_) {
         line_ = MotionLine(speed, speedX, speedY);
         speed_ = speed;
         speedX_ = speedX;
