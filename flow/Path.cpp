@@ -14,7 +14,16 @@ std::atomic<std::uint64_t> lastId{0};
 Path::Path(Vec2 start)
     : id_(lastId.fetch_add(1, std::memory_order_relaxed) + 1), last_(start), extent_{start.x, start.y, start.x, start.y}
 {
-    corners_.push_back({0, start});
+    Settle({0, start});
+}
+
+// The chord restarts from the new corner, whose copy is kept beside the
+// corners: the advance of every particle reads it at every tick, and the
+// list's end lies in memory of its own.
+void Path::Settle(Corner c)
+{
+    corners_.push_back(c);
+    anchor_ = c;
     Restart();
 }
 
@@ -30,7 +39,7 @@ void Path::Restart()
 // the box keeps the square inscribed in it.
 void Path::Allow(Vec2 p, int tick, double tolerance)
 {
-    const Corner& v = corners_.back();
+    const Corner& v = anchor_;
     const double dt = tick - v.tick;
     const Vec2 centre = (1 / dt) * (p - v.at);
     const double half = tolerance / (dt * std::sqrt(2.0));
@@ -43,13 +52,11 @@ void Path::Allow(Vec2 p, int tick, double tolerance)
 void Path::Append(Vec2 p)
 {
     const int tick = lastTick_ + 1;
-    const Corner& v = corners_.back();
+    const Corner& v = anchor_;
     const Vec2 u = (1.0 / (tick - v.tick)) * (p - v.at);
     const bool fits = u.x >= uLeft_ && u.x <= uRight_ && u.y >= uTop_ && u.y <= uBottom_;
-    if (!fits) {
-        corners_.push_back({lastTick_, last_});
-        Restart();
-    }
+    if (!fits)
+        Settle({lastTick_, last_});
     // Positions strictly between corners constrain the chord; the new end
     // itself lies on it exactly.
     Allow(p, tick);
@@ -67,17 +74,15 @@ void Path::AppendLinear(int ticks, Vec2 p, double slack)
         return;
     const double tolerance = kTolerance - std::clamp(slack, 0.0, kTolerance);
     const int tick = lastTick_ + ticks;
-    const Corner& v = corners_.back();
+    const Corner& v = anchor_;
     bool fits = true;
     if (lastTick_ > v.tick) {
         Allow(last_, lastTick_, tolerance);
         const Vec2 u = (1.0 / (tick - v.tick)) * (p - v.at);
         fits = u.x >= uLeft_ && u.x <= uRight_ && u.y >= uTop_ && u.y <= uBottom_;
     }
-    if (!fits) {
-        corners_.push_back({lastTick_, last_});
-        Restart();
-    }
+    if (!fits)
+        Settle({lastTick_, last_});
     Allow(p, tick, tolerance);
     EndAt(p, tick);
 }

@@ -44,7 +44,7 @@ public:
     {
         for (const Corner& c : corners_)
             f(c);
-        if (lastTick_ > corners_.back().tick)
+        if (lastTick_ > anchor_.tick)
             f(Corner{lastTick_, last_});
     }
     // The corners of ForEachCorner from the last at or before tick `from`
@@ -58,7 +58,7 @@ public:
             if (corners_[i].tick >= to)
                 return;
         }
-        if (lastTick_ > corners_.back().tick)
+        if (lastTick_ > anchor_.tick)
             f(Corner{lastTick_, last_});
     }
     // The corners that stay as they are while the path grows: the first
@@ -73,13 +73,14 @@ public:
     std::uint64_t Id() const { return id_; }
     // The smallest rectangle holding every corner.
     const Rect& Extent() const { return extent_; }
-    std::size_t CornerCount() const { return corners_.size() + (lastTick_ > corners_.back().tick ? 1 : 0); }
+    std::size_t CornerCount() const { return corners_.size() + (lastTick_ > anchor_.tick ? 1 : 0); }
 
 private:
     // Velocities u of chords from the last corner that pass within the
     // tolerance of every position since: a box inside the intersection of
     // the discs each position allows.
     void EndAt(Vec2 p, int tick);
+    void Settle(Corner c);
     void Restart();
     // The index of the last corner at or before the tick (0 before the first).
     std::size_t FirstCornerOver(int tick) const;
@@ -87,6 +88,7 @@ private:
 
     std::uint64_t id_;
     std::vector<Corner> corners_;
+    Corner anchor_;  // the last of corners_
     Vec2 last_;
     int lastTick_ = 0;
     Rect extent_;
