@@ -8,8 +8,9 @@
 # controller (cgroup v1 "cpu" or v2 "cpu.max", whichever is mounted; needs
 # root). Without --cap each row gets the cap of its goal; --cap gives every
 # capped row that cap instead. The last goal's row runs uncapped, and so do
-# two rows without a goal after it: the floor beneath the scene on this
-# display (the program's timer alone, and a bare disc shown at every tick).
+# three rows without a goal after it: the floor beneath the scene on this
+# display (the program's timer alone, and a bare disc shown at every tick at
+# scale 1 and at scale 2).
 # TICK_RATE names another tick_rate to measure (another build's); otherwise
 # the script builds build-bench as bench/run.sh does.
 set -eu
@@ -133,6 +134,7 @@ particles 1 8
 default 1 none
 bare_timer 1 floor
 bare_disc 1 floor
+bare_disc 2 floor
 ROWS
 echo "== summary (load average $(cut -d' ' -f1-3 /proc/loadavg))"
 cat "$out.summary"
