@@ -136,7 +136,15 @@ void TBitmap::Assign(const TBitmap& source)
         });
         drawn_.Noted(image_);
     } else if (image_.cacheKey() != source.image_.cacheKey()) {
-        image_ = source.image_;
+        // Pixels of its own of the same shape are written over rather than
+        // shared and then copied into a new block at the first drawing: the
+        // first writing of a new block of a picture's size faults in each of
+        // its pages, many times the cost of the copy.
+        if (!image_.isNull() && image_.isDetached() && image_.size() == source.image_.size() &&
+            image_.format() == source.image_.format() && image_.bytesPerLine() == source.image_.bytesPerLine())
+            std::memcpy(image_.bits(), source.image_.constBits(), static_cast<std::size_t>(image_.sizeInBytes()));
+        else
+            image_ = source.image_;
         drawn_.Reset(image_.width(), image_.height());
         drawn_.Noted(image_);
     }
@@ -152,6 +160,19 @@ void TBitmap::Assign(const TBitmap& source)
         canvas_->Font = TFont{};
         canvas_->MoveTo(0, 0);
     }
+}
+
+void TBitmap::OwnPixels()
+{
+    if (image_.isNull() || image_.isDetached())
+        return;
+    drawn_.Check(image_);
+    image_.detach();
+    // The same pixels, in a block of their own: nothing the records hold
+    // changed, but the canvas must not write where it found them before.
+    drawn_.Noted(image_);
+    if (canvas_)
+        canvas_->ImageReplaced();
 }
 
 TCanvas& TBitmap::Canvas()

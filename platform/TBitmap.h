@@ -14,8 +14,9 @@
 namespace platform {
 
 // A picture of RGB32 pixels with a canvas made on first use. Assigning gives
-// the receiver pixels that are shared with the source until one side is drawn
-// on, and a fresh canvas (black solid pen of width 1, solid white brush).
+// the receiver the source's pixels and a fresh canvas (black solid pen of
+// width 1, solid white brush): copied into pixels of the same shape it has
+// of its own, shared with the source otherwise until one side is drawn on.
 //
 // The bitmap keeps the tiles its canvas drew on, for two ends. Assigned again
 // from the bitmap whose pixels it last took, unchanged since, it puts back
@@ -35,6 +36,10 @@ public:
     void SetHeight(int height);
 
     void Assign(const TBitmap& source);
+    // Makes the pixels the bitmap's own now, copying them if they are shared,
+    // so that the next drawing on them, or the next Assign into them, finds
+    // them so and needs no new block of memory.
+    void OwnPixels();
     TCanvas& Canvas();
 
     // Writes a Windows BMP file. Throws EFCreateError when the file cannot be

@@ -16,6 +16,15 @@ const TBitmap& AxesUnderlay::Base(const TBitmap& background, const Axes& axes)
     if (!asked_ || !(*asked_ == key)) {
         asked_ = key;
         built_ = false;
+        // The pixels to build in are found now rather than by the tick that
+        // builds: the first writing of a new block of a picture's size faults
+        // in each of its pages, which costs that tick more than the rest of
+        // its drawing. Once of the background's size they are kept, and a
+        // build copies into them.
+        if (base_.Image().size() != background.Image().size()) {
+            base_.Assign(background);
+            base_.OwnPixels();
+        }
         return background;
     }
     if (!built_) {

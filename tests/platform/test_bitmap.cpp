@@ -174,24 +174,72 @@ const Drawing kDrawings[] = {
 
 class BitmapAssign : public ::testing::TestWithParam<Drawing> {};
 
+// The receiver empty, with pixels of its own of another size, or with pixels
+// of its own of the same size that its canvas drew on before (which the
+// source's are copied into).
+const struct Receiver {
+    const char* name;
+    std::unique_ptr<TBitmap> (*make)();
+} kReceivers[] = {
+    {"empty", [] { return std::make_unique<TBitmap>(); }},
+    {"another size", [] { return Sized(7, 9); }},
+    {"same size, drawn on", [] {
+         auto bitmap = Sized(30, 20);
+         bitmap->Canvas().Brush.Color = clBlue;
+         bitmap->Canvas().Ellipse(0, 0, 30, 20);
+         return bitmap;
+     }},
+};
+
 TEST_P(BitmapAssign, DrawingOnEitherSideLeavesTheOtherAlone)
 {
-    auto source = Painted(30, 20);
-    const std::vector<TColor> original = Pixels(source->Image());
+    for (const Receiver& receiver : kReceivers) {
+        SCOPED_TRACE(receiver.name);
+        auto source = Painted(30, 20);
+        const std::vector<TColor> original = Pixels(source->Image());
 
-    TBitmap copy;
-    copy.Assign(*source);
-    EXPECT_EQ(copy.Width(), 30);
-    EXPECT_EQ(copy.Height(), 20);
-    EXPECT_EQ(Pixels(copy.Image()), original);
-    GetParam().draw(copy.Canvas());
-    EXPECT_NE(Pixels(copy.Image()), original) << "the drawing must show";
-    EXPECT_EQ(Pixels(source->Image()), original);
+        auto copy = receiver.make();
+        copy->Assign(*source);
+        EXPECT_EQ(copy->Width(), 30);
+        EXPECT_EQ(copy->Height(), 20);
+        EXPECT_EQ(Pixels(copy->Image()), original);
+        EXPECT_EQ(copy->ChangedSince(0), std::vector<QRect>{QRect(0, 0, 30, 20)}) << "all of it is new";
+        GetParam().draw(copy->Canvas());
+        EXPECT_NE(Pixels(copy->Image()), original) << "the drawing must show";
+        EXPECT_EQ(Pixels(source->Image()), original);
 
-    TBitmap second;
-    second.Assign(*source);
-    GetParam().draw(source->Canvas());
-    EXPECT_EQ(Pixels(second.Image()), original);
+        auto second = receiver.make();
+        second->Assign(*source);
+        GetParam().draw(source->Canvas());
+        EXPECT_EQ(Pixels(second->Image()), original);
+    }
+}
+
+// Pixels made the bitmap's own stay apart from the bitmap that shared them,
+// even where its canvas found them before they were shared.
+TEST(BitmapOwnPixels, CopiesSharedPixelsAndDrawsOnlyOnItsOwn)
+{
+    auto bitmap = Painted(30, 20);
+    const std::vector<TColor> original = Pixels(bitmap->Image());
+    TBitmap other;
+    other.Assign(*bitmap);
+    const std::uint64_t mark = bitmap->MarkShown();
+    bitmap->OwnPixels();
+    EXPECT_TRUE(bitmap->Image().isDetached());
+    EXPECT_NE(bitmap->Image().constBits(), other.Image().constBits());
+    EXPECT_EQ(Pixels(bitmap->Image()), original);
+    EXPECT_TRUE(bitmap->ChangedSince(mark).empty()) << "no pixel changed";
+
+    bitmap->Canvas().Pen.Color = clRed;
+    bitmap->Canvas().MoveTo(0, 0);
+    bitmap->Canvas().LineTo(30, 20);
+    EXPECT_EQ(At(*bitmap, 5, 3), clRed);
+    EXPECT_EQ(Pixels(other.Image()), original);
+    EXPECT_FALSE(bitmap->ChangedSince(mark).empty());
+
+    const uchar* own = bitmap->Image().constBits();
+    bitmap->OwnPixels();  // its own already: nothing to do
+    EXPECT_EQ(bitmap->Image().constBits(), own);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bitmap, BitmapAssign, ::testing::ValuesIn(kDrawings), [](const auto& info) {
