@@ -6,8 +6,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <locale.h>
 #include <string>
@@ -51,8 +51,9 @@ qsizetype SkipBlanks(const QString& text)
     throw EConvertError(u'\'' + text + QStringLiteral("' is not a valid floating point value"));
 }
 
-// strtold follows LC_NUMERIC, which the application object sets from the
-// environment; numbers are handed to it in C notation only.
+// The application object sets the C library's locale from the desktop's, so
+// a Russian or German LC_NUMERIC would make strtold read a comma; numbers are
+// handed to it in C notation under the C locale only.
 locale_t CLocale()
 {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
@@ -66,22 +67,28 @@ struct Decimal {
     int exponent = 0;
 };
 
+// to_chars, unlike printf, writes the same digits and '.' whatever the C
+// library's locale.
 Decimal Print(long double magnitude, int fractionDigits)
 {
     char buffer[192];
-    std::snprintf(buffer, sizeof buffer, "%.*Le", fractionDigits, magnitude);
+    const auto printed = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
+                                       fractionDigits);
     Decimal result;
     const char* p = buffer;
     for (; *p != 'e'; ++p) {
         if (*p != '.')
             result.digits += *p;
     }
-    result.exponent = static_cast<int>(std::strtol(p + 1, nullptr, 10));
+    ++p;
+    if (*p == '+')
+        ++p;
+    std::from_chars(p, printed.ptr, result.exponent);
     return result;
 }
 
 // The value rounded to 15 significant digits with trailing zeros dropped.
-// printf rounds correctly but breaks exact ties to even. An exact tie needs a
+// to_chars rounds correctly but breaks exact ties to even. An exact tie needs a
 // dyadic value whose decimal expansion ends in a 5 at the sixteenth digit; for
 // a 64-bit significand that is only possible between 1E-7 and 1E22, and there
 // 120 printed digits are the exact expansion, so those values are rounded by

@@ -12,7 +12,7 @@ packages=(
   xvfb xdotool x11-utils xauth imagemagick
   clang libclang-rt-14-dev
   dpkg-dev desktop-file-utils file lintian appstream man-db
-  python3
+  python3 locales
 )
 
 missing=()

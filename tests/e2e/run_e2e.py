@@ -747,6 +747,65 @@ def scenario_scale_too_large(s):
     check(said.count(note) == 1 and said.count("--scale") == 2, f"the program says: {said!r}")
 
 
+# The folder of generated C library locales (--locales), for the runs under a desktop's locale.
+LOCALES = None
+
+
+def locale_env(name, locpath):
+    """A desktop session's language variables, with glibc looking for its locales only in locpath."""
+    return {"LANG": name, "LC_ALL": name, "LANGUAGE": "", "LOCPATH": locpath}
+
+
+def decimal_point_of(env):
+    done = subprocess.run(["locale", "decimal_point"], env=dict(os.environ, **env), capture_output=True, text=True,
+                          timeout=30)
+    return done.stdout.strip() if done.returncode == 0 and not done.stderr else None
+
+
+def speed_on_screen(s, folder, name):
+    """Places the cylinder and drags a velocity of 4.16… px a tick (3.5, 2.25); gives the information panel as
+    shown and the picture saved then."""
+    p = Program(s)
+    cx, cy = 300, 330
+    place(p, cx, cy)
+    pick_velocity(p, cx, cy, 70, -45)
+    x0, _, w, _ = p.rect
+    top = p.menu_bar[1] + p.menu_bar[3]
+    panel = (x0, top, w, p.area[1] - top)
+    shown = settle("the information panel", lambda: s.grab(panel), [panel])
+    target = os.path.join(folder, name)
+    save_as(p, target)
+    return shown, wait_for_file(target + ".bmp"), panel
+
+
+def scenario_russian_locale(s):
+    """On a Russian desktop the C library, too, runs in ru_RU.UTF-8. The speed line and the saved picture are then
+    those of a run whose C library writes numbers with the point while the desktop's language gives the comma:
+    numbers do not depend on the C library's locale; and they differ from an American run's."""
+    check(LOCALES and os.path.isdir(os.path.join(LOCALES, "ru_RU.UTF-8")), f"no ru_RU.UTF-8 in {LOCALES}")
+    russian = locale_env("ru_RU.UTF-8", LOCALES)
+    check(decimal_point_of(russian) == ",", "the generated ru_RU.UTF-8 has no decimal comma")
+    # The same Russian locale with the numbers of the C library's point: Qt still reads the comma from LANG.
+    mixed = os.path.join(tempfile.mkdtemp(prefix="locales-", dir=s.tmp), "ru_RU.UTF-8")
+    shutil.copytree(os.path.join(LOCALES, "ru_RU.UTF-8"), mixed)
+    shutil.copyfile(os.path.join(LOCALES, "en_US.UTF-8", "LC_NUMERIC"), os.path.join(mixed, "LC_NUMERIC"))
+    only_qt = locale_env("ru_RU.UTF-8", os.path.dirname(mixed))
+    check(decimal_point_of(only_qt) == ".", "the mixed locale has no decimal point")
+    folder = tempfile.mkdtemp(prefix="save-", dir=s.tmp)
+
+    s.restart_program(russian)
+    panel_ru, file_ru, rect = speed_on_screen(s, folder, "russian")
+    s.restart_program(only_qt)
+    panel_qt, file_qt, _ = speed_on_screen(s, folder, "only-qt")
+    s.restart_program(locale_env("en_US.UTF-8", LOCALES))
+    panel_c, _, _ = speed_on_screen(s, folder, "c")
+    shoot("russian-locale-panel", panel_ru)
+
+    check(same_in(panel_ru, panel_qt, [rect]), "the information panel differs from the one whose C library writes the point")
+    check(file_ru == file_qt, "the saved picture differs from the one whose C library writes the point")
+    check(not same_in(panel_ru, panel_c, [rect]), "the speed reads the same with the comma as with the point")
+
+
 HELP_TITLE = "^Справка$"
 STATUS_LINE_TEXT_MIN = 200
 
@@ -1065,6 +1124,7 @@ SCENARIOS = {
     "keys_and_hints": scenario_keys_and_hints,
     "view": scenario_view,
     "view_english": lambda s: scenario_view(s, english=True),
+    "russian_locale": scenario_russian_locale,
 }
 
 # The scenarios that start the program otherwise than with no options on the
@@ -1090,6 +1150,7 @@ def main():
     parser.add_argument("--screenshot")
     parser.add_argument("--loops-screenshot")
     parser.add_argument("--shots")
+    parser.add_argument("--locales", help="a folder of generated C library locales, as LOCPATH")
     parser.add_argument("--time-limit", type=int, default=150)
     parser.add_argument("scenario", nargs="?", choices=sorted(SCENARIOS))
     args = parser.parse_args()
@@ -1109,8 +1170,9 @@ def main():
     signal.signal(signal.SIGALRM, stop)
     signal.alarm(args.time_limit)
     name = args.scenario or ("loops" if args.loops_screenshot else "screenshot")
-    global SHOTS
+    global SHOTS, LOCALES
     SHOTS = args.shots
+    LOCALES = args.locales and os.path.abspath(args.locales)
     started = time.monotonic()
     try:
         with Session(os.path.abspath(args.program), artifacts=args.artifacts, name=name,

@@ -118,8 +118,11 @@ class Window:
 
 
 class Session:
-    def __init__(self, program, artifacts=None, name="e2e", args=(), screen=SCREEN_SIZE, main_title=MAIN_TITLE):
+    def __init__(self, program, artifacts=None, name="e2e", args=(), screen=SCREEN_SIZE, main_title=MAIN_TITLE,
+                 program_env=None):
         self.program = program
+        # Variables the program starts with beyond the session's own, such as its locale.
+        self.program_env = dict(program_env or {})
         self.args = list(args)
         self.screen_size = screen
         self.main_title = main_title
@@ -202,7 +205,7 @@ class Session:
         os.makedirs(self.home, exist_ok=True)
         os.makedirs(self.config, exist_ok=True)
         env = dict(self.env, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime, HOME=self.home,
-                   XDG_CONFIG_HOME=self.config)
+                   XDG_CONFIG_HOME=self.config, **self.program_env)
         self.app_log = os.path.join(self.tmp, "program.log")
         with open(self.app_log, "ab") as log:
             self.app = subprocess.Popen([self.program, *self.args], env=env, cwd=self.tmp,
@@ -211,6 +214,15 @@ class Session:
         watch(self.app)
         self.main = self.find_window(self.main_title)
         return self.main
+
+    def restart_program(self, program_env):
+        """Ends the program and starts it anew on the same screen with other variables of its own."""
+        watch(None)
+        _stop(self.app)
+        self.wait_window_gone(self.main_title)
+        self.program_env = dict(program_env)
+        self.last_click = None
+        return self.start_program()
 
     def _clean_up(self, failed):
         try:

@@ -107,6 +107,8 @@ TEST(LocaleSeparator, ConversionsUseTheSeparatorOfTheLocaleAtStart)
         env.remove(QStringLiteral("LC_NUMERIC"));
         env.remove(QStringLiteral("LANG"));
         env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(row.locale));
+        // The child fails unless the C library, too, runs in the row's locale.
+        env.insert(QStringLiteral("CYLFLOW_C_LOCALE"), QString::fromLatin1(row.locale));
         env.insert(QStringLiteral("CYLFLOW_EXPECTED_SEPARATOR"), QString(QChar(row.separator)));
         QProcess child;
         child.setProcessEnvironment(env);
