@@ -299,9 +299,29 @@ QPoint DrawingArea::PointerPixel(const QMouseEvent* event) const
     return PicturePixel(exact, devicePixelRatioF());
 }
 
+std::optional<QPoint> DrawingArea::PointerOver() const
+{
+    if (pointer_ && rect().contains(*pointer_))
+        return pointer_;
+    return std::nullopt;
+}
+
+void DrawingArea::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    pointer_ = PicturePixel(event->position(), devicePixelRatioF());
+}
+
+void DrawingArea::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    pointer_.reset();
+}
+
 void DrawingArea::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = PointerPixel(event);
+    pointer_ = p;
     if (Uncaptured(event->buttons()) && !rect().contains(p)) {
         emit UncapturedMove(event->globalPosition().toPoint());
         return;

@@ -2,6 +2,7 @@
 
 #include <QRegion>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "app/ShownPicture.h"
@@ -37,6 +38,10 @@ public:
     // holds the centre of the device pixel the pointer is on, which is the one
     // the area shows there. At a ratio of 1 this is the position itself.
     static QPoint PicturePixel(const QPointF& position, qreal devicePixelRatio);
+
+    // The picture pixel under the pointer as the last move over the area
+    // reported it, while the pointer is over the area; nothing otherwise.
+    std::optional<QPoint> PointerOver() const;
 
     // Follows the control size of the image model; a side of 0 or below
     // leaves an empty area.
@@ -79,6 +84,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void ReportPress(Qt::MouseButton button);
@@ -92,6 +99,7 @@ private:
 
     platform::TImage& image_;
     bool leftPressed_ = false;
+    std::optional<QPoint> pointer_;
     ShownPicture shown_;
     bool showing_ = false;  // a ShowPicture is waiting for its handler to return
     int holds_ = 0;         // ShowOnReturn handlers running, one inside another

@@ -10,7 +10,8 @@
 
 namespace app {
 
-KeyBindings::KeyBindings(TForm1& window, std::function<scene::Phase()> phase, std::function<void()> help) :
+KeyBindings::KeyBindings(TForm1& window, std::function<scene::Phase()> phase, std::function<void()> help,
+                         std::function<void()> escape) :
     QObject(&window), window_(window), phase_(std::move(phase))
 {
     // The Cyrillic letters on the keys of S and Q in the Russian layout.
@@ -23,6 +24,7 @@ KeyBindings::KeyBindings(TForm1& window, std::function<scene::Phase()> phase, st
          [this] { window_.ImageClick(window_.MExit); });
     Bind({QKeySequence(Qt::Key_Space)}, [this] { PauseOrResume(); });
     Bind({QKeySequence(Qt::Key_F1)}, std::move(help));
+    Bind({QKeySequence(Qt::Key_Escape)}, std::move(escape));
 }
 
 void KeyBindings::PauseOrResume()

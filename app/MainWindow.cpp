@@ -233,7 +233,7 @@ void TForm1::BuildAids()
     DescribeMainMenu(*this, *hints_, *accessKeys_);
     DescribeViewMenu(MainMenu, MView, *hints_, *accessKeys_);
     keys_ = new KeyBindings(
-        *this, [this] { return scene_.Step; }, [this] { ShowHelp(); });
+        *this, [this] { return scene_.Step; }, [this] { ShowHelp(); }, [this] { Escape(); });
 }
 
 void TForm1::ShowHelp()
@@ -371,6 +371,20 @@ void TForm1::ImageMouseDown(QObject* sender, MouseButton button)
     const Hints::AfterEvent refresh(*hints_);
     parts_->steps.ImageMouseDown(sender == Image ? Sender::Image : Sender::Other, button);
     Repaint();
+}
+
+void TForm1::Escape()
+{
+    if (help_ && help_->isVisible()) {
+        help_->close();
+        return;
+    }
+    const Hints::AfterEvent refresh(*hints_);
+    std::optional<scene::PointerPoint> pointer;
+    if (const std::optional<QPoint> p = Image->PointerOver())
+        pointer = scene::PointerPoint{p->x(), p->y()};
+    Repaint();
+    Image->ShowOnReturn([&] { parts_->steps.NewExperiment(pointer); });
 }
 
 // A tick writes the same line again and again; the label's size follows only a new one.

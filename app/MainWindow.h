@@ -85,6 +85,9 @@ public:
     void ImageClick(QObject* sender);
     void ImageMouseMove(QObject* sender, int X, int Y);
     void ImageMouseDown(QObject* sender, scene::MouseButton button);
+    // Esc: closes the help when it is shown, or else starts a new experiment
+    // from whatever phase, with the cylinder under the pointer.
+    void Escape();
 
     // MainWindowPort
     platform::TImage& Area() override;

@@ -50,12 +50,13 @@ QString HintText(Phase phase, HintSwitches switches)
     case Phase::Ready: return HintWords::tr("Сдвиньте мышь — запустить движение");
     case Phase::Running:
         return running ? HintWords::tr("Движение: правая кнопка — пауза; щёлкните и сдвиньте мышь — остановить")
-                       : HintWords::tr("Пауза: правая кнопка — продолжить; щёлкните и сдвиньте мышь — остановить");
+                       : HintWords::tr("Пауза: правая кнопка или пробел — продолжить; щёлкните и сдвиньте мышь или Esc — остановить");
     case Phase::Stopping: return Stopping(running);
     }
-    // Past Stopping only clicks count, and they change nothing one can see.
-    return running ? HintWords::tr("Мышь больше не действует; движение идёт до выхода из программы")
-                   : HintWords::tr("Мышь больше не действует: для нового опыта запустите программу заново");
+    // Past Stopping only clicks count, and they change nothing one can see;
+    // Esc is the way out.
+    return running ? HintWords::tr("Мышь больше не действует; Esc — остановить движение и начать новый опыт")
+                   : HintWords::tr("Мышь больше не действует; Esc — начать новый опыт");
 }
 
 }  // namespace scene

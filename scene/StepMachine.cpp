@@ -121,6 +121,15 @@ void StepMachine::PickVector(Vector vector, int X, int Y, int divisor)
         state_.Heading = static_cast<double>(angle);
 }
 
+void StepMachine::NewExperiment(std::optional<PointerPoint> pointer)
+{
+    Perform(MoveAction::StopAnimation, 0, 0, 0);
+    state_.Step = Phase::Placing;
+    window_.Area().AssignPicture(state_.Background);
+    if (pointer)
+        ImageMouseMove(Sender::Image, pointer->X, pointer->Y);
+}
+
 void StepMachine::ImageClick()
 {
     state_.Snapshot.Assign(window_.Area().Picture());

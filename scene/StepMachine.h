@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "scene/FluidView.h"
 #include "scene/MainWindowPort.h"
 #include "scene/PointerInput.h"
@@ -26,6 +28,11 @@ public:
     // The drawing-area case of the shared click handler.
     void ImageClick();
     void ImageMouseDown(Sender sender, MouseButton button);
+    // Esc, a new experiment from any phase: what the move at Stopping does,
+    // then the blank picture and, with the pointer over the drawing area at
+    // (X, Y), the move at Placing there. The rules of the dialogue are not
+    // consulted: this is the one way out past Stopping.
+    void NewExperiment(std::optional<PointerPoint> pointer);
     // The switches the rules read, as they stand now.
     StepSwitches Switches() const;
 

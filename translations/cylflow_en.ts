@@ -56,16 +56,16 @@
         <translation>Moving: right button to pause; click and move the mouse to stop</translation>
     </message>
     <message>
-        <source>Пауза: правая кнопка — продолжить; щёлкните и сдвиньте мышь — остановить</source>
-        <translation>Paused: right button to resume; click and move the mouse to stop</translation>
+        <source>Пауза: правая кнопка или пробел — продолжить; щёлкните и сдвиньте мышь или Esc — остановить</source>
+        <translation>Paused: right button or Space to resume; click and move the mouse, or Esc, to stop</translation>
     </message>
     <message>
-        <source>Мышь больше не действует; движение идёт до выхода из программы</source>
-        <translation>The mouse no longer acts; the motion goes on until the program ends</translation>
+        <source>Мышь больше не действует; Esc — остановить движение и начать новый опыт</source>
+        <translation>The mouse no longer acts; Esc stops the motion for a new experiment</translation>
     </message>
     <message>
-        <source>Мышь больше не действует: для нового опыта запустите программу заново</source>
-        <translation>The mouse no longer acts: start the program again for a new experiment</translation>
+        <source>Мышь больше не действует; Esc — начать новый опыт</source>
+        <translation>The mouse no longer acts; Esc starts a new experiment</translation>
     </message>
 </context>
 <context>
@@ -156,6 +156,7 @@ The “Hints” check box (Settings → Parameters) shows below the picture what
         <source>Ctrl+S — сохранить рисунок
 Ctrl+Q — выход
 Пробел — пауза и продолжение движения
+Esc — новый опыт: движение остановлено, цилиндр снова ставится мышью
 Ctrl+1 — Частицы жидкости
 Ctrl+2 — Траектории частиц
 Ctrl+3 — Лабораторная система отсчёта
@@ -165,6 +166,7 @@ F1 — эта справка, Esc — закрыть её</source>
         <translation>Ctrl+S — save the picture
 Ctrl+Q — exit
 Space — pause and resume the motion
+Esc — a new experiment: the motion stops, the mouse places the cylinder again
 Ctrl+1 — Fluid particles
 Ctrl+2 — Particle paths
 Ctrl+3 — Laboratory frame

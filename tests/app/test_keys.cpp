@@ -213,6 +213,46 @@ TEST_F(Keys, F1OpensTheHelpAndEscClosesIt)
     help->close();
 }
 
+// Three clicks during a run take the dialogue past Stopping, where the mouse
+// does nothing; Esc, after closing the help that is open, starts anew with
+// the cylinder under the pointer.
+TEST_F(Keys, EscClosesTheHelpFirstThenStartsANewExperiment)
+{
+    QTest::mouseMove(Window(), InImage(400, 300));
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, InImage(400, 300));
+    QTest::mouseMove(Window(), InImage(450, 280));
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, InImage(450, 280));
+    QTest::mouseMove(Window(), InImage(455, 285));
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, InImage(455, 285));
+    QTest::mouseMove(Window(), InImage(460, 290));
+    ASSERT_EQ(Scene().Step, Phase::Running);
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(Window(), Qt::LeftButton, {}, InImage(460, 290), 700);
+    ASSERT_EQ(Scene().Step, Phase{9});
+    ASSERT_TRUE(Form1->Timer->Enabled());
+
+    QTest::keyClick(Form1, Qt::Key_F1);
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    QTest::mouseMove(Window(), InImage(200, 150));
+    QTest::keyClick(Form1, Qt::Key_Escape);
+    EXPECT_FALSE(Form1->Help()->isVisible());
+    EXPECT_EQ(Scene().Step, Phase{9}) << "the first Esc only closes the help";
+
+    QTest::keyClick(Form1, Qt::Key_Escape);
+    EXPECT_EQ(Scene().Step, Phase::Placing);
+    EXPECT_FALSE(Form1->Timer->Enabled());
+    EXPECT_EQ(Scene().Time, 0.0);
+    EXPECT_TRUE(Form1->I_L2->text().isEmpty());
+    EXPECT_EQ(Scene().CylinderX, 200);
+    EXPECT_EQ(Scene().CylinderY, 150);
+    EXPECT_EQ(Form1->I_L1->text(), "200 : 150");
+
+    QTest::mouseMove(Window(), InImage(600, 400));
+    EXPECT_EQ(Scene().CylinderX, 600);
+    EXPECT_EQ(Form1->I_L1->text(), "600 : 400");
+}
+
 // ---- access keys ----
 
 TEST(AccessKeysMarked, TheFirstLetterNotTaken)

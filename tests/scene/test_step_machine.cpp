@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <sstream>
+#include <string>
 
 #include "platform/Conversions.h"
 #include "platform/Exceptions.h"
@@ -559,6 +561,75 @@ TEST_F(StepMachineTest, ResetAtSevenLeavesThePictureAndTheVectors)
     EXPECT_TRUE(window.line2.isEmpty());
     EXPECT_EQ(state.Speed, 5) << "the vector fields are never reset";
     EXPECT_EQ(Picture().Image(), frame);
+}
+
+// Esc from wherever the pointer dialogue stands, reached by real events: the
+// timer off, Time 0, the second line empty, and the picture and first line of
+// a fresh placing under the pointer, or the blank picture with the pointer
+// elsewhere. The next move places again.
+TEST(NewExperiment, FromEveryPhaseAsAFreshPlacing)
+{
+    struct Row {
+        const char* name;
+        bool speedUp;
+        const char* events;  // M x y: a move; C: a click; R: the right button; T: a tick
+        Phase reached;
+    };
+    const Row rows[] = {
+        {"placing", false, "M 400 300", Phase::Placing},
+        {"velocity", false, "M 400 300 C M 450 280", Phase::Velocity},
+        {"acceleration", true, "M 400 300 C M 450 280 C M 420 320", Phase::Acceleration},
+        {"viscous family", false, "M 400 300 C M 450 280 C M 455 285", Phase::Family},
+        {"family drawn", false, "M 400 300 C M 450 280 C M 455 285", Phase::FamilyDrawn},
+        {"ready", false, "M 400 300 C M 450 280 C M 455 285 C", Phase::Ready},
+        {"running", true, "M 400 300 C M 450 280 C M 420 320 C M 455 285 C M 460 290 T T T", Phase::Running},
+        {"paused", false, "M 400 300 C M 450 280 C M 455 285 C M 460 290 T T R", Phase::Running},
+        {"stopping", false, "M 400 300 C M 450 280 C M 455 285 C M 460 290 T C T", Phase::Stopping},
+        {"three clicks in a run", false, "M 400 300 C M 450 280 C M 455 285 C M 460 290 T C C C T", Phase{9}},
+    };
+    for (const Row& row : rows) {
+        for (const bool over : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (over ? ", pointer over the area" : ", pointer elsewhere"));
+            SceneFixture f;
+            f.controls.checked[CheckBox::SpeedUp] = row.speedUp;
+            f.window.ideal = std::string(row.name) != "viscous family";
+            std::istringstream events(row.events);
+            for (std::string e; events >> e;) {
+                if (e == "M") {
+                    int x = 0, y = 0;
+                    events >> x >> y;
+                    f.Move(x, y);
+                }
+                if (e == "C")
+                    f.Click();
+                if (e == "R")
+                    f.RightPress();
+                if (e == "T")
+                    f.tick.TimerTimer();
+            }
+            ASSERT_EQ(f.state.Step, row.reached);
+            f.window.line2 = "line";
+
+            f.steps.NewExperiment(over ? std::optional<scene::PointerPoint>({200, 150}) : std::nullopt);
+            EXPECT_EQ(f.state.Step, Phase::Placing);
+            EXPECT_FALSE(f.window.timer);
+            EXPECT_EQ(f.state.Time, 0.0);
+            EXPECT_TRUE(f.window.line2.isEmpty());
+            SceneFixture fresh;
+            if (over)
+                fresh.Move(200, 150);
+            EXPECT_EQ(f.Picture().Image(), fresh.Picture().Image());
+            if (over) {
+                EXPECT_EQ(f.window.line1, "200 : 150");
+                EXPECT_EQ(f.window.cursor, Cursor::SizeAll);
+            }
+
+            f.Move(600, 400);
+            EXPECT_EQ(f.state.CylinderX, 600);
+            EXPECT_EQ(f.state.CylinderY, 400);
+            EXPECT_EQ(f.window.line1, "600 : 400");
+        }
+    }
 }
 
 }  // namespace
