@@ -84,6 +84,10 @@ CommandLine ReadCommandLine(const QStringList& arguments)
                                                   "desktop's own scale."),
                                    QStringLiteral("F"));
     parser.addOption(scale);
+    const QCommandLineOption projector(QStringLiteral("projector"),
+                                       QStringLiteral("For a projector: --scale=fit, and the information panel in "
+                                                      "black on white (a --scale given as well sets the scale)."));
+    parser.addOption(projector);
 
     if (!parser.parse(arguments))
         return UsageError(program, ParserError(parser));
@@ -111,6 +115,10 @@ CommandLine ReadCommandLine(const QStringList& arguments)
         if (!language)
             return UsageError(program, QStringLiteral("--lang: '%1' is neither en nor ru").arg(Quoted(text)));
         result.options.language = *language;
+    }
+    if (parser.isSet(projector)) {
+        result.options.highContrastPanel = true;
+        result.options.scaleToFit = true;
     }
     if (parser.isSet(scale)) {
         const QString text = parser.value(scale);

@@ -22,6 +22,8 @@ struct StartOptions {
     std::optional<double> scale;
     // The scale is the largest at which the main window fits its screen.
     bool scaleToFit = false;
+    // The information panel in black on white, to be read from the back of a room.
+    bool highContrastPanel = false;
 };
 
 // The outcome of reading the command line: run with the options, or end at

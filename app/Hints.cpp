@@ -8,6 +8,8 @@
 #include <QStatusBar>
 #include <QToolTip>
 
+#include "app/ScreenFit.h"
+
 namespace app {
 
 Hints::Hints(QMainWindow& window, QWidget& area, const QAbstractButton& toggle, std::function<State()> state) :
@@ -44,6 +46,9 @@ void Hints::Show(const QString& text)
         }
         bar_->show();
         window_.setFixedSize(size_.width(), size_.height() + bar_->sizeHint().height());
+        // The line below the picture stays on the screen, the window moved up if need be.
+        if (window_.isVisible())
+            MoveOntoScreen(window_);
         shown_ = true;
     }
     if (line_->text() == text)

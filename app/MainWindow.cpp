@@ -47,6 +47,13 @@ constexpr TColor kPanelColour = RGBColor(95, 160, 160);
 constexpr TColor kInfoText = RGBColor(205, 179, 169);
 
 // A line of the information panel: it takes the width of its text.
+void ColourInfoLabel(QLabel* label, TColor colour)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, ToQColor(colour));
+    label->setPalette(p);
+}
+
 QLabel* MakeInfoLabel(TPanel* panel, int top)
 {
     auto* label = new QLabel(panel);
@@ -55,9 +62,7 @@ QLabel* MakeInfoLabel(TPanel* panel, int top)
     QFont font(platform::kSerifFamily);
     font.setPixelSize(15);
     label->setFont(font);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, ToQColor(kInfoText));
-    label->setPalette(p);
+    ColourInfoLabel(label, kInfoText);
     label->adjustSize();
     return label;
 }
@@ -435,6 +440,13 @@ bool TForm1::IdealFluid() const
 void TForm1::SetInformationVisible(bool visible)
 {
     Information->setVisible(visible);
+}
+
+void TForm1::UseHighContrastPanel()
+{
+    Information->SetColor(platform::clWhite);
+    ColourInfoLabel(I_L1, platform::clBlack);
+    ColourInfoLabel(I_L2, platform::clBlack);
 }
 
 void TForm1::Repaint()

@@ -101,6 +101,9 @@ public:
     // SettingsTarget
     void SetInformationVisible(bool visible) override;
 
+    // The information panel in black on white, its texts where they are.
+    void UseHighContrastPanel();
+
     // The additions beside the mouse and the menu: the hints, the menus'
     // access keys, the keys and the help they open.
     Hints& ShownHints() { return *hints_; }

@@ -10,6 +10,8 @@ ProgramWindows::ProgramWindows(scene::SceneState& scene, const StartOptions& opt
     form2_(std::make_unique<settings::TForm2>()), form1_(std::make_unique<TForm1>(scene, *form2_))
 {
     form1_->Timer->SetClockTick(options.tickMs);
+    if (options.highContrastPanel)
+        form1_->UseHighContrastPanel();
 }
 
 ProgramWindows::~ProgramWindows()

@@ -9,10 +9,13 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/FrameExtents.h"
+#include "app/Hints.h"
 #include "app/MainWindow.h"
 #include "app/ProgramWindows.h"
 #include "app/WindowSystemStart.h"
 #include "scene/SceneState.h"
+#include "settings/SettingsDialog.h"
 
 namespace app {
 
@@ -20,10 +23,11 @@ namespace {
 constexpr int kLowestTenths = 10;
 constexpr int kHighestTenths = 40;
 
-// The frame as well as the client area, where the window system has framed it.
-QRect WholeWindow(const QWidget& window)
+// The window's frame at the point. The window exists but is not shown yet;
+// Qt does not know its frame then and places its client area where asked.
+void PlaceFrame(QWidget& window, QPoint frameTopLeft, const QMargins& frame)
 {
-    return window.frameGeometry();
+    window.move(frameTopLeft + QPoint(frame.left(), frame.top()));
 }
 
 QScreen* ScreenOf(const QWidget& window)
@@ -33,13 +37,14 @@ QScreen* ScreenOf(const QWidget& window)
 }
 }  // namespace
 
-double FitScale(QSize window, QSize area)
+double FitScale(QSize window, QMargins frame, QSize area)
 {
     int best = kLowestTenths;
     // Exact in integers: the window's pixels at k tenths, rounded up.
     for (int tenths = kLowestTenths; tenths <= kHighestTenths; ++tenths) {
-        const long long width = (static_cast<long long>(window.width()) * tenths + 9) / 10;
-        const long long height = (static_cast<long long>(window.height()) * tenths + 9) / 10;
+        const long long width = (static_cast<long long>(window.width()) * tenths + 9) / 10 + frame.left() + frame.right();
+        const long long height =
+            (static_cast<long long>(window.height()) * tenths + 9) / 10 + frame.top() + frame.bottom();
         if (width <= area.width() && height <= area.height())
             best = tenths;
     }
@@ -62,23 +67,36 @@ double MeasureFitScale(char* program)
     starting.reset();
     scene::SceneState scene;
     ProgramWindows windows(scene);
-    QWidget& window = windows.Form1();
-    const QScreen* screen = ScreenOf(window);
-    return FitScale(WholeWindow(window).size(), screen->availableGeometry().size());
+    TForm1& window = windows.Form1();
+    // Room for the hint line, which may be ticked on at any time.
+    windows.Form2().Ch_Help->setChecked(true);
+    window.ShownHints().Refresh();
+    const QMargins frame = FrameExtents(window).value_or(QMargins());
+    return FitScale(window.size(), frame, ScreenOf(window)->availableGeometry().size());
 }
 
 void KeepOnScreen(QWidget& window, double scale, bool scaleWasFitted)
 {
-    const QScreen* screen = ScreenOf(window);
-    const QRect area = screen->availableGeometry();
-    const QRect whole = WholeWindow(window);
+    const QRect area = ScreenOf(window)->availableGeometry();
+    // The window manager's frame is in screen pixels, the window's geometry in
+    // pixels of the scale.
+    const QMargins device = FrameExtents(window).value_or(QMargins());
+    const auto logical = [scale](int pixels) { return static_cast<int>(std::ceil(pixels / scale)); };
+    const QMargins frame(logical(device.left()), logical(device.top()), logical(device.right()),
+                         logical(device.bottom()));
+    // The window system places the frame where the window's position says.
+    QRect whole(window.pos(), window.size().grownBy(frame));
+    if (scaleWasFitted) {
+        whole.moveCenter(area.center());
+        PlaceFrame(window, PlaceWithin(whole, area), frame);
+        return;
+    }
     if (area.contains(whole))
         return;
-    // The window system places the frame where the window's position says.
-    window.move(PlaceWithin(whole, area));
+    PlaceFrame(window, PlaceWithin(whole, area), frame);
     const QSize screenPixels(static_cast<int>(std::lround(area.width() * scale)),
                              static_cast<int>(std::lround(area.height() * scale)));
-    const double fits = FitScale(whole.size(), screenPixels);
+    const double fits = FitScale(window.size(), device, screenPixels);
     if (!scaleWasFitted && fits < scale) {
         const QByteArray note = QStringLiteral("cylflow: the window at --scale=%1 is larger than the screen; "
                                                "--scale=%2 fits it\n")
@@ -87,6 +105,14 @@ void KeepOnScreen(QWidget& window, double scale, bool scaleWasFitted)
                                     .toLocal8Bit();
         std::fputs(note.constData(), stderr);
     }
+}
+
+void MoveOntoScreen(QWidget& window)
+{
+    const QRect area = ScreenOf(window)->availableGeometry();
+    const QRect whole = window.frameGeometry();
+    if (!area.contains(whole))
+        window.move(PlaceWithin(whole, area));
 }
 
 }  // namespace app

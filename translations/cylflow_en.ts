@@ -182,11 +182,13 @@ F1 — this help, Esc — close it</translation>
         <source>--lang=en — английский интерфейс, --lang=ru — русский
 --scale=fit — самый крупный размер, при котором окно помещается на экране (для проектора)
 --scale=F — всё в F раз крупнее (F от 1 до 4)
+--projector — для проектора: --scale=fit и чёрный текст на белом в панели сверху
 --tick-ms=MS — такт анимации в миллисекундах (обычно 15.625)
 --help — все параметры, --version — версия программы</source>
         <translation>--lang=en — English interface, --lang=ru — Russian
 --scale=fit — the largest size at which the window fits the screen (for a projector)
 --scale=F — everything F times as large (F from 1 to 4)
+--projector — for a projector: --scale=fit and black text on white in the panel above
 --tick-ms=MS — the animation&apos;s clock tick in milliseconds (15.625 by default)
 --help — every option, --version — the program&apos;s version</translation>
     </message>

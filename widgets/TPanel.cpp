@@ -25,9 +25,7 @@ TPanel::TPanel(QWidget* parent, Border border, platform::TColor colour) :
     QFrame(parent), border_(border), colour_(colour)
 {
     setFrameStyle(QFrame::NoFrame);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, platform::ToQColor(colour));
-    setPalette(p);
+    SetColor(colour);
     const int edge = ClientOrigin().x();
     setContentsMargins(edge, edge, edge, edge);
 }
@@ -55,6 +53,15 @@ void TPanel::paintEvent(QPaintEvent*)
         return;
     const QBrush fill(palette().color(QPalette::Window));
     qDrawShadePanel(&painter, r, frames, false, 1, &fill);
+}
+
+void TPanel::SetColor(platform::TColor colour)
+{
+    colour_ = colour;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, platform::ToQColor(colour));
+    setPalette(p);
+    update();
 }
 
 }  // namespace widgets

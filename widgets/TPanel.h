@@ -20,6 +20,7 @@ public:
     TPanel(QWidget* parent, Border border, platform::TColor colour);
 
     platform::TColor Color() const { return colour_; }
+    void SetColor(platform::TColor colour);
     Border BorderStyle() const { return border_; }
     // Where the client area starts, in the panel's own coordinates.
     QPoint ClientOrigin() const;

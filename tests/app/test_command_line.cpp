@@ -152,6 +152,8 @@ TEST(CommandLine, OptionsTaken)
         {"scale to fit", {"--scale=fit"}, 15.625, Language::Russian, std::nullopt},
         {"scale to fit in capitals", {"--scale=FIT"}, 15.625, Language::Russian, std::nullopt},
         {"Russian in mixed case", {"--lang=Ru"}, 15.625, Language::Russian, std::nullopt},
+        {"projector: scale to fit", {"--projector"}, 15.625, Language::Russian, std::nullopt},
+        {"projector at a scale of its own", {"--projector", "--scale=1.5"}, 15.625, Language::Russian, 1.5},
     };
     for (const Accepted& row : table) {
         SCOPED_TRACE(row.name);
@@ -160,7 +162,8 @@ TEST(CommandLine, OptionsTaken)
         EXPECT_EQ(read.options.tickMs, row.tickMs);
         EXPECT_TRUE(read.options.language == row.language);
         EXPECT_EQ(read.options.scale, row.scale);
-        EXPECT_EQ(read.options.scaleToFit, QString(row.name).startsWith("scale to fit"));
+        EXPECT_EQ(read.options.scaleToFit, QString(row.name).contains("scale to fit"));
+        EXPECT_EQ(read.options.highContrastPanel, QString(row.name).startsWith("projector"));
         EXPECT_TRUE(read.out.isEmpty());
         EXPECT_TRUE(read.err.isEmpty());
     }
@@ -304,26 +307,37 @@ std::map<QString, std::map<QString, QString>> ReadLauncher()
     return groups;
 }
 
-// What the launcher starts, and its action, are command lines the program takes.
-TEST(CommandLine, LauncherStartsRussianAndItsActionEnglish)
+// What the launcher starts, and its actions, are command lines the program
+// takes: Russian as designed, English, and Russian fitted for a projector.
+TEST(CommandLine, LauncherStartsRussianAndItsActionsEnglishAndProjector)
 {
     const auto launcher = ReadLauncher();
     ASSERT_TRUE(launcher.count("Desktop Entry"));
-    EXPECT_EQ(launcher.at("Desktop Entry").at("Actions"), "english;");
+    EXPECT_EQ(launcher.at("Desktop Entry").at("Actions"), "english;projector;");
     ASSERT_TRUE(launcher.count("Desktop Action english"));
-    const auto& action = launcher.at("Desktop Action english");
-    EXPECT_EQ(action.at("Name"), "English interface");
+    ASSERT_TRUE(launcher.count("Desktop Action projector"));
+    EXPECT_EQ(launcher.at("Desktop Action english").at("Name"), "English interface");
+    EXPECT_EQ(launcher.at("Desktop Action projector").at("Name"), "For a projector");
+    EXPECT_EQ(launcher.at("Desktop Action projector").at("Name[ru]"), "Для проектора");
 
-    const std::vector<std::pair<QString, Language>> starts{
-        {launcher.at("Desktop Entry").at("Exec"), Language::Russian},
-        {action.at("Exec"), Language::English},
+    struct Start {
+        QString exec;
+        Language language;
+        bool projector;
     };
-    for (const auto& [exec, language] : starts) {
-        SCOPED_TRACE(exec.toStdString());
-        const CommandLine read = ReadCommandLine(exec.split(u' '));
+    const std::vector<Start> starts{
+        {launcher.at("Desktop Entry").at("Exec"), Language::Russian, false},
+        {launcher.at("Desktop Action english").at("Exec"), Language::English, false},
+        {launcher.at("Desktop Action projector").at("Exec"), Language::Russian, true},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.exec.toStdString());
+        const CommandLine read = ReadCommandLine(start.exec.split(u' '));
         EXPECT_EQ(read.outcome, CommandLine::Outcome::Run) << read.err.toStdString();
-        EXPECT_TRUE(read.options.language == language);
+        EXPECT_TRUE(read.options.language == start.language);
         EXPECT_EQ(read.options.scale, std::nullopt);
+        EXPECT_EQ(read.options.scaleToFit, start.projector);
+        EXPECT_EQ(read.options.highContrastPanel, start.projector);
     }
 }
 

@@ -152,7 +152,7 @@ class Program:
     # ---- pointer on the drawing area ------------------------------------
 
     def screen_area_size(self):
-        return AREA_SIZE[0] * self.scale, AREA_SIZE[1] * self.scale
+        return round(AREA_SIZE[0] * self.scale), round(AREA_SIZE[1] * self.scale)
 
     def at_area(self, x, y, within=(0, 0)):
         """The screen point of the area's point (x, y): the device pixel within the picture pixel's block."""

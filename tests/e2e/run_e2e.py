@@ -692,6 +692,8 @@ def scenario_scale(s):
 
 
 PROJECTOR = (1920, 1080)
+SMALL_SCREEN = (1024, 768)
+PANEL_COLOUR = rgb(95, 160, 160)
 
 
 def program_output(s):
@@ -806,6 +808,39 @@ def scenario_russian_locale(s):
     check(not same_in(panel_ru, panel_c, [rect]), "the speed reads the same with the comma as with the point")
 
 
+def expect_whole_on_screen(s, screen, what):
+    x, y, w, h = whole = s.main.whole()
+    check(s.main.frame_extents() != (0, 0, 0, 0), "openbox did not frame the window")
+    check(x >= 0 and y >= 0 and x + w <= screen[0] and y + h <= screen[1],
+          f"{what}: the window with its frame, {w} x {h} at ({x}, {y}), leaves the {screen[0]} x {screen[1]} screen")
+    return whole
+
+
+def scenario_framed_fit(s, screen, scale, projector=False):
+    """--scale=fit (or --projector) inside openbox's frame: the whole window lies on the screen with the hints off
+    and on, at the scale that leaves room for the frame and the hint line; --projector's panel is black on
+    white."""
+    log(f"frame {s.main.frame_extents()}, window with frame {s.main.whole()}")
+    x, y, w, h = s.main.geometry()
+    check(w == int(819 * scale + 0.5), f"the window is {w} wide: not at scale {scale}")
+    expect_whole_on_screen(s, screen, "hints off")
+    p = Program(s, scale=scale)
+    p.move(300, 300)
+    panel = (x, p.menu_bar[1] + p.menu_bar[3], w, p.area[1] - p.menu_bar[1] - p.menu_bar[3])
+    shown = settle("the information panel", lambda: s.grab(panel), [panel])
+    half = panel[2] * panel[3] // 2
+    white, black, teal = (shown.count(c, panel) for c in (WHITE, 0x000000, PANEL_COLOUR))
+    if projector:
+        check(white > half and black > 30, f"the panel is not black on white: {white} white and {black} black pixels")
+    else:
+        check(teal > half, f"the panel is not in its own colour: {teal} of its pixels")
+    set_hints(p, True)
+    wait_until("the hint line", lambda: require(s.main.geometry()[3] > h, "the window has not grown"))
+    grown = expect_whole_on_screen(s, screen, "hints on")
+    log(f"with the hint line: {grown}")
+    shoot(s.name, s.grab())
+
+
 HELP_TITLE = "^Справка$"
 STATUS_LINE_TEXT_MIN = 200
 
@@ -822,7 +857,7 @@ def set_hints(p, on):
     wait_until("the settings dialog to be drawn", lambda: _drawn(s, dialog))
     x, y, _, _ = dialog.rect
     # The check box sits at (8, 54) in the parameters panel, which sits at (5, 56).
-    s.move(x + 5 + 8 + 7, y + 56 + 54 + 8)
+    s.move(x + round((5 + 8 + 7) * p.scale), y + round((56 + 54 + 8) * p.scale))
     s.click(1)
     time.sleep(0.3)
     p.accept_settings(dialog)
@@ -1125,6 +1160,9 @@ SCENARIOS = {
     "view": scenario_view,
     "view_english": lambda s: scenario_view(s, english=True),
     "russian_locale": scenario_russian_locale,
+    "framed_fit": lambda s: scenario_framed_fit(s, PROJECTOR, 1.5),
+    "framed_fit_small": lambda s: scenario_framed_fit(s, SMALL_SCREEN, 1.1),
+    "framed_projector": lambda s: scenario_framed_fit(s, PROJECTOR, 1.5, projector=True),
 }
 
 # The scenarios that start the program otherwise than with no options on the
@@ -1136,6 +1174,9 @@ SESSIONS = {
     "scale_fit": dict(args=["--scale=fit"], screen=PROJECTOR),
     "scale_too_large": dict(args=["--scale=2"], screen=PROJECTOR),
     "view_english": dict(args=["--lang=en"], main_title="^Cylinder moving"),
+    "framed_fit": dict(args=["--scale=fit"], screen=PROJECTOR, window_manager=True),
+    "framed_fit_small": dict(args=["--scale=fit"], screen=SMALL_SCREEN, window_manager=True),
+    "framed_projector": dict(args=["--projector"], screen=PROJECTOR, window_manager=True),
 }
 
 

@@ -109,9 +109,28 @@ class Window:
         self.id = wid
 
     def geometry(self):
-        out = self.session.xdo("getwindowgeometry", "--shell", self.id)
-        values = dict(line.split("=", 1) for line in out.split())
-        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+        """The client area on the screen. xwininfo, unlike xdotool, gives it right inside a window manager's
+        frame too."""
+        done = subprocess.run(["xwininfo", "-id", str(self.id)], env=self.session.env, capture_output=True,
+                              text=True, timeout=15)
+        if done.returncode != 0:
+            raise Failure(f"xwininfo -id {self.id} failed: {done.stderr.strip()}")
+        values = dict(line.strip().split(":", 1) for line in done.stdout.splitlines() if ":" in line)
+        return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+    def frame_extents(self):
+        """The window manager's frame as (left, right, top, bottom); zeros where there is none."""
+        done = subprocess.run(["xprop", "-id", str(self.id), "_NET_FRAME_EXTENTS"], env=self.session.env,
+                              capture_output=True, text=True, timeout=15)
+        _, _, values = done.stdout.partition("=")
+        numbers = [int(v) for v in values.replace(",", " ").split()]
+        return tuple(numbers) if len(numbers) == 4 else (0, 0, 0, 0)
+
+    def whole(self):
+        """The window with its frame, as (x, y, width, height)."""
+        x, y, w, h = self.geometry()
+        left, right, top, bottom = self.frame_extents()
+        return x - left, y - top, w + left + right, h + top + bottom
 
     def name(self):
         return self.session.xdo("getwindowname", self.id).rstrip("\n")
@@ -119,8 +138,11 @@ class Window:
 
 class Session:
     def __init__(self, program, artifacts=None, name="e2e", args=(), screen=SCREEN_SIZE, main_title=MAIN_TITLE,
-                 program_env=None):
+                 program_env=None, window_manager=False):
         self.program = program
+        # Openbox frames the windows, as on a desktop.
+        self.window_manager = window_manager
+        self.wm = None
         # Variables the program starts with beyond the session's own, such as its locale.
         self.program_env = dict(program_env or {})
         self.args = list(args)
@@ -148,6 +170,8 @@ class Session:
             self._start_xvfb()
             self.screen = XScreen(self.display)
             self.env = dict(os.environ, DISPLAY=f":{self.display}")
+            if self.window_manager:
+                self._start_window_manager()
             self.start_program()
         except BaseException:
             self._clean_up(failed=True)
@@ -196,6 +220,23 @@ class Session:
             _stop(process)
         raise Failure("found no free X display number")
 
+    def _start_window_manager(self):
+        if shutil.which("openbox") is None:
+            raise Failure("openbox is not installed")
+        log = open(os.path.join(self.tmp, "openbox.log"), "wb")
+        config = os.path.join(self.tmp, "wm-config")
+        os.makedirs(config, exist_ok=True)
+        self.wm = subprocess.Popen(["openbox"], env=dict(self.env, XDG_CONFIG_HOME=config), stdin=subprocess.DEVNULL,
+                                   stdout=log, stderr=log, preexec_fn=_die_with_parent)
+        log.close()
+
+        def managing():
+            done = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env, capture_output=True,
+                                  text=True, timeout=15)
+            require("window id" in done.stdout, "no window manager on the root window yet")
+
+        wait_until("openbox to manage the screen", managing)
+
     def start_program(self):
         runtime = os.path.join(self.tmp, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
@@ -231,6 +272,7 @@ class Session:
         finally:
             watch(None)
             _stop(self.app)
+            _stop(self.wm)
             if self.screen:
                 self.screen.close()
             _stop(self.xvfb)
