@@ -333,15 +333,17 @@ void TForm1::ImageClick(QObject* sender)
     if (sender == MExit)
         qApp->quit();
     if (sender == MPerfectLiquid)
-        ChooseFluid(true);
+        modal_.Run([this] { ChooseFluid(true); });
     if (sender == MSave)
-        ExportPicture();
+        modal_.Run([this] { ExportPicture(); });
     if (sender == MProperties) {
-        dialog_.ChooseView(DialogView::Properties, ParametersName());
-        dialog_.ShowModal();
+        modal_.Run([this] {
+            dialog_.ChooseView(DialogView::Properties, ParametersName());
+            dialog_.ShowModal();
+        });
     }
     if (sender == MViscousFluid)
-        ChooseFluid(false);
+        modal_.Run([this] { ChooseFluid(false); });
 }
 
 // Only the check marks and the caption change: the scene and the timer go on.

@@ -8,6 +8,7 @@
 #include "scene/MainWindowPort.h"
 #include "scene/PointerInput.h"
 #include "settings/SettingsTarget.h"
+#include "widgets/ModalOnce.h"
 
 class QAction;
 class QLabel;
@@ -143,6 +144,8 @@ private:
     HelpWindow* help_ = nullptr;
     scene::Cursor cursor_ = scene::Cursor::Default;
     int activations_ = 0;
+    // The settings dialog and the save dialog, one at a time.
+    widgets::ModalOnce modal_;
 };
 
 }  // namespace app

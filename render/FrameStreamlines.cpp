@@ -1,5 +1,7 @@
 #include "render/FrameStreamlines.h"
 
+#include <cmath>
+
 #include "render/Particles.h"
 
 using platform::PenStyle;
@@ -30,15 +32,20 @@ void DrawFrameStreamlines(TBitmap& bitmap, const flow::FrameStreamlines& stream,
     }
 }
 
-void DrawStagnationCrosses(TBitmap& bitmap, const std::vector<flow::Vec2>& points, flow::Vec2 offset, TColor colour)
+void DrawStagnationCrosses(TBitmap& bitmap, const std::vector<flow::Vec2>& points, flow::Vec2 centre, TColor colour)
 {
     TCanvas& canvas = bitmap.Canvas();
     canvas.Pen.Color = colour;
     canvas.Pen.Width = 1;
     canvas.Pen.Style = PenStyle::Solid;
-    constexpr int kArm = 3;
+    constexpr int kArm = 6;
+    // The cross's pixels lie at least kOut - kArm - 0.71 beyond the surface.
+    constexpr double kOut = kArm + 2;
     for (const flow::Vec2 p : points) {
-        const int x = NearestPixel(p.x - offset.x), y = NearestPixel(p.y - offset.y);
+        const double dx = p.x - centre.x, dy = p.y - centre.y;
+        const double r = std::hypot(dx, dy);
+        const double out = r > 0 ? kOut / r : 0;
+        const int x = NearestPixel(p.x + dx * out), y = NearestPixel(p.y + dy * out);
         canvas.MoveTo(x - kArm, y);
         canvas.LineTo(x + kArm + 1, y);
         canvas.MoveTo(x, y - kArm);

@@ -13,9 +13,12 @@ namespace render {
 void DrawFrameStreamlines(platform::TBitmap& bitmap, const flow::FrameStreamlines& stream, flow::Vec2 offset,
                           platform::TColor colour, int width);
 
-// A small solid cross, arms of 3 pixels, one pixel wide, on the pixel
-// nearest to each point less the offset.
-void DrawStagnationCrosses(platform::TBitmap& bitmap, const std::vector<flow::Vec2>& points, flow::Vec2 offset,
+// A solid cross, arms of 6 pixels, one pixel wide, beside each point of the
+// cylinder's surface about the centre: on the pixel nearest to the point
+// moved 8 pixels further out from the centre, so that no pixel of the cross
+// falls on the disc and it shows on a projector. A point at the centre (a
+// cylinder of radius 0) has its cross on it.
+void DrawStagnationCrosses(platform::TBitmap& bitmap, const std::vector<flow::Vec2>& points, flow::Vec2 centre,
                            platform::TColor colour);
 
 }  // namespace render

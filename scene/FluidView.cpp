@@ -92,7 +92,7 @@ void FluidView::DrawStream(TBitmap& picture, int px, int py)
     const flow::FrameStreamlines& stream =
         StreamAt(centre, MotionNow().Velocity(static_cast<double>(t)), state_.Radius, area);
     render::DrawFrameStreamlines(picture, stream, {}, settings_.StreamlineColour(), 1);
-    render::DrawStagnationCrosses(picture, stream.stagnation, {}, settings_.AxesColour());
+    render::DrawStagnationCrosses(picture, stream.stagnation, centre, settings_.AxesColour());
 }
 
 // A centre within 1e-9 px of the last one is the same: the centre on the

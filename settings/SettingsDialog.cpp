@@ -161,7 +161,9 @@ TForm2::TForm2(SettingsTarget* target, QWidget* owner) : QDialog(owner), target_
     SetTabOrder();
     ColorDialog = [this](TColor preset) { return SystemColourDialog(this, preset); };
     for (GlyphButton* button : {BC_Cylinder, BC_Arrows, BC_CurrentStreamlets, BC_Axes})
-        connect(button, &QPushButton::clicked, this, [this, button] { Guarded([&] { BC_CylinderClick(button); }); });
+        connect(button, &QPushButton::clicked, this, [this, button] {
+            Guarded([&] { colourDialog_.Run([&] { BC_CylinderClick(button); }); });
+        });
     connect(SaveSetting, &QPushButton::clicked, this, [this] { Guarded([&] { HideSettingClick(SaveSetting); }); });
 }
 

@@ -15,6 +15,7 @@
 #include "scene/SettingsTable.h"
 #include "settings/SettingsTarget.h"
 #include "widgets/GlyphButton.h"
+#include "widgets/ModalOnce.h"
 #include "widgets/TPanel.h"
 
 namespace settings {
@@ -89,6 +90,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The colour dialog of the colour buttons, one at a time.
+    widgets::ModalOnce colourDialog_;
     // Each setting's control, made from its row of the settings table.
     QLineEdit* MakeEdit(scene::EditField field);
     QCheckBox* MakeCheck(scene::CheckBox which, const QString& text);

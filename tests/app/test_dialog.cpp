@@ -504,6 +504,39 @@ struct Pick {
     std::vector<std::pair<GlyphButton * TForm2::*, TColor>> colours;
 };
 
+// A double click's second click reaches the commands while the first one's
+// modal window is open: it neither opens a window inside it nor changes what
+// the open one shows.
+TEST_F(Windows, ACommandWhileItsModalWindowIsOpenDoesNothing)
+{
+    int saves = 0;
+    Form1->SavePicture = [&saves]() -> std::optional<QString> {
+        ++saves;
+        return std::nullopt;
+    };
+    int colourDialogs = 0;
+    Form2->ColorDialog = [this, &colourDialogs](TColor) -> std::optional<TColor> {
+        ++colourDialogs;
+        QTest::mouseClick(Form2->BC_Axes, Qt::LeftButton);
+        return std::nullopt;
+    };
+    Choose(Form1->MProperties, [&] {
+        for (QAction* again : {Form1->MViscousFluid, Form1->MPerfectLiquid, Form1->MProperties, Form1->MSave})
+            again->trigger();
+        EXPECT_TRUE(Form2->Properties->isVisible()) << "the dialog still shows the parameters";
+        EXPECT_FALSE(Form2->ColorSettings->isVisible());
+        EXPECT_TRUE(Form1->MPerfectLiquid->isChecked());
+        EXPECT_EQ(saves, 0);
+        Form2->ChooseView(settings::DialogView::Fluid, QStringLiteral("t"));
+        QTest::mouseClick(Form2->BC_Cylinder, Qt::LeftButton);
+        EXPECT_EQ(colourDialogs, 1) << "the colour dialog is not opened from within itself";
+        Accept();
+    });
+    // Closed, each command works again.
+    Form1->MSave->trigger();
+    EXPECT_EQ(saves, 1);
+}
+
 TEST_F(Windows, ColourPickerOpensOnTheLastConfirmedColour)
 {
     constexpr TColor c1 = RGBColor(10, 20, 30), c2 = RGBColor(40, 50, 60), c3 = RGBColor(70, 80, 90);

@@ -83,23 +83,32 @@ TEST(DrawParticles, GreenSquaresOnTheNearestPixelLessTheOffset)
     EXPECT_EQ(Ascii(b, kParticleColour, 'G'), expected);
 }
 
-TEST(DrawStagnationCrosses, CrossOnTheNearestPixel)
+// The front point of a cylinder of radius 3 about (0, 6.4): the cross 8
+// pixels further out, at the nearest pixel (11, 6).
+TEST(DrawStagnationCrosses, CrossBesideThePointOutsideTheDisc)
 {
     TBitmap b;
-    Blank(b, 9, 8);
-    DrawStagnationCrosses(b, {{13.4, 12.6}}, {9, 9}, clBlue);
+    Blank(b, 19, 14);
+    DrawStagnationCrosses(b, {{3, 6.4}}, {0, 6.4}, clBlue);
     const std::vector<std::string> expected = {
-        ".........",
-        "....X....",
-        "....X....",
-        "....X....",
-        ".XXXXXXX.",
-        "....X....",
-        "....X....",
-        "....X....",
+        "...........X.......",
+        "...........X.......",
+        "...........X.......",
+        "...........X.......",
+        "...........X.......",
+        "...........X.......",
+        ".....XXXXXXXXXXXXX.",
+        "...........X.......",
+        "...........X.......",
+        "...........X.......",
+        "...........X.......",
+        "...........X.......",
+        "...........X.......",
+        "...................",
     };
     EXPECT_EQ(Ascii(b, clBlue, 'X'), expected);
 }
+
 
 // The painted pixels of a colour.
 std::vector<QPoint> PixelsOf(const TBitmap& b, TColor colour)
@@ -110,6 +119,25 @@ std::vector<QPoint> PixelsOf(const TBitmap& b, TColor colour)
             if (FromPixel(b.Image().pixel(x, y)) == colour)
                 out.push_back({x, y});
     return out;
+}
+
+// Wherever the point lies on the surface, no pixel of its cross is on the
+// disc or touches its edge, and the arms stay 13 pixels across.
+TEST(DrawStagnationCrosses, NeverOnTheDisc)
+{
+    const flow::Vec2 centre{100.3, 99.6};
+    for (const double radius : {1.0, 30.0, 45.5})
+        for (int k = 0; k < 64; ++k) {
+            const double a = k * 6.283185307179586 / 64;
+            TBitmap b;
+            Blank(b, 220, 220);
+            DrawStagnationCrosses(b, {{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)}}, centre,
+                                  clBlue);
+            const std::vector<QPoint> cross = PixelsOf(b, clBlue);
+            EXPECT_EQ(cross.size(), 25u);
+            for (const QPoint& p : cross)
+                EXPECT_GT(std::hypot(p.x() - centre.x, p.y() - centre.y), radius + 1) << radius << " " << k;
+        }
 }
 
 double ToSegment(Vec2 p, Vec2 a, Vec2 b)

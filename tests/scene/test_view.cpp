@@ -288,11 +288,12 @@ TEST_F(ViewScene, CylinderFrameStreamlinesFollowPsi)
     }
     EXPECT_EQ(off, 0);
     const double speed = std::hypot(w.x, w.y);
+    // The crosses 8 pixels beyond the stagnation points, arms of 6.
     for (int side : {-1, 1}) {
-        const int x = render::NearestPixel(centre.x + side * R * w.x / speed);
-        const int y = render::NearestPixel(centre.y + side * R * w.y / speed);
-        EXPECT_EQ(Picture().Canvas().Pixel(x + 3, y), clMaroon) << side;
-        EXPECT_EQ(Picture().Canvas().Pixel(x, y - 3), clMaroon) << side;
+        const int x = render::NearestPixel(centre.x + side * (R + 8) * w.x / speed);
+        const int y = render::NearestPixel(centre.y + side * (R + 8) * w.y / speed);
+        EXPECT_EQ(Picture().Canvas().Pixel(x + 6, y), clMaroon) << side;
+        EXPECT_EQ(Picture().Canvas().Pixel(x, y - 6), clMaroon) << side;
     }
 }
 
