@@ -16,6 +16,7 @@
 #include "app/HelpWindow.h"
 #include "app/Hints.h"
 #include "app/KeyBindings.h"
+#include "app/KeysShownMenu.h"
 #include "app/MainWindowScene.h"
 #include "app/MenuHints.h"
 #include "app/PictureExport.h"
@@ -156,10 +157,15 @@ void TForm1::BuildMenu()
     // No shortcuts beside the items; the access keys come with the aids.
     MainMenu = menuBar();
     MainMenu->setCursor(Qt::ArrowCursor);
-    MFile = MainMenu->addMenu(tr("Файл"));
+    auto* file = new KeysShownMenu(tr("Файл"), this);
+    MFile = file;
+    MainMenu->addMenu(MFile);
     MSave = MFile->addAction(tr("Сохранить"));
     MLine1 = MFile->addSeparator();
     MExit = MFile->addAction(tr("Выход"));
+    // The window's own keys (KeyBindings), shown as "Вид" shows its shortcuts.
+    file->ShowKey(MSave, QStringLiteral("Ctrl+S"));
+    file->ShowKey(MExit, QStringLiteral("Ctrl+Q"));
 
     MSetting = MainMenu->addMenu(tr("Настройки"));
     MPerfectLiquid = MSetting->addAction(FluidName(true));

@@ -1,5 +1,7 @@
 #include "tests/app/WindowsFixture.h"
 
+#include "app/KeysShownMenu.h"
+
 using app::TForm1;
 using platform::RGBColor;
 using platform::SetErrorSink;
@@ -106,10 +108,18 @@ TEST_F(Windows, MenuItemsInOrder)
             EXPECT_EQ(action, items[i].first) << i;
             EXPECT_EQ(action->isSeparator(), items[i].second.isEmpty()) << i;
             EXPECT_EQ(action->text(), items[i].second) << i;
-            // No shortcut shows beside an item: the keys are the window's own.
+            // No item has a shortcut of its own: the keys are the window's.
             EXPECT_TRUE(action->shortcut().isEmpty()) << i;
         }
     }
+    // "Файл" shows those keys beside its items, with room for them.
+    auto* file = dynamic_cast<app::KeysShownMenu*>(f->MFile);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->DrawnText(f->MSave), "&Сохранить\tCtrl+S");
+    EXPECT_EQ(file->DrawnText(f->MExit), "&Выход\tCtrl+Q");
+    const QFontMetrics metrics = file->fontMetrics();
+    EXPECT_GE(file->sizeHint().width(),
+              metrics.horizontalAdvance(QStringLiteral("Сохранить")) + metrics.horizontalAdvance("Ctrl+S") + 24);
 }
 
 TEST_F(Windows, FluidItemsAreOneRadioGroup)

@@ -683,6 +683,7 @@ def scenario_scale(s):
     # The saved picture keeps its own size and shows what the screen shows.
     target = os.path.join(tempfile.mkdtemp(prefix="scale-", dir=s.tmp), "scaled")
     save_as(p, target)
+    wait_for_file(target + ".bmp")
     width, height, pixels = read_bmp(target + ".bmp")
     check((width, height) == AREA_SIZE, f"the file holds {width} x {height} pixels")
     shown = p.grab_area()
