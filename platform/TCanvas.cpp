@@ -317,7 +317,7 @@ __attribute__((noinline)) void TCanvas::PaintClipped(i64 x0, i64 y0, i64 dx, i64
 
 // The tiles are marked a band of tile rows at a time, each tile's box grown
 // around its bits of the band at once.
-void TCanvas::PaintMask(const PixelMask& mask)
+void TCanvas::PaintMask(const PixelMask& mask, const MaskHole& hole)
 {
     if (!Ready())
         return;
@@ -336,11 +336,25 @@ void TCanvas::PaintMask(const PixelMask& mask)
         for (i64 y = band; y < bandEnd; ++y) {
             const std::uint64_t* bits = mask.Row(static_cast<int>(y));
             std::uint32_t* row = px.bits + y * px.stride;
+            // The columns lo..hi of the row that lie in the hole; none when lo > hi.
+            i64 lo = 1, hi = 0;
+            const double dy = static_cast<double>(y) - hole.y;
+            if (hole.radius >= 0 && std::fabs(dy) <= hole.radius) {
+                const double half = std::sqrt(hole.radius * hole.radius - dy * dy);
+                lo = static_cast<i64>(std::max(std::ceil(hole.x - half), -1.0));
+                hi = static_cast<i64>(std::min(std::floor(hole.x + half), static_cast<double>(px.width)));
+            }
             for (int i = 0; i < words; ++i) {
                 std::uint64_t word = bits[i];
                 const i64 x0 = i64{i} * PixelMask::kWordBits;
                 if (px.width - x0 < PixelMask::kWordBits)
                     word &= (std::uint64_t{1} << (px.width - x0)) - 1;
+                if (lo <= hi && hi >= x0 && lo < x0 + PixelMask::kWordBits) {
+                    const i64 from = std::max(lo, x0) - x0, to = std::min(hi, x0 + PixelMask::kWordBits - 1) - x0;
+                    const std::uint64_t span = to - from == 63 ? ~std::uint64_t{0}
+                                                               : ((std::uint64_t{1} << (to - from + 1)) - 1) << from;
+                    word &= ~span;
+                }
                 if (word == 0)
                     continue;
                 for (int half = 0; half < 2; ++half) {

@@ -15,6 +15,12 @@ namespace platform {
 
 enum class FillStyle { Border };
 
+// A disc of pixels that PaintMask leaves as they are: those whose centres lie
+// within the radius of (x, y). A negative radius leaves none.
+struct MaskHole {
+    double x = 0, y = 0, radius = -1;
+};
+
 // Draws on the pixels of one image. Every primitive clips to the image at its
 // entry, in integer arithmetic, and then loops over the visible part only, so
 // coordinates anywhere in the 32-bit range cost what their visible part costs.
@@ -46,8 +52,8 @@ public:
     // opaque box of the brush colour.
     void TextOut(int x, int y, const QString& text);
     // Paints the pen colour on every pixel of the image whose bit is set in
-    // the mask, whatever the pen's width and style.
-    void PaintMask(const PixelMask& mask);
+    // the mask, whatever the pen's width and style, but in the hole.
+    void PaintMask(const PixelMask& mask, const MaskHole& hole = {});
 
     QPoint PenPos() const { return {penX_, penY_}; }
 

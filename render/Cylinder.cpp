@@ -1,5 +1,6 @@
 #include "render/Cylinder.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "render/DrawingMath.h"
@@ -17,6 +18,12 @@ void DrawCylinder(platform::TBitmap& bitmap, int x, int y, platform::TColor colo
         canvas.Brush.Color = colour;
         canvas.FloodFill(x, y, colour, platform::FillStyle::Border);
     }
+}
+
+platform::MaskHole CylinderHole(int x, int y, int width, int radius)
+{
+    const double r = std::fabs(static_cast<double>(radius));
+    return {x - 0.5, y - 0.5, r + width / 2};
 }
 
 }  // namespace render

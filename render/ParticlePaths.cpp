@@ -150,6 +150,44 @@ private:
     int x_ = 0, y_ = 0;
 };
 
+// A canvas for Polyline that paints a line straight unless it may cross the
+// hole; such a line goes into the mask, which is painted round the hole.
+template <class Stroke>
+class AroundHole {
+public:
+    AroundHole(TCanvas& canvas, const platform::MaskHole& hole, PixelMask& mask, std::vector<Stroke>& kept) :
+        canvas_(canvas), mask_(mask), kept_(kept), hole_(hole)
+    {
+    }
+    void MoveTo(int x, int y)
+    {
+        x_ = x;
+        y_ = y;
+    }
+    void LineTo(int x, int y)
+    {
+        // A line's pixels lie in the box of its ends.
+        const double r = hole_.radius + 1;
+        const bool near = hole_.radius >= 0 && std::min(x_, x) <= hole_.x + r && std::max(x_, x) >= hole_.x - r &&
+                          std::min(y_, y) <= hole_.y + r && std::max(y_, y) >= hole_.y - r;
+        if (near) {
+            if (mask_.Add(x_, y_, x, y))
+                kept_.push_back({x_, y_, x, y});
+        } else {
+            canvas_.MoveTo(x_, y_);
+            canvas_.LineTo(x, y);
+        }
+        MoveTo(x, y);
+    }
+
+private:
+    TCanvas& canvas_;
+    PixelMask& mask_;
+    std::vector<Stroke>& kept_;
+    const platform::MaskHole hole_;
+    int x_ = 0, y_ = 0;
+};
+
 // The range of c(s) = p + v s + a s^2 over 0 <= s <= t.
 void Span(double p, double v, double a, double t, double& lo, double& hi)
 {
@@ -354,7 +392,8 @@ void PathLayer::Settle(const flow::Path& path, const Shown& shown, Entry& entry)
     entry.settled = n;
 }
 
-void PathLayer::Draw(TBitmap& bitmap, const flow::ParticleField& field, PathFrame frame, flow::Vec2 offset)
+void PathLayer::Draw(TBitmap& bitmap, const flow::ParticleField& field, PathFrame frame, flow::Vec2 offset,
+                     const platform::MaskHole& hole)
 {
     const flow::Motion& m = field.Of();
     const View view{frame,
@@ -381,8 +420,9 @@ void PathLayer::Draw(TBitmap& bitmap, const flow::ParticleField& field, PathFram
     const TCanvas::Exclusive exclusive(canvas);
     {
         // The settled corners into the mask, the moving ends straight onto
-        // the picture.
-        Polyline<TCanvas> ends(canvas, view_.width, view_.height);
+        // the picture but near the hole.
+        AroundHole<Stroke> endsTarget(canvas, hole, mask_, endStrokes_);
+        Polyline<AroundHole<Stroke>> ends(endsTarget, view_.width, view_.height);
         cursor_ = 0;
         next_.clear();
         field.ForEach([&](const flow::ParticleField::Particle& p) {
@@ -398,12 +438,16 @@ void PathLayer::Draw(TBitmap& bitmap, const flow::ParticleField& field, PathFram
             Drop(entries_[k]);
         std::swap(entries_, next_);
     }
-    canvas.PaintMask(mask_);
+    canvas.PaintMask(mask_, hole);
+    for (const Stroke& s : endStrokes_)
+        mask_.Remove(s.x0, s.y0, s.x1, s.y1);
+    endStrokes_.clear();
 }
 
-void DrawParticlePaths(TBitmap& bitmap, const flow::ParticleField& field, PathFrame frame, flow::Vec2 offset)
+void DrawParticlePaths(TBitmap& bitmap, const flow::ParticleField& field, PathFrame frame, flow::Vec2 offset,
+                       const platform::MaskHole& hole)
 {
-    PathLayer().Draw(bitmap, field, frame, offset);
+    PathLayer().Draw(bitmap, field, frame, offset, hole);
 }
 
 }  // namespace render

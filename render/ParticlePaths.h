@@ -32,9 +32,12 @@ enum class PathFrame { Laboratory, Cylinder };
 // the camera follows the cylinder; within 1e-9 px is the same), the motion,
 // the picture's size or the field's tick going back says the gathered lines
 // are no longer those.
+//
+// The pixels in the hole (the cylinder's disc) are left as they are.
 class PathLayer {
 public:
-    void Draw(platform::TBitmap& bitmap, const flow::ParticleField& field, PathFrame frame, flow::Vec2 offset);
+    void Draw(platform::TBitmap& bitmap, const flow::ParticleField& field, PathFrame frame, flow::Vec2 offset,
+              const platform::MaskHole& hole = {});
 
     // How often the layer started afresh.
     std::uint64_t Starts() const { return starts_; }
@@ -80,6 +83,9 @@ private:
     bool started_ = false;
     View view_;
     platform::PixelMask mask_;
+    // The lines of the moving ends that may cross the hole: in the mask for
+    // one drawing, taken out again once painted.
+    std::vector<Stroke> endStrokes_;
     std::vector<Entry> entries_, next_;
     std::size_t cursor_ = 0;
     std::uint64_t starts_ = 0;
@@ -87,6 +93,6 @@ private:
 
 // The paths of the field drawn once, by a layer of their own.
 void DrawParticlePaths(platform::TBitmap& bitmap, const flow::ParticleField& field, PathFrame frame,
-                       flow::Vec2 offset);
+                       flow::Vec2 offset, const platform::MaskHole& hole = {});
 
 }  // namespace render

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "render/Cylinder.h"
 #include "render/FrameStreamlines.h"
 #include "render/ParticlePaths.h"
 #include "render/Particles.h"
@@ -114,10 +115,15 @@ void FluidView::DrawLayers(TBitmap& picture, int px, int py)
     if (!view_.Particles)
         return;
     const flow::ParticleField& field = FieldNow();
-    if (view_.Paths)
+    if (view_.Paths) {
+        // The paths stay off the cylinder's disc, drawn where the tick drew it.
+        const LabPoint c = CentreAt(state_, state_.Time);
+        const platform::MaskHole disc =
+            render::CylinderHole(PixelX(c.x), PixelY(c.y), kCylinderPenWidth, state_.Radius);
         paths_.Draw(picture, field,
                     view_.frame == Frame::Cylinder ? render::PathFrame::Cylinder : render::PathFrame::Laboratory,
-                    Offset());
+                    Offset(), disc);
+    }
     render::DrawParticles(picture, field, Offset());
 }
 

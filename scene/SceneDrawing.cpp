@@ -59,7 +59,8 @@ void SceneDrawing::DrawCylinderAndAxes(int cylinderX, int cylinderY, int axesX, 
     TBitmap& picture = image.Picture();
     if (axesBeneath)
         picture.StartDrawnBounds();
-    DrawCylinder(picture, cylinderX, cylinderY, settings_.CylinderColour(), settings_.CylinderBrush(), 3);
+    DrawCylinder(picture, cylinderX, cylinderY, settings_.CylinderColour(), settings_.CylinderBrush(),
+                 kCylinderPenWidth);
     if (axesBeneath)
         render::DrawAxesWithin(picture, axesX, axesY, settings_.AxesColour(), 1, image.Width(), image.Height(),
                                picture.DrawnBounds());

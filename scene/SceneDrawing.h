@@ -7,6 +7,9 @@
 
 namespace scene {
 
+// The width of the pen that outlines the cylinder.
+inline constexpr int kCylinderPenWidth = 3;
+
 // The drawing operations with the arguments their callers give; the radius,
 // the motion and the drawing-area size come from the scene and the window.
 class SceneDrawing {

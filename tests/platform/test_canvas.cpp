@@ -359,6 +359,49 @@ TEST(PixelMask, LinesAreTheCanvasLinesAndPaintAsThem)
     }
 }
 
+// A hole leaves the pixels whose centres lie within its radius as they were:
+// here two rows and a column through a hole of 2.2 about (6, 4); a hole off
+// the picture, or of negative radius, leaves none.
+TEST(CanvasPaintMask, LeavesTheHoleAsItWas)
+{
+    platform::PixelMask mask;
+    mask.Reset(12, 8);
+    mask.Add(0, 2, 12, 2);
+    mask.Add(0, 5, 12, 5);
+    mask.Add(6, 0, 6, 8);
+    auto bitmap = Blank(12, 8);
+    bitmap->Canvas().Pen.Color = clBlack;
+    bitmap->Canvas().PaintMask(mask, {6, 4, 2.2});
+    const Art expected{
+        "......#.....",
+        "......#.....",
+        "######.#####",
+        "............",
+        "............",
+        "#####...####",
+        "............",
+        "......#.....",
+    };
+    EXPECT_EQ(ToArt(*bitmap, kInk), expected);
+
+    for (const platform::MaskHole hole : {platform::MaskHole{}, platform::MaskHole{-2e9, 3e9, 5},
+                                          platform::MaskHole{6, 4, -1}}) {
+        auto whole = Blank(12, 8);
+        whole->Canvas().Pen.Color = clBlack;
+        whole->Canvas().PaintMask(mask, hole);
+        const Art all{
+            "......#.....", "......#.....", "############", "......#.....",
+            "......#.....", "############", "......#.....", "......#.....",
+        };
+        EXPECT_EQ(ToArt(*whole, kInk), all);
+    }
+    // A hole larger than the picture leaves all of it.
+    auto none = Blank(12, 8);
+    none->Canvas().Pen.Color = clBlack;
+    none->Canvas().PaintMask(mask, {6, 4, 1e300});
+    EXPECT_EQ(ToArt(*none, kInk), Art(8, std::string(12, '.')));
+}
+
 TEST(CanvasLine, FarEndpointsPaintOnlyTheVisibleRow)
 {
     auto bitmap = Blank(64, 48);

@@ -135,6 +135,37 @@ TEST(DrawCylinder, FilledDiscAndUnfilledDiscCoverWhatLayBeneath)
     EXPECT_EQ(c.Pen.Width, 3);
 }
 
+// The hole of a cylinder holds every pixel its drawing paints, and reaches
+// no more than a pixel and a half beyond them.
+TEST(CylinderHole, HoldsEveryPixelTheCylinderPaints)
+{
+    constexpr TColor kGround = platform::RGBColor(1, 2, 3);
+    for (const int radius : {0, 1, 2, 7, 30, 31, 59, -30})
+        for (const bool fill : {false, true}) {
+            // Filled at radius 0 the flood has no outline to stop at and fills the picture.
+            if (fill && radius == 0)
+                continue;
+            SCOPED_TRACE(testing::Message() << "radius " << radius << (fill ? ", filled" : ""));
+            TBitmap b;
+            Blank(b, 140, 140);
+            b.Canvas().Brush.Color = kGround;
+            b.Canvas().FloodFill(0, 0, platform::RGBColor(9, 9, 9), platform::FillStyle::Border);
+            b.Canvas().Brush.Color = clWhite;
+            DrawCylinder(b, 70, 67, clRed, fill, 3, radius);
+            const platform::MaskHole hole = CylinderHole(70, 67, 3, radius);
+            double farthest = 0;
+            for (int y = 0; y < 140; ++y)
+                for (int x = 0; x < 140; ++x) {
+                    if (b.Canvas().Pixel(x, y) == kGround)
+                        continue;
+                    const double d = std::hypot(x - hole.x, y - hole.y);
+                    EXPECT_LE(d, hole.radius) << x << "," << y;
+                    farthest = std::max(farthest, d);
+                }
+            EXPECT_GE(farthest, hole.radius - 1.5);
+        }
+}
+
 TEST(DrawCylinder, FarOffOrHugeCostsOnlyTheVisiblePart)
 {
     TBitmap b;

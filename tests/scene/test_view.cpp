@@ -9,6 +9,7 @@
 
 #include "flow/FrameStreamlines.h"
 #include "platform/Conversions.h"
+#include "render/Cylinder.h"
 #include "render/DrawingMath.h"
 #include "render/Particles.h"
 #include "tests/support/SceneFixture.h"
@@ -356,6 +357,41 @@ TEST_F(ViewScene, PathsInEachFrame)
             const TColor at = Picture().Canvas().Pixel(c.x(), c.y());
             EXPECT_TRUE(at == render::kPathColour || at == render::kParticleColour) << c.x() << "," << c.y();
         }
+}
+
+// The cylinder moves through where the fluid was: in the laboratory frame the
+// paths of the particles it pushed aside start where its disc now is. They
+// are not drawn over it, in either frame, and reach up to its edge.
+TEST_F(ViewScene, PathsStayOffTheCylindersDisc)
+{
+    controls.checked[CheckBox::SpeedUp] = false;
+    controls.checked[CheckBox::CylinderBrush] = false;
+    controls.text[EditField::Divisor] = "20";
+    viewMenu.ChooseParticles(true);
+    viewMenu.ChoosePaths(true);
+    Move(100, 285);
+    Click();
+    Move(200, 300);
+    Click();
+    Move(110, 290);
+    Start();
+    for (const Frame frame : {Frame::Laboratory, Frame::Cylinder}) {
+        SCOPED_TRACE(frame == Frame::Laboratory ? "laboratory" : "cylinder");
+        viewMenu.ChooseFrame(frame);
+        Ticks(30);
+        const QPoint c = Cylinder();
+        const platform::MaskHole hole = render::CylinderHole(c.x(), c.y(), 3, state.Radius);
+        int inside = 0, edge = 0;
+        for (const QPoint p : Pixels(render::kPathColour)) {
+            const double d = std::hypot(p.x() - hole.x, p.y() - hole.y);
+            inside += d <= hole.radius;
+            edge += d <= hole.radius + 3;
+        }
+        EXPECT_EQ(inside, 0);
+        if (frame == Frame::Laboratory) {
+            EXPECT_GT(edge, 0) << "no path reaches the disc";
+        }
+    }
 }
 
 TEST_F(ViewScene, StopForgetsParticlesAndOffsetButKeepsTheFrame)
