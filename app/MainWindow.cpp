@@ -47,7 +47,6 @@ namespace {
 constexpr TColor kPanelColour = RGBColor(95, 160, 160);
 constexpr TColor kInfoText = RGBColor(205, 179, 169);
 
-// A line of the information panel: it takes the width of its text.
 void ColourInfoLabel(QLabel* label, TColor colour)
 {
     QPalette p = label->palette();
@@ -55,6 +54,7 @@ void ColourInfoLabel(QLabel* label, TColor colour)
     label->setPalette(p);
 }
 
+// A line of the information panel: it takes the width of its text.
 QLabel* MakeInfoLabel(TPanel* panel, int top)
 {
     auto* label = new QLabel(panel);
@@ -154,7 +154,7 @@ void TForm1::BuildLayout()
 
 void TForm1::BuildMenu()
 {
-    // No shortcuts beside the items; the access keys come with the aids.
+    // No item has a shortcut of its own; the access keys come with the aids.
     MainMenu = menuBar();
     MainMenu->setCursor(Qt::ArrowCursor);
     auto* file = new KeysShownMenu(tr("Файл"), this);

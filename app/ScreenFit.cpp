@@ -23,11 +23,13 @@ namespace {
 constexpr int kLowestTenths = 10;
 constexpr int kHighestTenths = 40;
 
-// The window's frame at the point. The window exists but is not shown yet;
-// Qt does not know its frame then and places its client area where asked.
+// The window's frame at the point. Qt places a window's frame where asked
+// once it knows the frame, and until then, before the window was first
+// shown, its client area.
 void PlaceFrame(QWidget& window, QPoint frameTopLeft, const QMargins& frame)
 {
-    window.move(frameTopLeft + QPoint(frame.left(), frame.top()));
+    const bool known = window.frameGeometry() != window.geometry();
+    window.move(known ? frameTopLeft : frameTopLeft + QPoint(frame.left(), frame.top()));
 }
 
 QScreen* ScreenOf(const QWidget& window)
