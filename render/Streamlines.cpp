@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/CpuFeatures.h"
 #include "render/DrawingMath.h"
@@ -49,22 +50,29 @@ struct Walk {
     long double maxStrength;
 };
 
-// The walk of a flow at its time. The angles follow only the heading and the
-// strengths the speed, the density and the radius, none of which changes
-// from tick to tick of a steady motion: they are kept from the last walk
-// made on this thread and made anew when what they come from differs (the
-// heading in its bits, the speed in value and sign, a NaN speed always).
-// Only the shift is the time's own.
-const Walk& PreparedWalk(const FlowState& f, int density)
+}  // namespace
+
+// The angles follow only the heading and the strengths the speed, the density
+// and the radius, none of which changes from tick to tick of a steady motion:
+// they are kept from the last walk made with this object and made anew when
+// what they come from differs (the heading in its bits, the speed in value and
+// sign, a NaN speed always). Only the shift is the time's own.
+struct KeptWalk::State {
+    Walk walk;
+    bool angles = false, strengths = false;
+    std::uint64_t heading = 0;
+    long double speed = 0;
+    int density = 0, radius = 0;
+};
+
+KeptWalk::KeptWalk() : state_(std::make_unique<State>()) {}
+KeptWalk::~KeptWalk() = default;
+
+namespace {
+
+// The walk of a flow at its time, from what the kept one still holds.
+const Walk& PreparedWalk(KeptWalk::State& kept, const FlowState& f, int density)
 {
-    struct Kept {
-        Walk walk;
-        bool angles = false, strengths = false;
-        std::uint64_t heading = 0;
-        long double speed = 0;
-        int density = 0, radius = 0;
-    };
-    thread_local Kept kept;
     Walk& w = kept.walk;
 
     std::uint64_t heading = 0;
@@ -437,8 +445,8 @@ void DrawMembersDefault(TCanvas& canvas, const Walk& walk, int cx, int cy, doubl
 
 }  // namespace
 
-void DrawStreamlines(platform::TBitmap& bitmap, int cx, int cy, platform::TColor colour, float count, int width,
-                     const FlowState& flow, const std::function<int()>& density)
+void DrawStreamlines(KeptWalk& kept, platform::TBitmap& bitmap, int cx, int cy, platform::TColor colour, float count,
+                     int width, const FlowState& flow, const std::function<int()>& density)
 {
     TCanvas& canvas = bitmap.Canvas();
     canvas.Pen.Color = colour;
@@ -450,7 +458,7 @@ void DrawStreamlines(platform::TBitmap& bitmap, int cx, int cy, platform::TColor
     double n = count;
     if (!(n > 1))
         return;
-    const Walk& walk = PreparedWalk(flow, density());
+    const Walk& walk = PreparedWalk(*kept.state_, flow, density());
     n = FirstMemberReachingOut(walk, n, flow.Radius);
     // Only the canvas runs from here on, thousands of lines of it.
     const TCanvas::Exclusive exclusive(canvas);
@@ -461,6 +469,13 @@ void DrawStreamlines(platform::TBitmap& bitmap, int cx, int cy, platform::TColor
     }
 #endif
     DrawMembersDefault(canvas, walk, cx, cy, n, flow.Radius);
+}
+
+void DrawStreamlines(platform::TBitmap& bitmap, int cx, int cy, platform::TColor colour, float count, int width,
+                     const FlowState& flow, const std::function<int()>& density)
+{
+    KeptWalk fresh;
+    DrawStreamlines(fresh, bitmap, cx, cy, colour, count, width, flow, density);
 }
 
 }  // namespace render

@@ -40,7 +40,7 @@ void SceneDrawing::DrawStreamlines(TBitmap& bitmap, int x, int y, TColor colour,
     flow.AccelY = state_.AccelY;
     flow.Heading = state_.Heading;
     flow.Time = state_.Time;
-    render::DrawStreamlines(bitmap, x, y, colour, count, width, flow, [this] { return settings_.Density(); });
+    render::DrawStreamlines(walk_, bitmap, x, y, colour, count, width, flow, [this] { return settings_.Density(); });
 }
 
 void SceneDrawing::SetImagePen(int width, TColor colour)

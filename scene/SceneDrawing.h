@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/Streamlines.h"
 #include "scene/AxesUnderlay.h"
 #include "scene/MainWindowPort.h"
 #include "scene/SceneState.h"
@@ -43,6 +44,7 @@ private:
     const SettingsReader& settings_;
     MainWindowPort& window_;
     AxesUnderlay underlay_;
+    render::KeptWalk walk_;
 };
 
 }  // namespace scene

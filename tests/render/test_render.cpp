@@ -395,12 +395,13 @@ TEST(Streamlines, EachFamilyAfterAnotherIsItsOwnFlows)
         {"twice the speed", Flow(30, 6, -8, 0, 0, 30.27, 0), "2"},
         {"the first once more", base, "1"},
     };
+    KeptWalk kept;
     for (const auto& step : sequence) {
         SCOPED_TRACE(step.name);
         TBitmap drawn, expected;
         Blank(drawn);
         Blank(expected);
-        DrawStreamlines(drawn, 400, 300, clBlue, 80, 1, step.flow, [&] { return StrToInt(step.density); });
+        DrawStreamlines(kept, drawn, 400, 300, clBlue, 80, 1, step.flow, [&] { return StrToInt(step.density); });
         const Reference ref = ReferenceFamily(&expected, 400, 300, clBlue, 80, step.flow, step.density);
         ASSERT_FALSE(ref.points.empty());
         EXPECT_EQ(drawn.Image(), expected.Image());
