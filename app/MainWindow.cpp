@@ -25,7 +25,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/QtColor.h"
 #include "platform/TFont.h"
-#include "platform/TTimer.h"
+#include "app/TTimer.h"
 #include "render/ImageSize.h"
 #include "settings/SettingsDialog.h"
 #include "widgets/TPanel.h"
@@ -148,7 +148,7 @@ void TForm1::BuildLayout()
     I_L2 = MakeInfoLabel(Information, 24);
 
     // Disabled until the pointer dialogue starts the animation.
-    Timer = new platform::TTimer(this);
+    Timer = new app::TTimer(this);
     Timer->SetInterval(1);
 }
 

@@ -15,9 +15,6 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 
-namespace platform {
-class TTimer;
-}
 namespace scene {
 struct SceneState;
 }
@@ -31,6 +28,7 @@ class TPanel;
 namespace app {
 
 class AccessKeys;
+class TTimer;
 class HelpWindow;
 class Hints;
 class KeyBindings;
@@ -51,7 +49,7 @@ public:
     // The client area under the menu bar; the positions of the controls count from it.
     QWidget* Client;
     DrawingArea* Image;
-    platform::TTimer* Timer;
+    TTimer* Timer;
     QMenuBar* MainMenu;
     QMenu* MFile;
     QMenu* MSetting;

@@ -1,7 +1,7 @@
 #include "app/ProgramWindows.h"
 
 #include "app/MainWindow.h"
-#include "platform/TTimer.h"
+#include "app/TTimer.h"
 #include "settings/SettingsDialog.h"
 
 namespace app {

@@ -1,9 +1,9 @@
-#include "platform/TTimer.h"
+#include "app/TTimer.h"
 
 #include <algorithm>
 #include <chrono>
 
-namespace platform {
+namespace app {
 
 TTimer::Clock TTimer::SteadyClock()
 {
@@ -74,4 +74,4 @@ void TTimer::Wake()
         OnTimer();
 }
 
-}  // namespace platform
+}  // namespace app

@@ -7,7 +7,7 @@
 
 #include "platform/TimerCadence.h"
 
-namespace platform {
+namespace app {
 
 // The class library's timer: OnTimer runs every Interval milliseconds while
 // Enabled, paced by the system clock tick as TimerCadence describes. Events
@@ -39,9 +39,9 @@ private:
     void Wake();
 
     Clock clock_;
-    TimerCadence cadence_;
+    platform::TimerCadence cadence_;
     QTimer wake_;
     bool enabled_ = false;
 };
 
-}  // namespace platform
+}  // namespace app

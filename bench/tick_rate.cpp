@@ -36,7 +36,7 @@
 
 #include "app/DrawingArea.h"
 #include "platform/TImage.h"
-#include "platform/TTimer.h"
+#include "app/TTimer.h"
 #include "app/PictureTransfer.h"
 #include "app/ProgramWindows.h"
 #include "platform/ErrorReport.h"
@@ -44,7 +44,7 @@
 #include "tests/support/MainWindowParts.h"
 
 using app::TForm1;
-using platform::TTimer;
+using app::TTimer;
 using scene::SceneState;
 using settings::TForm2;
 
@@ -332,7 +332,7 @@ int MeasureBare(const char* name, bool disc)
     }
     RunEventLoop(300);
 
-    platform::TTimer timer;
+    app::TTimer timer;
     timer.SetInterval(1);
     long long ticks = 0;
     platform::TCanvas& canvas = image.Canvas();

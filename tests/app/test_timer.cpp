@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <random>
 
-#include "platform/TTimer.h"
+#include "app/TTimer.h"
 #include "platform/TimerCadence.h"
 #include "tests/support/TestHelpers.h"
 
 using platform::TimerCadence;
-using platform::TTimer;
+using app::TTimer;
 
 namespace {
 constexpr std::int64_t kMs = 1'000'000;

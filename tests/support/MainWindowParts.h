@@ -9,7 +9,7 @@
 
 #include "app/DrawingArea.h"
 #include "app/MainWindow.h"
-#include "platform/TTimer.h"
+#include "app/TTimer.h"
 #include "scene/SceneState.h"
 #include "settings/SettingsDialog.h"
 #include "widgets/TPanel.h"

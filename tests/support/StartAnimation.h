@@ -5,7 +5,7 @@
 #include <QPoint>
 #include <functional>
 
-#include "platform/TTimer.h"
+#include "app/TTimer.h"
 #include "scene/SceneState.h"
 #include "tests/support/MainWindowParts.h"
 #include "tests/support/PhasePrinter.h"
