@@ -5,6 +5,14 @@
 
 namespace flow {
 
+Motion MotionOf(const PickedMotion& picked)
+{
+    return {{static_cast<double>(picked.CylinderX), static_cast<double>(picked.CylinderY)},
+            {picked.SpeedX, picked.SpeedY},
+            {picked.AccelX, picked.AccelY},
+            static_cast<double>(picked.Radius)};
+}
+
 Vec2 FluidVelocity(Vec2 z, Vec2 c, Vec2 w, double R)
 {
     const double dx = z.x - c.x, dy = z.y - c.y;

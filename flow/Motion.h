@@ -16,6 +16,24 @@ struct Motion {
     Vec2 Velocity(double t) const { return V + (2 * t) * A; }
 };
 
+// The motion as the user picked it, the one record of it that the scene keeps
+// and the drawing reads: the placing point and the radius in pixels, the speed
+// and the acceleration with their components (y downward) in pixels per tick
+// and per tick squared, the heading in degrees and the time in ticks.
+struct PickedMotion {
+    int CylinderX = 0;
+    int CylinderY = 0;
+    int Radius = 0;
+    double Speed = 0.0, SpeedX = 0.0, SpeedY = 0.0;
+    double Accel = 0.0, AccelX = 0.0, AccelY = 0.0;
+    double Heading = 0.0;
+    double Time = 0.0;
+};
+
+// The kinematics of a picked motion: P the placing point, V and A its
+// components, R its radius.
+Motion MotionOf(const PickedMotion& picked);
+
 // The velocity at z of the ideal fluid at rest at infinity about a cylinder of
 // radius R with centre c moving with velocity w: conj(R^2 w / (z - c)^2) with
 // z = x + i y. Meant for z outside the cylinder; infinite or NaN at z = c.

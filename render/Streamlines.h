@@ -3,19 +3,15 @@
 #include <functional>
 #include <memory>
 
+#include "flow/Motion.h"
 #include "platform/TBitmap.h"
 
 namespace render {
 
 // What the streamline family depends on besides its arguments: the cylinder
-// radius and the motion the user picked, at the animation time.
-struct FlowState {
-    int Radius = 0;
-    double Speed = 0, SpeedX = 0, SpeedY = 0;
-    double Accel = 0, AccelX = 0, AccelY = 0;
-    double Heading = 0;  // degrees, clockwise on screen
-    double Time = 0;     // ticks
-};
+// radius and the motion the user picked, at the animation time. The placing
+// point is not read; the family is drawn about the centre it is given.
+using FlowState = flow::PickedMotion;
 
 // What one family's walk shares with the next: its angles and strengths,
 // made again only when the heading, the speed, the density or the radius

@@ -42,10 +42,7 @@ void FluidView::Follow()
 
 flow::Motion FluidView::MotionNow() const
 {
-    return {{static_cast<double>(state_.CylinderX), static_cast<double>(state_.CylinderY)},
-            {state_.SpeedX, state_.SpeedY},
-            {state_.AccelX, state_.AccelY},
-            static_cast<double>(state_.Radius)};
+    return flow::MotionOf(state_);
 }
 
 flow::Vec2 FluidView::Offset() const

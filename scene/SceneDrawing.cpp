@@ -30,17 +30,7 @@ void SceneDrawing::DrawCylinder(TBitmap& bitmap, int x, int y, TColor colour, bo
 
 void SceneDrawing::DrawStreamlines(TBitmap& bitmap, int x, int y, TColor colour, float count, int width)
 {
-    render::FlowState flow;
-    flow.Radius = state_.Radius;
-    flow.Speed = state_.Speed;
-    flow.SpeedX = state_.SpeedX;
-    flow.SpeedY = state_.SpeedY;
-    flow.Accel = state_.Accel;
-    flow.AccelX = state_.AccelX;
-    flow.AccelY = state_.AccelY;
-    flow.Heading = state_.Heading;
-    flow.Time = state_.Time;
-    render::DrawStreamlines(walk_, bitmap, x, y, colour, count, width, flow, [this] { return settings_.Density(); });
+    render::DrawStreamlines(walk_, bitmap, x, y, colour, count, width, state_, [this] { return settings_.Density(); });
 }
 
 void SceneDrawing::SetImagePen(int width, TColor colour)
