@@ -5,11 +5,17 @@
 #include "platform/Extended.h"
 #include "tests/platform/extended_generators.h"
 
+#include "platform/ExtendedDecimal.h"
+
 #include <gtest/gtest.h>
 
-#include <cfenv>
+#include <cerrno>
+#include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <locale.h>
 #include <sstream>
 
 static_assert(platform::kLongDoubleIsX87, "the reference is the hardware's x87 long double");
@@ -341,6 +347,332 @@ TEST(SoftExtended, ExtendedIsTheHardwareTypeUnlessAskedOtherwise)
 #else
     EXPECT_TRUE((std::is_same_v<platform::Extended, long double>));
 #endif
+}
+
+}  // namespace
+
+// The decimal conversions against libstdc++'s to_chars and glibc's strtold in
+// the C locale.
+
+namespace {
+
+using platform::DecimalDigits;
+using platform::ParsedExtended;
+
+// to_chars's scientific text as digits and exponent.
+DecimalDigits NativeScientific(long double v, int fractionDigits)
+{
+    std::vector<char> buffer(static_cast<std::size_t>(fractionDigits) + 5000);
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), v, std::chars_format::scientific, fractionDigits);
+    EXPECT_EQ(error, std::errc());
+    const std::string text(buffer.data(), end);
+    const auto e = text.find('e');
+    DecimalDigits r;
+    for (char c : text.substr(0, e)) {
+        if (c >= '0' && c <= '9') {
+            r.digits += c;
+        }
+    }
+    r.exponent = std::stoi(text.substr(e + 1));
+    return r;
+}
+
+std::string Show(const DecimalDigits& d)
+{
+    return d.digits + "e" + std::to_string(d.exponent);
+}
+
+// Positive finite values for printing, and the digits asked of them.
+std::vector<Generator> PrintedGenerators()
+{
+    std::vector<Generator> generators = SingleGenerators();
+    generators.push_back({"short fractions", [](Rng& r) {
+                              // Few exact decimal digits, so that the rounding meets ties.
+                              return SoftExtended(static_cast<long long>(r() % 100000)) /
+                                  SoftExtended(static_cast<long long>(1) << Uniform(r, 0, 12));
+                          }});
+    generators.push_back({"powers of ten", [](Rng& r) {
+                              SoftExtended v = 1;
+                              const int n = Uniform(r, 0, 27);
+                              for (int i = 0; i < n; ++i) {
+                                  v *= 10;
+                              }
+                              return (r() & 1) ? v : v + SoftExtended::FromBits(0x3FFF - 64, SoftExtended::kIntegerBit);
+                          }});
+    return generators;
+}
+
+TEST(ExtendedDecimal, ScientificDigitsAgreeWithToChars)
+{
+    Rng rng(31);
+    for (const Generator& g : PrintedGenerators()) {
+        Tally tally;
+        for (int i = 0; i < 2500; ++i) {
+            const SoftExtended a = fabs(g.make(rng));
+            if (!isfinite(a)) {
+                continue;
+            }
+            const int precision = (i % 4 == 0) ? Uniform(rng, 0, 119) : Uniform(rng, 0, 24);
+            const DecimalDigits got = platform::ScientificDigits(a, precision);
+            const DecimalDigits want = NativeScientific(Native(a), precision);
+            tally.Check(got.digits == want.digits && got.exponent == want.exponent, [&] {
+                return Describe(a) + " to " + std::to_string(precision) + " digits: " + Show(want) + ", got " +
+                    Show(got);
+            });
+        }
+        tally.Expect("scientific digits on " + g.name);
+    }
+}
+
+TEST(ExtendedDecimal, ExactDecimalIsTheWholeExpansion)
+{
+    Rng rng(37);
+    for (const Generator& g : SingleGenerators()) {
+        Tally tally;
+        for (int i = 0; i < 60; ++i) {
+            const SoftExtended a = fabs(g.make(rng));
+            if (!isfinite(a) || a == 0) {
+                continue;
+            }
+            const DecimalDigits got = platform::ExactDecimal(a);
+            // Printing more digits than the expansion has only adds zeros.
+            DecimalDigits want = NativeScientific(Native(a), static_cast<int>(got.digits.size()) + 2);
+            const bool agree = want.digits == got.digits + "000" && want.exponent == got.exponent;
+            tally.Check(agree, [&] { return Describe(a) + ": " + Show(want) + ", got " + Show(got); });
+        }
+        tally.Expect("exact decimal on " + g.name);
+    }
+}
+
+// A decimal number: digits x 10^exponent10, exponent10 being that of the last digit.
+struct Decimal {
+    std::string digits;
+    long long exponent10 = 0;
+};
+
+Decimal FromExact(const DecimalDigits& d)
+{
+    return {d.digits, d.exponent - static_cast<long long>(d.digits.size()) + 1};
+}
+
+Decimal Sum(Decimal a, Decimal b)
+{
+    const long long low = std::min(a.exponent10, b.exponent10);
+    a.digits.append(static_cast<std::size_t>(a.exponent10 - low), '0');
+    b.digits.append(static_cast<std::size_t>(b.exponent10 - low), '0');
+    const std::size_t n = std::max(a.digits.size(), b.digits.size()) + 1;
+    a.digits.insert(0, n - a.digits.size(), '0');
+    b.digits.insert(0, n - b.digits.size(), '0');
+    int carry = 0;
+    for (std::size_t i = n; i-- > 0;) {
+        const int s = (a.digits[i] - '0') + (b.digits[i] - '0') + carry;
+        a.digits[i] = static_cast<char>('0' + s % 10);
+        carry = s / 10;
+    }
+    return {a.digits, low};
+}
+
+// x / 2 as 5x / 10.
+Decimal Half(Decimal a)
+{
+    std::string out(a.digits.size() + 1, '0');
+    int carry = 0;
+    for (std::size_t i = a.digits.size(); i-- > 0;) {
+        const int p = (a.digits[i] - '0') * 5 + carry;
+        out[i + 1] = static_cast<char>('0' + p % 10);
+        carry = p / 10;
+    }
+    out[0] = static_cast<char>('0' + carry);
+    return {out, a.exponent10 - 1};
+}
+
+// The next larger magnitude in the format (infinity after the largest).
+SoftExtended Next(SoftExtended a)
+{
+    if (a.Significand() == ~std::uint64_t{0}) {
+        return SoftExtended::FromBits(static_cast<std::uint16_t>(a.SignExponent() + 1), SoftExtended::kIntegerBit);
+    }
+    const std::uint64_t s = a.Significand() + 1;
+    const int biased = a.BiasedExponent() == 0 && (s & SoftExtended::kIntegerBit) ? 1 : a.BiasedExponent();
+    return SoftExtended::FromBits(static_cast<std::uint16_t>((a.SignExponent() & 0x8000) | biased), s);
+}
+
+struct ParseCase {
+    bool negative;
+    std::string digits;
+    long long exponent10;
+};
+
+locale_t CLocale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return c;
+}
+
+void CheckParse(const ParseCase& c, Tally& tally)
+{
+    const std::string text =
+        (c.negative ? "-" : "") + (c.digits.empty() ? std::string("0") : c.digits) + "e" + std::to_string(c.exponent10);
+    errno = 0;
+    const long double native = strtold_l(text.c_str(), nullptr, CLocale());
+    const bool range = errno == ERANGE;
+    const ParsedExtended got = platform::ParseDecimal(c.negative, c.digits, c.exponent10);
+    const SoftExtended want = ToSoft(native);
+    tally.Check(SameValue(got.value, want) && range == (got.overflow || got.underflow) &&
+                    got.overflow == (range && std::isinf(native)),
+                [&] {
+                    return (text.size() > 200 ? text.substr(0, 100) + "..." + text.substr(text.size() - 100) : text) +
+                        ": " + Describe(want) + (range ? " ERANGE" : "") + ", got " + Describe(got.value) +
+                        (got.overflow ? " overflow" : "") + (got.underflow ? " underflow" : "");
+                });
+}
+
+std::string RandomDigits(Rng& rng, std::size_t n)
+{
+    std::string s(n, '0');
+    for (char& c : s) {
+        c = static_cast<char>('0' + rng() % 10);
+    }
+    return s;
+}
+
+struct ParseGenerator {
+    std::string name;
+    std::function<ParseCase(Rng&)> make;
+    // Midpoints far from 1 have thousands of digits: fewer of those.
+    int count = 1500;
+};
+
+// Ties and their neighbours: the exact midpoint between a value and the next,
+// a little above it and a little below it.
+ParseCase NearMidpoint(Rng& rng, SoftExtended a)
+{
+    Decimal m = Half(Sum(FromExact(platform::ExactDecimal(a)), FromExact(platform::ExactDecimal(Next(a)))));
+    switch (rng() % 3) {
+    case 0: {
+        const std::string above = std::string(static_cast<std::size_t>(Uniform(rng, 0, 30)), '0') + "1";
+        m.digits += above;
+        m.exponent10 -= static_cast<long long>(above.size());
+        break;
+    }
+    case 1: {
+        // The midpoint's last digit is 5: 4 followed by nines lies just below.
+        const auto last = m.digits.find_last_not_of('0');
+        const long long zeros = static_cast<long long>(m.digits.size() - 1 - last);
+        m.digits.resize(last + 1);
+        m.exponent10 += zeros;
+        m.digits.back() = static_cast<char>(m.digits.back() - 1);
+        const int nines = Uniform(rng, 1, 30);
+        m.digits += std::string(static_cast<std::size_t>(nines), '9');
+        m.exponent10 -= nines;
+        break;
+    }
+    default: break;
+    }
+    return {static_cast<bool>(rng() & 1), m.digits, m.exponent10};
+}
+
+std::vector<ParseGenerator> ParseGenerators()
+{
+    return {
+        {"short",
+         [](Rng& r) {
+             return ParseCase{static_cast<bool>(r() & 1), RandomDigits(r, static_cast<std::size_t>(Uniform(r, 1, 25))),
+                              Uniform(r, -40, 40)};
+         }},
+        {"whole range",
+         [](Rng& r) {
+             return ParseCase{false, RandomDigits(r, static_cast<std::size_t>(Uniform(r, 1, 30))),
+                              Uniform(r, -5000, 4960)};
+         }},
+        {"long",
+         [](Rng& r) {
+             return ParseCase{false, RandomDigits(r, static_cast<std::size_t>(Uniform(r, 100, 800))),
+                              Uniform(r, -5600, 4200)};
+         }},
+        {"overflow edge",
+         [](Rng& r) {
+             std::string d = (r() & 1) ? "118973149535723176" : "11897314953572317650857593266280070162";
+             d += RandomDigits(r, static_cast<std::size_t>(Uniform(r, 0, 6)));
+             return ParseCase{false, d, 4932 - static_cast<long long>(d.size()) + 1};
+         }},
+        {"underflow edge",
+         [](Rng& r) {
+             return ParseCase{false, RandomDigits(r, static_cast<std::size_t>(Uniform(r, 1, 25))),
+                              Uniform(r, -4980, -4920)};
+         }},
+        {"far exponents",
+         [](Rng& r) {
+             const long long e = (r() & 1) ? 1000000000000LL : -1000000000000LL;
+             return ParseCase{false, RandomDigits(r, static_cast<std::size_t>(Uniform(r, 0, 5))),
+                              e + Uniform(r, -5, 5)};
+         }},
+        {"near midpoints", [](Rng& r) { return NearMidpoint(r, fabs(WithExponents(r, 16383 - 70, 16383 + 70))); }},
+        {"midpoints anywhere", [](Rng& r) { return NearMidpoint(r, fabs(WithExponents(r, 1, 0x7FFE))); }, 40},
+        {"subnormal midpoints",
+         [](Rng& r) {
+             const SoftExtended a = (r() % 4 == 0) ? SoftExtended(0) : fabs(Subnormal(r));
+             return NearMidpoint(r, a);
+         },
+         40},
+        {"smallest normal",
+         [](Rng& r) {
+             const SoftExtended minimum = std::numeric_limits<SoftExtended>::min();
+             const SoftExtended below = SoftExtended::FromBits(0, ~SoftExtended::kIntegerBit);
+             const SoftExtended edges[] = {minimum, below, Next(minimum),
+                                           SoftExtended::FromBits(0, ~SoftExtended::kIntegerBit - 1)};
+             return NearMidpoint(r, edges[r() % std::size(edges)]);
+         },
+         40},
+        {"largest finite",
+         [](Rng& r) {
+             const SoftExtended top = std::numeric_limits<SoftExtended>::max();
+             const SoftExtended below = SoftExtended::FromBits(0x7FFE, ~std::uint64_t{0} - 1);
+             return NearMidpoint(r, (r() & 1) ? top : below);
+         },
+         40},
+        {"printed values",
+         [](Rng& r) {
+             const SoftExtended a = fabs(Any(r));
+             const DecimalDigits d = platform::ScientificDigits(isfinite(a) ? a : SoftExtended(1), Uniform(r, 15, 22));
+             return ParseCase{false, d.digits, d.exponent - static_cast<long long>(d.digits.size()) + 1};
+         }},
+        {"zeros",
+         [](Rng& r) {
+             return ParseCase{static_cast<bool>(r() & 1), std::string(static_cast<std::size_t>(Uniform(r, 0, 5)), '0'),
+                              Uniform(r, -6000, 6000)};
+         }},
+    };
+}
+
+TEST(ExtendedDecimal, ParseDecimalAgreesWithStrtold)
+{
+    Rng rng(41);
+    for (const ParseGenerator& g : ParseGenerators()) {
+        Tally tally;
+        for (int i = 0; i < g.count; ++i) {
+            CheckParse(g.make(rng), tally);
+        }
+        tally.Expect("parsing " + g.name);
+    }
+}
+
+TEST(ExtendedDecimal, ParseDecimalKeepsDigitsBeyondThousands)
+{
+    Rng rng(43);
+    Tally tally;
+    for (int i = 0; i < 30; ++i) {
+        // A midpoint written with thousands of digits, and the same with more
+        // digits after it: the far digits decide the rounding.
+        ParseCase c = NearMidpoint(rng, fabs(Subnormal(rng)));
+        CheckParse(c, tally);
+        const std::string after = std::string(static_cast<std::size_t>(Uniform(rng, 1, 15000)), '0') + "1";
+        c.digits += after;
+        c.exponent10 -= static_cast<long long>(after.size());
+        CheckParse(c, tally);
+    }
+    tally.Expect("long midpoints");
 }
 
 }  // namespace
