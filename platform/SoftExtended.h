@@ -8,6 +8,14 @@
 
 namespace platform {
 
+// std::bit_cast, which emscripten's libc++ lacks.
+template <typename To, typename From>
+constexpr To BitCast(const From& from) noexcept
+{
+    static_assert(sizeof(To) == sizeof(From));
+    return __builtin_bit_cast(To, from);
+}
+
 // The x87 80-bit extended format in software: a sign, a 15-bit biased exponent
 // and a 64-bit significand whose integer bit is explicit, laid out as x87 keeps
 // it. Every operation rounds its exact result once, to nearest with ties to
@@ -254,7 +262,7 @@ private:
 
     static constexpr SoftExtended FromDouble(double v)
     {
-        const auto bits = std::bit_cast<std::uint64_t>(v);
+        const auto bits = BitCast<std::uint64_t>(v);
         const bool negative = (bits >> 63) != 0;
         const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
         const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -287,19 +295,19 @@ private:
         const Bits infinity = ((Bits{1} << ExponentBits) - 1) << (Precision - 1);
         if (IsNaN()) {
             const Bits quiet = infinity | (Bits{1} << (Precision - 2));
-            return std::bit_cast<F>(static_cast<Bits>(sign | quiet));
+            return BitCast<F>(static_cast<Bits>(sign | quiet));
         }
         if (IsInf()) {
-            return std::bit_cast<F>(static_cast<Bits>(sign | infinity));
+            return BitCast<F>(static_cast<Bits>(sign | infinity));
         }
         if (significand_ == 0) {
-            return std::bit_cast<F>(sign);
+            return BitCast<F>(sign);
         }
         const int lead = 63 - std::countl_zero(significand_);
         // value = significand * 2^(e - 16446); its binary exponent:
         const int x = EffectiveExponent() - 16446 + lead;
         if (x > kEmax) {
-            return std::bit_cast<F>(static_cast<Bits>(sign | infinity));
+            return BitCast<F>(static_cast<Bits>(sign | infinity));
         }
         // Drop bits from the significand so that Precision bits remain (fewer in
         // the target's subnormal range).
@@ -328,7 +336,7 @@ private:
         // A carry out of the significand moves into the exponent field, which
         // gives the next binade or infinity as it should.
         const Bits bits = static_cast<Bits>((biasedMinusOne << (Precision - 1)) + static_cast<Bits>(kept));
-        return std::bit_cast<F>(static_cast<Bits>(sign | bits));
+        return BitCast<F>(static_cast<Bits>(sign | bits));
     }
 
     static constexpr SoftExtended QuietNaN(SoftExtended a)

@@ -1,0 +1,20 @@
+#!/bin/sh
+# Proves platform::SoftExtended under WebAssembly: x87 computes reference cases
+# natively, emscripten builds the checker with them embedded, node runs it.
+# Usage: tools/extended-wasm-check.sh [work folder]
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=${1:-${TMPDIR:-/tmp}/cylflow-extended-wasm}
+mkdir -p "$work"
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+
+g++ -std=c++20 -O2 -I"$root" -o "$work/extended_cases" \
+    "$root/tests/platform/extended_cases.cpp" "$root/platform/ExtendedDecimal.cpp"
+"$work/extended_cases" "$work/extended_cases.txt"
+echo "cases: $(wc -l < "$work/extended_cases.txt")"
+
+(cd "$work" && emcc -std=c++20 -O2 -fexceptions -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -I"$root" \
+    -o extended_wasm_check.js \
+    "$root/tests/platform/extended_wasm_check.cpp" "$root/platform/ExtendedDecimal.cpp" \
+    --embed-file extended_cases.txt)
+node "$work/extended_wasm_check.js" extended_cases.txt
