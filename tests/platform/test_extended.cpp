@@ -109,6 +109,45 @@ TEST(SoftExtended, ArithmeticAgreesWithX87)
     }
 }
 
+// Cases that once went wrong elsewhere or sit exactly on a rounding boundary.
+struct NamedCase {
+    const char* what;
+    long double a;
+    char op;
+    long double b;
+};
+
+const NamedCase kNamedCases[] = {
+    {"a large exponent difference that Boost's cpp_bin_float misrounds", 9950409603473212455936.0L, '+',
+     -439.8317540065941102511715L},
+    {"1 + half an ulp, a tie to even down", 1.0L, '+', 0x1p-64L},
+    {"an odd neighbour of 1 + half an ulp, a tie to even up", 1.0L + 0x1p-63L, '+', 0x1p-64L},
+    {"the largest plus itself overflows", std::numeric_limits<long double>::max(), '+',
+     std::numeric_limits<long double>::max()},
+    {"half the smallest normal is subnormal", std::numeric_limits<long double>::min(), '*', 0.5L},
+    {"half the smallest subnormal ties to zero", std::numeric_limits<long double>::denorm_min(), '/', 2.0L},
+    {"three halves of the smallest subnormal ties to two", 3 * std::numeric_limits<long double>::denorm_min(), '/',
+     2.0L},
+    {"one third", 1.0L, '/', 3.0L},
+    {"cancellation to zero is +0", 0.1L, '-', 0.1L},
+    {"the largest odd significand squared", 18446744073709551615.0L, '*', 18446744073709551615.0L},
+};
+
+TEST(SoftExtended, NamedCasesAgreeWithX87)
+{
+    for (const NamedCase& c : kNamedCases) {
+        const SoftExtended a = ToSoft(c.a);
+        const SoftExtended b = ToSoft(c.b);
+        const SoftExtended got = c.op == '+' ? a + b : c.op == '*' ? a * b : c.op == '/' ? a / b : a - b;
+        const long double want = c.op == '+' ? c.a + c.b
+            : c.op == '*'                    ? c.a * c.b
+            : c.op == '/'                    ? c.a / c.b
+                                             : c.a - c.b;
+        EXPECT_TRUE(SameValue(got, ToSoft(want)))
+            << c.what << ": " << Describe(ToSoft(want)) << ", got " << Describe(got);
+    }
+}
+
 TEST(SoftExtended, ComparisonsAgreeWithX87)
 {
     Rng rng(7);
