@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -508,13 +509,23 @@ private:
     // floor(sqrt(m)) for m in [2^126, 2^128).
     static constexpr std::uint64_t IntegerSqrt(u128 m)
     {
-        // A first estimate from the top 64 bits, then Newton steps on integers.
-        const auto top = static_cast<std::uint64_t>(m >> 64);
-        std::uint64_t r = static_cast<std::uint64_t>(SqrtEstimate(top)) << 32;
-        if (r == 0) {
+        std::uint64_t r;
+        int steps;
+        if (std::is_constant_evaluated()) {
+            // A first estimate from the top 64 bits, then Newton steps on integers.
+            r = static_cast<std::uint64_t>(SqrtEstimate(static_cast<std::uint64_t>(m >> 64))) << 32;
+            steps = 4;
+        } else {
+            // The double square root, correctly rounded everywhere, is within
+            // 2^12 of the root; one Newton step brings it within 1.
+            const double root = std::sqrt(static_cast<double>(m));
+            r = root >= 0x1p64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(root);
+            steps = 1;
+        }
+        if (r < (std::uint64_t{1} << 63)) {
             r = std::uint64_t{1} << 63;
         }
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < steps; ++i) {
             const u128 next = (static_cast<u128>(r) + m / r) >> 1;
             r = next > ~std::uint64_t{0} ? ~std::uint64_t{0} : static_cast<std::uint64_t>(next);
         }

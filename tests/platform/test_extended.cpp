@@ -148,6 +148,22 @@ TEST(SoftExtended, NamedCasesAgreeWithX87)
     }
 }
 
+TEST(SoftExtended, ConstantEvaluationGivesTheSameResults)
+{
+    // The square root takes another path in constant evaluation.
+    constexpr SoftExtended kRoots[] = {sqrt(SoftExtended(2)), sqrt(SoftExtended(3) / 7),
+                                       sqrt(SoftExtended(1e300) * 1e300),
+                                       sqrt(std::numeric_limits<SoftExtended>::denorm_min() * 3)};
+    const long double natives[] = {std::sqrt(2.0L), std::sqrt(3.0L / 7),
+                                   std::sqrt(static_cast<long double>(1e300) * 1e300),
+                                   std::sqrt(std::numeric_limits<long double>::denorm_min() * 3)};
+    for (std::size_t i = 0; i < std::size(kRoots); ++i) {
+        EXPECT_TRUE(SameValue(kRoots[i], ToSoft(natives[i]))) << i << ": " << Describe(kRoots[i]);
+    }
+    constexpr SoftExtended kSum = SoftExtended(9950409603473212455936.0) + SoftExtended(-439.8317540065941);
+    EXPECT_TRUE(SameValue(kSum, ToSoft(static_cast<long double>(9950409603473212455936.0) + -439.8317540065941)));
+}
+
 TEST(SoftExtended, ComparisonsAgreeWithX87)
 {
     Rng rng(7);
@@ -662,6 +678,13 @@ std::vector<ParseGenerator> ParseGenerators()
              const SoftExtended edges[] = {minimum, below, Next(minimum),
                                            SoftExtended::FromBits(0, ~SoftExtended::kIntegerBit - 1)};
              return NearMidpoint(r, edges[r() % std::size(edges)]);
+         },
+         40},
+        {"exact subnormals",
+         [](Rng& r) {
+             // Exact, so no underflow is reported although the value is tiny.
+             const DecimalDigits d = platform::ExactDecimal(fabs(Subnormal(r)));
+             return ParseCase{false, d.digits, d.exponent - static_cast<long long>(d.digits.size()) + 1};
          },
          40},
         {"largest finite",
