@@ -738,3 +738,19 @@ TEST(ExtendedDecimal, ParseDecimalKeepsDigitsBeyondThousands)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExtendedDecimal, TakesTheHardwareTypeToo)
+{
+    const long double third = 1.0L / 3;
+    const DecimalDigits fromNative = platform::ScientificDigits(third, 30);
+    const DecimalDigits want = NativeScientific(third, 30);
+    EXPECT_EQ(fromNative.digits, want.digits);
+    EXPECT_EQ(fromNative.exponent, want.exponent);
+    EXPECT_EQ(platform::ExactDecimal(third).digits, platform::ExactDecimal(ToSoft(third)).digits);
+    const ParsedExtended parsed = platform::ParseDecimal(false, "333333333333333333333333", -24);
+    EXPECT_EQ(FromSoft<long double>(parsed.value), strtold_l("0.333333333333333333333333", nullptr, CLocale()));
+}
+
+}  // namespace
