@@ -42,11 +42,11 @@ public:
             return;
         }
         limbs_.erase(limbs_.begin(), limbs_.begin() + static_cast<std::ptrdiff_t>(whole));
-        const int part = static_cast<int>(bits % 32);
-        if (part != 0) {
+        const int within = static_cast<int>(bits % 32);
+        if (within != 0) {
             for (std::size_t i = 0; i < limbs_.size(); ++i) {
                 const std::uint32_t next = i + 1 < limbs_.size() ? limbs_[i + 1] : 0;
-                limbs_[i] = (limbs_[i] >> part) | (next << (32 - part));
+                limbs_[i] = (limbs_[i] >> within) | (next << (32 - within));
             }
         }
         Trim();
@@ -110,12 +110,12 @@ public:
             return;
         }
         const auto whole = static_cast<std::size_t>(bits / 32);
-        const int part = static_cast<int>(bits % 32);
-        if (part != 0) {
+        const int within = static_cast<int>(bits % 32);
+        if (within != 0) {
             std::uint32_t carry = 0;
             for (std::uint32_t& limb : limbs_) {
-                const std::uint32_t next = limb >> (32 - part);
-                limb = (limb << part) | carry;
+                const std::uint32_t next = limb >> (32 - within);
+                limb = (limb << within) | carry;
                 carry = next;
             }
             if (carry != 0) {

@@ -68,7 +68,7 @@ inline SoftExtended WithExponents(Rng& rng, int low, int high)
     return Make(rng() & 1, Uniform(rng, low, high), RandomSignificand(rng));
 }
 
-inline SoftExtended Special(Rng& rng)
+inline SoftExtended Corner(Rng& rng)
 {
     using L = std::numeric_limits<SoftExtended>;
     static const SoftExtended values[] = {
@@ -112,7 +112,7 @@ inline std::vector<Generator> SingleGenerators()
         {"subnormal", Subnormal},
         {"small normal", [](Rng& r) { return WithExponents(r, 1, 70); }},
         {"near overflow", [](Rng& r) { return WithExponents(r, 0x7FFE - 70, 0x7FFE); }},
-        {"special", Special},
+        {"corners", Corner},
     };
 }
 
@@ -168,7 +168,7 @@ inline std::vector<PairGenerator> PairGenerators()
                          SoftExtended b = Make(!a.Negative(), a.BiasedExponent() - Uniform(r, 0, 1), s);
                          return std::pair{a, b};
                      }});
-    pairs.push_back({"half ulp apart", [](Rng& r) {
+    pairs.push_back({"half ulp away", [](Rng& r) {
                          // b is an odd multiple of half of a's last place: an exact tie
                          // or just beside one.
                          const SoftExtended a = WithExponents(r, 100, 0x7FFE - 100);
