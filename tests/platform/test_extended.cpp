@@ -633,7 +633,10 @@ std::vector<ParseGenerator> ParseGenerators()
     return {
         {"short",
          [](Rng& r) {
-             return ParseCase{static_cast<bool>(r() & 1), RandomDigits(r, static_cast<std::size_t>(Uniform(r, 1, 25))),
+             // Leading zeros now and then, as in "0.00123".
+             return ParseCase{static_cast<bool>(r() & 1),
+                              std::string(static_cast<std::size_t>(Uniform(r, 0, 3) / 2 * Uniform(r, 1, 5)), '0') +
+                                  RandomDigits(r, static_cast<std::size_t>(Uniform(r, 1, 25))),
                               Uniform(r, -40, 40)};
          }},
         {"whole range",
