@@ -96,7 +96,10 @@ TEST(SoftExtended, ArithmeticAgreesWithX87)
             Tally tally;
             const int count = compound ? kPairsPerGenerator / 20 : kPairsPerGenerator;
             for (int i = 0; i < count; ++i) {
-                const auto [a, b] = pairs.make(rng);
+                // Plain variables, not a structured binding: lambdas below capture them.
+                const auto operands = pairs.make(rng);
+                const SoftExtended a = operands.first;
+                const SoftExtended b = operands.second;
                 const SoftExtended got = op.soft(a, b);
                 const SoftExtended want = ToSoft(op.native(Native(a), Native(b)));
                 tally.Check(SameValue(got, want), [&] {
@@ -170,7 +173,9 @@ TEST(SoftExtended, ComparisonsAgreeWithX87)
     for (const PairGenerator& pairs : PairGenerators()) {
         Tally tally;
         for (int i = 0; i < kPairsPerGenerator / 4; ++i) {
-            auto [a, b] = pairs.make(rng);
+            const auto operands = pairs.make(rng);
+            const SoftExtended a = operands.first;
+            SoftExtended b = operands.second;
             if (rng() % 4 == 0) {
                 b = a;
             }
