@@ -381,45 +381,48 @@ constexpr std::size_t kSignificantDigitsKept = 11600;
 constexpr long long kOverflowMagnitude = 4933;
 constexpr long long kUnderflowMagnitude = -4952;
 
-// (m + sticky fraction) * 2^q rounded, with glibc's strtold range flags.
+// (m + sticky fraction) * 2^q rounded as glibc's strtold rounds it, with its
+// range flags. That is the correctly rounded value except in one binade: for a
+// number in [2^-16383, 2^-16382), the subnormals next below the smallest
+// normal, glibc first cuts the number to 64 significant bits and keeps only
+// whether any bit below the 65th is set; the 65th bit itself is lost before
+// the rounding to the 63 bits that remain there. So a number there whose 65th
+// bit is its last one set reads as a tie and may round down where the correct
+// result is the next subnormal up (or as exact, without underflow). The same
+// happens here, so that the results are those of the native builds' strtold.
 ParsedExtended Finish(bool negative, long long q, u128 m, bool sticky)
 {
-    ParsedExtended r;
-    r.value = SoftExtended::RoundPack(negative, q, m, sticky);
-    r.overflow = r.value.IsInf();
-    // Tininess is judged after rounding, as x86's glibc does: a number that
-    // rounds up to the smallest normal in 64 bits with an unbounded exponent is
-    // not tiny.
-    int shift = 0;
+    int normalize = 0;
     while ((m >> 127) == 0) {
         m <<= 1;
-        ++shift;
+        ++normalize;
     }
-    q -= shift;
+    q -= normalize;
+    // value = (m + sticky) * 2^q, m in [2^127, 2^128).
     const long long biased = q + 64 + 16446;
-    bool tiny;
+    ParsedExtended r;
     if (biased >= 1) {
-        tiny = false;
-    } else if (biased == 0) {
-        const auto high = static_cast<std::uint64_t>(m >> 64);
+        r.value = SoftExtended::RoundPack(negative, q, m, sticky);
+        r.overflow = r.value.IsInf();
+        return r;
+    }
+    if (biased == 0) {
+        const auto kept = static_cast<std::uint64_t>(m >> 64);
         const auto low = static_cast<std::uint64_t>(m);
-        const bool half = (low >> 63) != 0;
-        const bool roundsUp = half && ((low << 1) != 0 || sticky || (high & 1));
-        tiny = !(high == ~std::uint64_t{0} && roundsUp);
-    } else {
-        tiny = true;
+        const bool below65th = (low << 1) != 0 || sticky;
+        r.value = SoftExtended::RoundPack(negative, q + 64, kept, below65th);
+        // Tininess is judged after rounding (with every bit), as x86's glibc
+        // does: a number that rounds up to the smallest normal in 64 bits with
+        // an unbounded exponent is not tiny.
+        const bool roundsUp = (low >> 63) != 0 && (below65th || (kept & 1));
+        const bool tiny = !(kept == ~std::uint64_t{0} && roundsUp);
+        r.underflow = tiny && (below65th || (kept & 1) != 0);
+        return r;
     }
-    if (tiny) {
-        // Inexact when bits below the kept subnormal ones are set.
-        const long long s = biased >= 1 ? 64 : 65 - biased;
-        bool inexact = sticky;
-        if (s >= 128) {
-            inexact = true;
-        } else if ((m << (128 - s)) != 0) {
-            inexact = true;
-        }
-        r.underflow = inexact;
-    }
+    r.value = SoftExtended::RoundPack(negative, q, m, sticky);
+    // Tiny; inexact when bits below the kept subnormal ones are set.
+    const long long s = 65 - biased;
+    r.underflow = sticky || s >= 128 || (m << (128 - s)) != 0;
     return r;
 }
 

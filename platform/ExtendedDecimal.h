@@ -39,9 +39,12 @@ struct ParsedExtended {
 
 // The number (-1 if negative) x (the integer written by the decimal digits
 // '0'-'9' in digits, which may be empty or have leading zeros) x 10^exponent10,
-// rounded to nearest with ties to even into the extended format exactly as
-// glibc's strtold does on x87. Any exponent10 is fine; any other character in
-// digits is a precondition violation and reads as if it were a digit.
+// rounded into the extended format exactly as glibc's strtold does on x86-64:
+// to nearest with ties to even, except that in the binade just below the
+// smallest normal, [2^-16383, 2^-16382), glibc ignores the 65th significant bit
+// when it rounds to the subnormal (see Finish in the .cpp), and so does this.
+// Any exponent10 is fine; any other character in digits is a precondition
+// violation and reads as if it were a digit.
 ParsedExtended ParseDecimal(bool negative, std::string_view digits, long long exponent10);
 
 template <typename T, std::enable_if_t<std::is_same_v<T, long double> && kLongDoubleIsX87, int> = 0>

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
@@ -70,7 +71,24 @@ struct Tally {
     }
 };
 
-constexpr int kPairsPerGenerator = 60000;
+// CYLFLOW_EXTENDED_SCALE multiplies the number of cases and CYLFLOW_EXTENDED_SEED
+// changes the random operands, for longer runs by hand; ctest runs the default.
+int Scale()
+{
+    static const int scale = [] {
+        const char* text = std::getenv("CYLFLOW_EXTENDED_SCALE");
+        return text ? std::max(1, std::atoi(text)) : 1;
+    }();
+    return scale;
+}
+
+Rng Seeded(std::uint64_t seed)
+{
+    const char* text = std::getenv("CYLFLOW_EXTENDED_SEED");
+    return Rng(seed + (text ? std::strtoull(text, nullptr, 10) * 1000003 : 0));
+}
+
+const int kPairsPerGenerator = 60000 * Scale();
 
 struct BinaryOperation {
     const char* name;
@@ -89,7 +107,7 @@ const BinaryOperation kBinaryOperations[] = {
 
 TEST(SoftExtended, ArithmeticAgreesWithX87)
 {
-    Rng rng(20261218);
+    Rng rng = Seeded(20261218);
     for (const BinaryOperation& op : kBinaryOperations) {
         const bool compound = op.name[1] == '=';
         for (const PairGenerator& pairs : PairGenerators()) {
@@ -169,7 +187,7 @@ TEST(SoftExtended, ConstantEvaluationGivesTheSameResults)
 
 TEST(SoftExtended, ComparisonsAgreeWithX87)
 {
-    Rng rng(7);
+    Rng rng = Seeded(7);
     for (const PairGenerator& pairs : PairGenerators()) {
         Tally tally;
         for (int i = 0; i < kPairsPerGenerator / 4; ++i) {
@@ -240,7 +258,7 @@ std::vector<Generator> UnaryGenerators()
 
 TEST(SoftExtended, UnaryOperationsAgreeWithX87)
 {
-    Rng rng(11);
+    Rng rng = Seeded(11);
     for (const UnaryOperation& op : kUnaryOperations) {
         for (const Generator& g : UnaryGenerators()) {
             Tally tally;
@@ -260,7 +278,7 @@ TEST(SoftExtended, UnaryOperationsAgreeWithX87)
 
 TEST(SoftExtended, ConversionsToDoubleAndFloatAreBitExact)
 {
-    Rng rng(13);
+    Rng rng = Seeded(13);
     for (const Generator& g : UnaryGenerators()) {
         Tally tally;
         for (int i = 0; i < kPairsPerGenerator / 4; ++i) {
@@ -298,7 +316,7 @@ void CheckTruncation(Rng& rng, const Generator& g, Tally& tally)
 
 TEST(SoftExtended, TruncationToIntegersAgreesWithX87InRange)
 {
-    Rng rng(17);
+    Rng rng = Seeded(17);
     for (const Generator& g : UnaryGenerators()) {
         Tally tally;
         for (int i = 0; i < kPairsPerGenerator / 8; ++i) {
@@ -313,9 +331,9 @@ TEST(SoftExtended, TruncationToIntegersAgreesWithX87InRange)
 
 TEST(SoftExtended, ConstructionIsExactWhereX87IsExact)
 {
-    Rng rng(19);
+    Rng rng = Seeded(19);
     Tally tally;
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 200000 * Scale(); ++i) {
         const std::uint64_t bits = rng() >> (rng() % 64);
         const auto s = static_cast<long long>(rng());
         const double d = std::bit_cast<double>(rng());
@@ -346,9 +364,9 @@ TEST(SoftExtended, ConstructionIsExactWhereX87IsExact)
 
 TEST(SoftExtended, MixedOperandsGoThroughTheConstructor)
 {
-    Rng rng(23);
+    Rng rng = Seeded(23);
     Tally tally;
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 100000 * Scale(); ++i) {
         const SoftExtended a = WithExponents(rng, 16383 - 80, 16383 + 80);
         const double d = std::bit_cast<double>((rng() & 0x800FFFFFFFFFFFFFULL) | ((1003 + rng() % 41) << 52));
         const int n = static_cast<int>(rng() % 2001) - 1000;
@@ -388,9 +406,9 @@ TEST(SoftExtended, LimitsAreThoseOfX87)
 
 TEST(SoftExtended, ClassificationAgreesWithX87)
 {
-    Rng rng(29);
+    Rng rng = Seeded(29);
     Tally tally;
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 100000 * Scale(); ++i) {
         const SoftExtended a = Any(rng);
         const long double x = Native(a);
         tally.Check(isnan(a) == std::isnan(x) && isinf(a) == std::isinf(x) && isfinite(a) == std::isfinite(x) &&
@@ -465,10 +483,10 @@ std::vector<Generator> PrintedGenerators()
 
 TEST(ExtendedDecimal, ScientificDigitsAgreeWithToChars)
 {
-    Rng rng(31);
+    Rng rng = Seeded(31);
     for (const Generator& g : PrintedGenerators()) {
         Tally tally;
-        for (int i = 0; i < 2500; ++i) {
+        for (int i = 0; i < 2500 * Scale(); ++i) {
             const SoftExtended a = fabs(g.make(rng));
             if (!isfinite(a)) {
                 continue;
@@ -487,10 +505,10 @@ TEST(ExtendedDecimal, ScientificDigitsAgreeWithToChars)
 
 TEST(ExtendedDecimal, ExactDecimalIsTheWholeExpansion)
 {
-    Rng rng(37);
+    Rng rng = Seeded(37);
     for (const Generator& g : SingleGenerators()) {
         Tally tally;
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 60 * Scale(); ++i) {
             const SoftExtended a = fabs(g.make(rng));
             if (!isfinite(a) || a == 0) {
                 continue;
@@ -695,6 +713,30 @@ std::vector<ParseGenerator> ParseGenerators()
              return ParseCase{false, d.digits, d.exponent - static_cast<long long>(d.digits.size()) + 1};
          },
          40},
+        {"65th bit below the smallest normal",
+         [](Rng& r) {
+             // (K + f) * 2^-16446 for a 64-bit K: glibc drops the 65th bit f = 1/2
+             // there before rounding to the subnormal, and so must ParseDecimal.
+             const SoftExtended a =
+                 SoftExtended::FromBits(0, (r() | (std::uint64_t{1} << 62)) & ~SoftExtended::kIntegerBit);
+             Decimal x = FromExact(platform::ExactDecimal(a));
+             if (r() & 1) {
+                 x = Half(Sum(x, FromExact(platform::ExactDecimal(Next(a)))));
+             }
+             const Decimal quarter =
+                 Half(Half(FromExact(platform::ExactDecimal(std::numeric_limits<SoftExtended>::denorm_min()))));
+             const auto kind = r() % 4;
+             if (kind == 1 || kind == 2) {
+                 x = Sum(x, quarter);
+             }
+             if (kind >= 2) {
+                 // A little more.
+                 x.digits += "0001";
+                 x.exponent10 -= 4;
+             }
+             return ParseCase{false, x.digits, x.exponent10};
+         },
+         40},
         {"largest finite",
          [](Rng& r) {
              const SoftExtended top = std::numeric_limits<SoftExtended>::max();
@@ -718,10 +760,10 @@ std::vector<ParseGenerator> ParseGenerators()
 
 TEST(ExtendedDecimal, ParseDecimalAgreesWithStrtold)
 {
-    Rng rng(41);
+    Rng rng = Seeded(41);
     for (const ParseGenerator& g : ParseGenerators()) {
         Tally tally;
-        for (int i = 0; i < g.count; ++i) {
+        for (int i = 0; i < g.count * Scale(); ++i) {
             CheckParse(g.make(rng), tally);
         }
         tally.Expect("parsing " + g.name);
@@ -730,9 +772,9 @@ TEST(ExtendedDecimal, ParseDecimalAgreesWithStrtold)
 
 TEST(ExtendedDecimal, ParseDecimalKeepsDigitsBeyondThousands)
 {
-    Rng rng(43);
+    Rng rng = Seeded(43);
     Tally tally;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 30 * Scale(); ++i) {
         // A midpoint written with thousands of digits, and the same with more
         // digits after it: the far digits decide the rounding.
         ParseCase c = NearMidpoint(rng, fabs(Subnormal(rng)));
