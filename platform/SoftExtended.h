@@ -3,7 +3,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -60,15 +59,14 @@ public:
     constexpr bool Negative() const { return (signExponent_ & 0x8000) != 0; }
     constexpr int BiasedExponent() const { return signExponent_ & 0x7FFF; }
 
-    // The exactly rounded value of (m + s) * 2^q for a 128-bit integer m and a
-    // fraction s that is zero or lies strictly between 0 and 1 (sticky says
-    // which), with the given sign.
+    // The correctly rounded value of (m + s) * 2^q for a 128-bit integer m and
+    // a fraction s that is zero or lies strictly between 0 and 1 (sticky says
+    // which), with the given sign: the one rounding step of every operation.
     static constexpr SoftExtended RoundPack(bool negative, long long q, u128 m, bool sticky)
     {
         const std::uint16_t sign = negative ? 0x8000 : 0;
         if (m == 0) {
-            // Only reached with sticky set from callers whose value is below any
-            // 64-bit window; such a value is far below the subnormals.
+            // Callers never pass a sticky fraction alone: m = 0 means zero.
             return FromBits(sign, 0);
         }
         const int shift = Clz128(m);
