@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QString>
+#include <QtGlobal>
+#include <string>
+#include <string_view>
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -200,9 +202,10 @@ constexpr const ColourRow& Row(ColourButton b)
 // The settings the dialog starts with.
 namespace defaults {
 
-inline QString Text(EditField field)
+inline std::u16string Text(EditField field)
 {
-    return QString::fromLatin1(settings_table::Row(field).text);
+    const std::string_view text = settings_table::Row(field).text;
+    return std::u16string(text.begin(), text.end());
 }
 
 constexpr bool Checked(CheckBox box)

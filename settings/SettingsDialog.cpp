@@ -338,13 +338,13 @@ void TForm2::HideSettingClick(QObject*)
 {
     if (target_)
         target_->SetInformationVisible(Ch_InformationPanel->isChecked());
-    const int height = StrToInt(Edit_Height->text());
+    const int height = StrToInt(Edit_Height->text().toStdU16String());
     if (target_)
         target_->Area().SetHeight(height);
-    const int width = StrToInt(Edit_Width->text());
+    const int width = StrToInt(Edit_Width->text().toStdU16String());
     if (target_)
         target_->Area().SetWidth(width);
-    if (StrToInt(Edit_Divisor->text()) < 5)
+    if (StrToInt(Edit_Divisor->text().toStdU16String()) < 5)
         Edit_Divisor->setText(QStringLiteral("5"));
     closing_ = true;
     done(QDialog::Rejected);
@@ -401,9 +401,9 @@ QWidget* TForm2::Group(settings_table::Group group) const
     return nullptr;
 }
 
-QString TForm2::Text(EditField field) const
+std::u16string TForm2::Text(EditField field) const
 {
-    return Edit(field)->text();
+    return Edit(field)->text().toStdU16String();
 }
 
 bool TForm2::Checked(CheckBox box) const

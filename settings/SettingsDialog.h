@@ -80,7 +80,7 @@ public:
     QCheckBox* Check(scene::CheckBox box) const;
     widgets::GlyphButton* Button(scene::ColourButton button) const;
 
-    QString Text(scene::EditField field) const override;
+    std::u16string Text(scene::EditField field) const override;
     bool Checked(scene::CheckBox box) const override;
     platform::TColor Colour(scene::ColourButton button) const override;
 

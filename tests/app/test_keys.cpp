@@ -22,6 +22,7 @@
 #include "platform/ErrorReport.h"
 #include "scene/HintText.h"
 #include "tests/support/ProgramUnderTest.h"
+#include "tests/support/Strings.h"
 
 using app::AccessKeys;
 using platform::SetErrorSink;
@@ -40,7 +41,7 @@ class Keys : public ::testing::Test {
 public:
     static void SetUpTestSuite()
     {
-        SetErrorSink([](const QString& text) { ADD_FAILURE() << "reported: " << text.toStdString(); });
+        SetErrorSink([](const std::u16string& text) { ADD_FAILURE() << "reported: " << platform::ToUtf8(text); });
         qApp->setQuitOnLastWindowClosed(false);
     }
     static void TearDownTestSuite() { SetErrorSink({}); }
@@ -176,7 +177,7 @@ TEST_F(Keys, SpaceIsTheRightButtonOnlyWhileTheAnimationRunsOrPauses)
         Scene().Step = row.step;
         Form2->Ch_SpeedUp->setChecked(row.speedUp);
         Form1->Timer->SetEnabled(row.timerBefore);
-        Form1->SetInfoLine2(QStringLiteral("kept"));
+        Form1->SetInfoLine2(u"kept");
         const QImage picture = Form1->Area().Picture().Image();
         QTest::keyClick(Form1, Qt::Key_Space);
         EXPECT_EQ(Scene().Step, row.step);

@@ -5,6 +5,7 @@
 
 #include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
+#include "tests/support/Strings.h"
 
 using platform::ApplicationTitle;
 using platform::EInvalidOp;
@@ -33,24 +34,24 @@ TEST(ErrorDisplayText, AddsFullStopOnlyWhereNeeded)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.message);
-        EXPECT_EQ(platform::ErrorDisplayText(QString::fromUtf8(row.message)), QString::fromUtf8(row.shown));
+        EXPECT_EQ(platform::ErrorDisplayText(platform::FromUtf8(row.message)), platform::FromUtf8(row.shown));
     }
 }
 
 TEST(ApplicationTitle, FileNameCutAtFirstDotAndLowered)
 {
-    EXPECT_EQ(ApplicationTitle("/opt/CYLFLOW.Bin"), "Cylflow");
-    EXPECT_EQ(ApplicationTitle("/usr/bin/cylflow"), "cylflow");
-    EXPECT_EQ(ApplicationTitle("build/CylFlow.exe.old"), "Cylflow");
-    EXPECT_EQ(ApplicationTitle("/x/.hidden"), "");
+    EXPECT_EQ(ApplicationTitle(u"/opt/CYLFLOW.Bin"), u"Cylflow");
+    EXPECT_EQ(ApplicationTitle(u"/usr/bin/cylflow"), u"cylflow");
+    EXPECT_EQ(ApplicationTitle(u"build/CylFlow.exe.old"), u"Cylflow");
+    EXPECT_EQ(ApplicationTitle(u"/x/.hidden"), u"");
 }
 
 TEST(ReportError, GuardReportsOwnAndForeignErrorsAndSwallowsThem)
 {
     QStringList shown;
-    SetErrorSink([&](const QString& text) { shown << text; });
+    SetErrorSink([&](const std::u16string& text) { shown << Q(text); });
     Guarded([] { throw EZeroDivide(); });
-    Guarded([] { throw platform::EConvertError("'q' is not a valid integer value"); });
+    Guarded([] { throw platform::EConvertError(u"'q' is not a valid integer value"); });
     Guarded([] { throw std::runtime_error("boom"); });
     Guarded([] { throw 42; });
     bool ran = false;
@@ -64,8 +65,8 @@ TEST(ReportError, GuardReportsOwnAndForeignErrorsAndSwallowsThem)
 TEST(ReportError, ReportRaisedWhileOneIsOpenIsDropped)
 {
     QStringList shown;
-    SetErrorSink([&](const QString& text) {
-        shown << text;
+    SetErrorSink([&](const std::u16string& text) {
+        shown << Q(text);
         // A nested event loop would deliver further failing events here.
         EXPECT_TRUE(ReportOpen());
         Guarded([] { throw EInvalidOp(); });
