@@ -20,6 +20,7 @@
 #include "app/Hints.h"
 #include "app/KeyBindings.h"
 #include "platform/ErrorReport.h"
+#include "app/HintWords.h"
 #include "scene/HintText.h"
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/Strings.h"
@@ -362,7 +363,7 @@ TEST_F(Keys, HintsShowOnlyWhileTicked)
     EXPECT_EQ(Form1->width(), size.width());
     EXPECT_EQ(Form1->height(), size.height() + Form1->statusBar()->sizeHint().height());
     EXPECT_EQ(Form1->minimumSize(), Form1->maximumSize());
-    EXPECT_EQ(line->text(), HintText(Phase::Placing, Now()));
+    EXPECT_EQ(line->text(), app::HintWords(HintText(Phase::Placing, Now())));
     EXPECT_EQ(Form1->Image->toolTip(), line->text());
 
     SetHints(false);
@@ -382,7 +383,7 @@ TEST_F(Keys, TheHintFollowsEveryEvent)
     ASSERT_NE(line, nullptr);
     std::vector<Phase> seen;
     const auto expectCurrent = [&] {
-        EXPECT_EQ(line->text(), HintText(Scene().Step, Now())) << scene::StepNumber(Scene().Step);
+        EXPECT_EQ(line->text(), app::HintWords(HintText(Scene().Step, Now()))) << scene::StepNumber(Scene().Step);
         seen.push_back(Scene().Step);
     };
     QTest::mouseMove(Window(), InImage(200, 300));
@@ -418,7 +419,7 @@ TEST_F(Keys, TheHintFollowsEveryEvent)
     QTimer::singleShot(0, [this] { Form2->SaveSetting->click(); });
     Form1->MViscousFluid->trigger();
     expectCurrent();
-    EXPECT_EQ(line->text(), HintText(Phase::Family, {{false, false}, false}));
+    EXPECT_EQ(line->text(), app::HintWords(HintText(Phase::Family, {{false, false}, false})));
     Scene().Step = Phase::Placing;
 }
 
