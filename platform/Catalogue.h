@@ -3,9 +3,9 @@
 #include <string>
 
 // Marks a text of the catalogue where the core writes it: its context and its
-// Russian source, both UTF-8 literals. The desktop's lupdate is told to read
-// this macro as QT_TRANSLATE_NOOP, so the translation file holds every text
-// the core asks for.
+// Russian source, both UTF-8 literals. The desktop's lupdate is told to take
+// this macro for Qt's own mark of a translated text (app/CMakeLists.txt), so
+// the translation file holds every text the core asks for.
 #define CATALOGUE_TEXT(context, source) (::platform::CatalogueText{context, source})
 
 namespace platform {

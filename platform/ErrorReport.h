@@ -16,7 +16,10 @@ std::u16string ErrorDisplayText(std::u16string_view message);
 std::u16string ApplicationTitle(std::u16string_view programPath);
 
 // Where reports go. The application installs a message box; tests install a
-// recorder. Without a sink, reports go to standard error.
+// recorder. Without a sink, reports go to standard error. The sink and the
+// open report are process-wide, the one exception to the rule that the
+// program reads no global: every event handler of every window reports
+// through Guarded, and there is one screen to show a report on.
 using ErrorSink = std::function<void(const std::u16string& displayText)>;
 void SetErrorSink(ErrorSink sink);
 

@@ -18,20 +18,20 @@ constexpr platform::CatalogueText kAccelerationWords = CATALOGUE_TEXT("InfoLines
 std::u16string VelocityLine(const platform::Catalogue& catalogue, double speed, double speedX, double speedY)
 {
     return catalogue.Text(kSpeedWords) + FloatToStr(speed) + u";  Vx = " + FloatToStr(speedX) + u";  Vy = " +
-           FloatToStr(-speedY);
+        FloatToStr(-speedY);
 }
 
 std::u16string AccelerationLine(const platform::Catalogue& catalogue, double accel, double accelX, double accelY)
 {
     return catalogue.Text(kAccelerationWords) + FloatToStr(accel) + u";  Ax = " + FloatToStr(accelX) + u";  Ay = " +
-           FloatToStr(-accelY);
+        FloatToStr(-accelY);
 }
 
 std::u16string MotionLine(const platform::Catalogue& catalogue, long double speed, long double speedX,
                           long double speedY)
 {
     return catalogue.Text(kSpeedWords) + FloatToStr(speed) + u"; Vx = " + FloatToStr(speedX) + u"; Vy = " +
-           FloatToStr(-speedY);
+        FloatToStr(-speedY);
 }
 
 const std::u16string& MotionLineCache::Line(long double speed, long double speedX, long double speedY)

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
@@ -44,6 +45,25 @@ TEST(ApplicationTitle, FileNameCutAtFirstDotAndLowered)
     EXPECT_EQ(ApplicationTitle(u"/usr/bin/cylflow"), u"cylflow");
     EXPECT_EQ(ApplicationTitle(u"build/CylFlow.exe.old"), u"Cylflow");
     EXPECT_EQ(ApplicationTitle(u"/x/.hidden"), u"");
+    EXPECT_EQ(ApplicationTitle(u"CYLFLOW"), u"Cylflow");
+    EXPECT_EQ(ApplicationTitle(u"/x/dir/"), u"");
+    EXPECT_EQ(ApplicationTitle(u"/x.y/run"), u"run");
+    EXPECT_EQ(ApplicationTitle(u"/opt/ЦИЛИНДР-ÉTÉ.bin"), u"Цилиндр-été");
+    EXPECT_EQ(ApplicationTitle(u"A\\B"), u"A\\b");  // a backslash is no folder separator here
+}
+
+// Messages cross into UTF-8 and back unchanged: what() of the program's errors
+// and the text of a foreign exception that a guard reports.
+TEST(ReportError, MessagesKeepTheirCharactersThroughUtf8)
+{
+    EXPECT_STREQ(platform::EConvertError(u"'ё𝄞' is not a valid integer value").what(),
+                 "'ё𝄞' is not a valid integer value");
+    std::vector<std::u16string> shown;
+    SetErrorSink([&](const std::u16string& text) { shown.push_back(text); });
+    Guarded([] { throw std::runtime_error("ошибка 𝄞"); });
+    Guarded([] { throw std::runtime_error("bad \xff byte"); });
+    SetErrorSink({});
+    EXPECT_EQ(shown, (std::vector<std::u16string>{u"ошибка 𝄞.", u"bad \uFFFD byte."}));
 }
 
 TEST(ReportError, GuardReportsOwnAndForeignErrorsAndSwallowsThem)
