@@ -13,7 +13,8 @@ namespace app {
 std::unique_ptr<QMessageBox> MakeErrorBox(const QString& text, QWidget* parent)
 {
     auto box = std::make_unique<QMessageBox>(QMessageBox::Critical,
-                                             platform::ApplicationTitle(QCoreApplication::applicationFilePath()),
+                                             QString::fromStdU16String(platform::ApplicationTitle(
+                                                 QCoreApplication::applicationFilePath().toStdU16String())),
                                              QString(), QMessageBox::Ok, parent);
     // Messages quote what the user typed or named ("'<b>' is not a valid
     // integer value"), which must not be taken for markup.
@@ -22,9 +23,9 @@ std::unique_ptr<QMessageBox> MakeErrorBox(const QString& text, QWidget* parent)
     return box;
 }
 
-void ShowErrorBox(const QString& text)
+void ShowErrorBox(const std::u16string& text)
 {
-    MakeErrorBox(text, QApplication::activeWindow())->exec();
+    MakeErrorBox(QString::fromStdU16String(text), QApplication::activeWindow())->exec();
 }
 
 void ReportStartUpFailure()
@@ -34,7 +35,7 @@ void ReportStartUpFailure()
     } catch (const platform::Exception& e) {
         ReportError(e.Message());
     } catch (...) {
-        ReportError(QString());
+        ReportError({});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <string>
 
 class QMessageBox;
 class QWidget;
@@ -15,7 +16,7 @@ std::unique_ptr<QMessageBox> MakeErrorBox(const QString& text, QWidget* parent);
 
 // Shows the error display modally over the active window; the error sink of
 // the running program.
-void ShowErrorBox(const QString& text);
+void ShowErrorBox(const std::u16string& text);
 
 // Reports the exception being handled the way start-up does: the program's
 // own errors with their message, anything else with an empty one.

@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <QToolTip>
 
+#include "app/HintWords.h"
 #include "app/ScreenFit.h"
 
 namespace app {
@@ -30,7 +31,7 @@ void Hints::Refresh()
         return;
     }
     const State state = state_();
-    Show(scene::HintText(state.phase, state.switches));
+    Show(HintWords(scene::HintText(state.phase, state.switches)));
 }
 
 void Hints::Show(const QString& text)

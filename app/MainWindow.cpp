@@ -69,8 +69,10 @@ QLabel* MakeInfoLabel(TPanel* panel, int top)
 }
 }  // namespace
 
-TForm1::TForm1(scene::SceneState& scene, settings::TForm2& dialog, QWidget* owner) :
-    QMainWindow(owner), scene_(scene), dialog_(dialog), parts_(std::make_unique<MainWindowScene>(scene, dialog, *this))
+TForm1::TForm1(scene::SceneState& scene, settings::TForm2& dialog, const platform::Catalogue& catalogue,
+               QWidget* owner) :
+    QMainWindow(owner), scene_(scene), dialog_(dialog),
+    parts_(std::make_unique<MainWindowScene>(scene, dialog, *this, catalogue))
 {
     dialog_.SetTarget(this);
     BuildLayout();
@@ -80,7 +82,7 @@ TForm1::TForm1(scene::SceneState& scene, settings::TForm2& dialog, QWidget* owne
     // queue, so the ticks go on behind the box, and held while the user types
     // in the dialog.
     parts_->tickReports.Watch(&dialog_);
-    parts_->tick.Report = [this](const QString& message) { parts_->tickReports.Report(message); };
+    parts_->tick.Report = [this](const std::u16string& message) { parts_->tickReports.Report(message); };
     // Fixed size: the client area with the menu bar above it. Fixed here,
     // before the window exists, so that its position stays the frame's.
     setFixedSize(sizeHint());
@@ -401,16 +403,18 @@ void TForm1::Escape()
 }
 
 // A tick writes the same line again and again; the label's size follows only a new one.
-void TForm1::SetInfoLine1(const QString& text)
+void TForm1::SetInfoLine1(const std::u16string& line)
 {
+    const QString text = QString::fromStdU16String(line);
     if (I_L1->text() == text)
         return;
     I_L1->setText(text);
     I_L1->adjustSize();
 }
 
-void TForm1::SetInfoLine2(const QString& text)
+void TForm1::SetInfoLine2(const std::u16string& line)
 {
+    const QString text = QString::fromStdU16String(line);
     if (I_L2->text() == text)
         return;
     I_L2->setText(text);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/Catalogue.h"
 #include "scene/MainWindowPort.h"
 #include "scene/PointerInput.h"
 #include "settings/SettingsTarget.h"
@@ -43,7 +44,8 @@ struct MainWindowScene;
 class TForm1 : public QMainWindow, public scene::MainWindowPort, public settings::SettingsTarget {
     Q_OBJECT
 public:
-    TForm1(scene::SceneState& scene, settings::TForm2& dialog, QWidget* owner = nullptr);
+    TForm1(scene::SceneState& scene, settings::TForm2& dialog, const platform::Catalogue& catalogue,
+           QWidget* owner = nullptr);
     ~TForm1() override;
 
     // The client area under the menu bar; the positions of the controls count from it.
@@ -90,8 +92,8 @@ public:
 
     // MainWindowPort
     platform::TImage& Area() override;
-    void SetInfoLine1(const QString& text) override;
-    void SetInfoLine2(const QString& text) override;
+    void SetInfoLine1(const std::u16string& text) override;
+    void SetInfoLine2(const std::u16string& text) override;
     void SetCursor(scene::Cursor cursor) override;
     bool TimerEnabled() const override;
     void SetTimerEnabled(bool enabled) override;

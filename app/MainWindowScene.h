@@ -2,6 +2,7 @@
 
 #include "app/PictureExport.h"
 #include "app/TickReportGate.h"
+#include "platform/Catalogue.h"
 #include "platform/ErrorReport.h"
 #include "platform/TImage.h"
 #include "scene/AnimationTick.h"
@@ -22,12 +23,13 @@ namespace app {
 // the last path, and the gate that holds a failing tick's report while the
 // user types in the dialog.
 struct MainWindowScene {
-    MainWindowScene(scene::SceneState& state, const scene::SettingsControls& controls, scene::MainWindowPort& window) :
+    MainWindowScene(scene::SceneState& state, const scene::SettingsControls& controls, scene::MainWindowPort& window,
+                    const platform::Catalogue& catalogue) :
         settings([&controls]() -> const scene::SettingsControls& { return controls; }),
         drawing(state, settings, window),
         fluid(state, view, settings, window, drawing),
-        steps(state, settings, window, drawing, fluid),
-        tick(state, window, drawing, fluid),
+        steps(state, settings, window, drawing, fluid, catalogue),
+        tick(state, window, drawing, fluid, catalogue),
         viewMenu(state, view, fluid, tick, window),
         tickReports([this] { return tick.StandingFailure(); }, platform::ReportError)
     {

@@ -7,7 +7,7 @@
 namespace app {
 
 ProgramWindows::ProgramWindows(scene::SceneState& scene, const StartOptions& options) :
-    form2_(std::make_unique<settings::TForm2>()), form1_(std::make_unique<TForm1>(scene, *form2_))
+    form2_(std::make_unique<settings::TForm2>()), form1_(std::make_unique<TForm1>(scene, *form2_, catalogue_))
 {
     form1_->Timer->SetClockTick(options.tickMs);
     if (options.highContrastPanel)

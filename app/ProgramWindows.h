@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/QtCatalogue.h"
 
 namespace scene {
 struct SceneState;
@@ -30,6 +31,7 @@ public:
     settings::TForm2& Form2() { return *form2_; }
 
 private:
+    QtCatalogue catalogue_;
     std::unique_ptr<settings::TForm2> form2_;
     std::unique_ptr<TForm1> form1_;
 };

@@ -7,7 +7,8 @@
 
 namespace app {
 
-TickReportGate::TickReportGate(std::function<QString()> standingFailure, std::function<void(const QString&)> show)
+TickReportGate::TickReportGate(std::function<std::u16string()> standingFailure,
+                               std::function<void(const std::u16string&)> show)
     : standingFailure_(std::move(standingFailure)), show_(std::move(show))
 {
 }
@@ -21,7 +22,7 @@ void TickReportGate::Watch(QWidget* dialog)
         dialog_->installEventFilter(this);
 }
 
-void TickReportGate::Report(const QString& message)
+void TickReportGate::Report(const std::u16string& message)
 {
     if (UserTypesInDialog()) {
         held_ = message;
@@ -38,7 +39,7 @@ bool TickReportGate::UserTypesInDialog() const
     return qobject_cast<QLineEdit*>(focus) && dialog_->isAncestorOf(focus);
 }
 
-void TickReportGate::ShowLater(const QString& message)
+void TickReportGate::ShowLater(const std::u16string& message)
 {
     QTimer::singleShot(0, this, [this, message] { show_(message); });
 }
@@ -46,7 +47,7 @@ void TickReportGate::ShowLater(const QString& message)
 bool TickReportGate::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == dialog_ && event->type() == QEvent::Hide && Holding()) {
-        const QString message = held_;
+        const std::u16string message = held_;
         held_.clear();
         if (standingFailure_() == message)
             ShowLater(message);

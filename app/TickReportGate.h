@@ -2,9 +2,9 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QString>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 namespace app {
 
@@ -19,27 +19,28 @@ class TickReportGate : public QObject {
 public:
     // standingFailure gives the failure the last tick ended with, empty after
     // a tick that succeeded; show shows a report.
-    TickReportGate(std::function<QString()> standingFailure, std::function<void(const QString&)> show);
+    TickReportGate(std::function<std::u16string()> standingFailure,
+                   std::function<void(const std::u16string&)> show);
 
     // The dialog whose fields hold reports back.
     void Watch(QWidget* dialog);
 
     // The report of a failing tick.
-    void Report(const QString& message);
+    void Report(const std::u16string& message);
 
-    bool Holding() const { return !held_.isEmpty(); }
+    bool Holding() const { return !held_.empty(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool UserTypesInDialog() const;
-    void ShowLater(const QString& message);
+    void ShowLater(const std::u16string& message);
 
-    std::function<QString()> standingFailure_;
-    std::function<void(const QString&)> show_;
+    std::function<std::u16string()> standingFailure_;
+    std::function<void(const std::u16string&)> show_;
     QPointer<QWidget> dialog_;
-    QString held_;
+    std::u16string held_;
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/CommandLine.h"
+#include "app/DesktopSeparator.h"
 #include "app/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "app/NoQtSettings.h"
@@ -14,6 +15,7 @@
 #include "app/ScreenFit.h"
 #include "app/Translations.h"
 #include "app/WindowSystemStart.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
 #include "scene/SceneState.h"
 
@@ -83,6 +85,7 @@ int Run(int argc, char** argv)
     // Matches the window to its launcher where the window system asks (Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.cylflow.Cylflow"));
     KeepNoQtSettings();
+    platform::SetDecimalSeparator(DesktopDecimalSeparator());
     platform::SetErrorSink(ShowErrorBox);
     // Before any window: each takes its texts when it is built.
     const InterfaceLanguage language(commandLine.options.language);

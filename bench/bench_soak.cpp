@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/ErrorReport.h"
+#include "platform/Utf.h"
 #include "tests/support/SceneFixture.h"
 
 using scene::Phase;
@@ -125,9 +126,9 @@ int main(int argc, char** argv)
         return 2;
     }
     int failures = 0;
-    platform::SetErrorSink([&failures](const QString& text) {
+    platform::SetErrorSink([&failures](const std::u16string& text) {
         ++failures;
-        std::fprintf(stderr, "bench_soak: a tick failed: %s\n", text.toLocal8Bit().constData());
+        std::fprintf(stderr, "bench_soak: a tick failed: %s\n", platform::ToUtf8(text).c_str());
     });
 
     using Clock = std::chrono::steady_clock;

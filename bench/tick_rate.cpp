@@ -40,6 +40,7 @@
 #include "app/PictureTransfer.h"
 #include "app/ProgramWindows.h"
 #include "platform/ErrorReport.h"
+#include "platform/Utf.h"
 #include "settings/SettingsDialog.h"
 #include "tests/support/MainWindowParts.h"
 
@@ -467,7 +468,8 @@ int main(int argc, char** argv)
     app::ChoosePictureTransfer(ScaleAsked);
     QApplication application(qtArgc, argv);
     // A failure must not open a modal box that nobody closes.
-    platform::SetErrorSink([](const QString& text) { std::fprintf(stderr, "reported: %s\n", qPrintable(text)); });
+    platform::SetErrorSink(
+        [](const std::u16string& text) { std::fprintf(stderr, "reported: %s\n", platform::ToUtf8(text).c_str()); });
 
     // Made in the order, and wired the way, the program itself does it.
     SceneState scene;

@@ -306,11 +306,11 @@ std::optional<Failure> Run(Handler&& handler)
         handler();
         return std::nullopt;
     } catch (const platform::EConvertError& e) {
-        return Failure{Kind::Convert, e.Message()};
+        return Failure{Kind::Convert, QString::fromStdU16String(e.Message())};
     } catch (const platform::EZeroDivide& e) {
-        return Failure{Kind::ZeroDivide, e.Message()};
+        return Failure{Kind::ZeroDivide, QString::fromStdU16String(e.Message())};
     } catch (const platform::Exception& e) {
-        return Failure{Kind::Other, e.Message()};
+        return Failure{Kind::Other, QString::fromStdU16String(e.Message())};
     } catch (const std::exception& e) {
         Fail(std::string("a handler let out an exception of no program error class: ") + e.what());
     } catch (...) {
@@ -755,7 +755,7 @@ bool Blank(const QImage& image)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     platform::SetDecimalSeparator(u'.');
-    platform::SetErrorSink([](const QString&) { ++reportsSeen; });
+    platform::SetErrorSink([](const std::u16string&) { ++reportsSeen; });
     return 0;
 }
 

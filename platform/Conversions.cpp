@@ -2,8 +2,6 @@
 
 #include "platform/Exceptions.h"
 
-#include <QLocale>
-
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -16,39 +14,35 @@ namespace platform {
 
 namespace {
 
-char16_t SystemSeparator()
-{
-    const QString point = QLocale::system().decimalPoint();
-    return point.isEmpty() ? u'.' : point.at(0).unicode();
-}
+std::atomic<char16_t> separator{u'.'};
 
-std::atomic<char16_t>& Separator()
-{
-    static std::atomic<char16_t> separator{SystemSeparator()};
-    return separator;
-}
-
-bool IsDigit(QChar c)
+bool IsDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
 }
 
-qsizetype SkipBlanks(const QString& text)
+std::size_t SkipBlanks(std::u16string_view text)
 {
-    qsizetype i = 0;
+    std::size_t i = 0;
     while (i < text.size() && text[i] == u' ')
         ++i;
     return i;
 }
 
-[[noreturn]] void NotAnInteger(const QString& text)
+[[noreturn]] void NotAnInteger(std::u16string_view text)
 {
-    throw EConvertError(u'\'' + text + QStringLiteral("' is not a valid integer value"));
+    throw EConvertError(u"'" + std::u16string(text) + u"' is not a valid integer value");
 }
 
-[[noreturn]] void NotAFloat(const QString& text)
+[[noreturn]] void NotAFloat(std::u16string_view text)
 {
-    throw EConvertError(u'\'' + text + QStringLiteral("' is not a valid floating point value"));
+    throw EConvertError(u"'" + std::u16string(text) + u"' is not a valid floating point value");
+}
+
+// ASCII text as the program's string.
+std::u16string Widen(std::string_view ascii)
+{
+    return std::u16string(ascii.begin(), ascii.end());
 }
 
 // The application object sets the C library's locale from the desktop's, so
@@ -120,19 +114,19 @@ Decimal Round15(long double magnitude)
 
 } // namespace
 
-QChar DecimalSeparator()
+char16_t DecimalSeparator()
 {
-    return QChar(Separator().load());
+    return separator.load();
 }
 
-void SetDecimalSeparator(QChar separator)
+void SetDecimalSeparator(char16_t value)
 {
-    Separator().store(separator.unicode());
+    separator.store(value);
 }
 
-int StrToInt(const QString& text)
+int StrToInt(std::u16string_view text)
 {
-    qsizetype i = SkipBlanks(text);
+    std::size_t i = SkipBlanks(text);
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
         negative = text[i] == u'-';
@@ -147,29 +141,29 @@ int StrToInt(const QString& text)
     for (; i < text.size(); ++i) {
         if (!IsDigit(text[i]))
             NotAnInteger(text);
-        magnitude = magnitude * 10 + (text[i].unicode() - u'0');
+        magnitude = magnitude * 10 + (text[i] - u'0');
         if (magnitude > limit)
             NotAnInteger(text);
     }
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-long double StrToFloat(const QString& text)
+long double StrToFloat(std::u16string_view text)
 {
-    const QChar separator = DecimalSeparator();
-    const qsizetype n = text.size();
+    const char16_t point = DecimalSeparator();
+    const std::size_t n = text.size();
     std::string c; // the same number in C notation
-    qsizetype i = SkipBlanks(text);
+    std::size_t i = SkipBlanks(text);
     if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        c += static_cast<char>(text[i++].unicode());
+        c += static_cast<char>(text[i++]);
 
     int digits = 0;
     bool separated = false;
     for (; i < n; ++i) {
         if (IsDigit(text[i])) {
-            c += static_cast<char>(text[i].unicode());
+            c += static_cast<char>(text[i]);
             ++digits;
-        } else if (text[i] == separator && !separated) {
+        } else if (text[i] == point && !separated) {
             c += '.';
             separated = true;
         } else {
@@ -183,10 +177,10 @@ long double StrToFloat(const QString& text)
         c += 'e';
         ++i;
         if (i < n && (text[i] == u'+' || text[i] == u'-'))
-            c += static_cast<char>(text[i++].unicode());
+            c += static_cast<char>(text[i++]);
         int exponentDigits = 0;
         for (; i < n && IsDigit(text[i]); ++i) {
-            c += static_cast<char>(text[i].unicode());
+            c += static_cast<char>(text[i]);
             ++exponentDigits;
         }
         if (exponentDigits == 0)
@@ -203,43 +197,50 @@ long double StrToFloat(const QString& text)
     return value;
 }
 
-QString FloatToStr(long double value)
+std::u16string FloatToStr(long double value)
 {
     if (std::isnan(value))
-        return QStringLiteral("NAN");
+        return u"NAN";
     if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+        return value < 0 ? u"-INF" : u"INF";
     if (value == 0)
-        return QStringLiteral("0");
+        return u"0";
 
     const Decimal d = Round15(std::fabs(value));
-    const QString digits = QString::fromLatin1(d.digits);
-    const qsizetype count = digits.size();
+    const std::u16string digits = Widen(d.digits);
+    const std::size_t count = digits.size();
     const int e = d.exponent;
-    QString result = value < 0 ? QStringLiteral("-") : QString();
+    const char16_t point = DecimalSeparator();
+    std::u16string result = value < 0 ? u"-" : u"";
     if (e > -5 && e < 15) {
+        const auto whole = static_cast<std::size_t>(e + 1);
         if (e >= 0) {
-            result += digits.left(e + 1);
-            if (count <= e)
-                result += QString(e + 1 - count, u'0');
-            else if (count > e + 1)
-                result += DecimalSeparator() + digits.mid(e + 1);
+            result += digits.substr(0, whole);
+            if (count < whole)
+                result.append(whole - count, u'0');
+            else if (count > whole)
+                result += point + digits.substr(whole);
         } else {
-            result += u'0' + QString(DecimalSeparator()) + QString(-e - 1, u'0') + digits;
+            result += u'0';
+            result += point;
+            result.append(static_cast<std::size_t>(-e - 1), u'0');
+            result += digits;
         }
     } else {
-        result += digits.at(0);
+        result += digits[0];
         if (count > 1)
-            result += DecimalSeparator() + digits.mid(1);
+            result += point + digits.substr(1);
         result += u'E';
-        result += QString::number(e);
+        result += IntToStr(e);
     }
     return result;
 }
 
-QString IntToStr(long long value)
+std::u16string IntToStr(long long value)
 {
-    return QString::number(value);
+    char buffer[24];
+    const auto printed = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return Widen(std::string_view(buffer, static_cast<std::size_t>(printed.ptr - buffer)));
 }
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 #include "platform/ErrorReport.h"
 
-#include <QFileInfo>
 #include <cstdio>
 #include <exception>
 
 #include "platform/Exceptions.h"
+#include "platform/Utf.h"
 
 namespace platform {
 
@@ -15,24 +15,36 @@ ErrorSink& Sink()
     return sink;
 }
 bool reportOpen = false;
+
+char16_t LowerCase(char16_t c)
+{
+    const bool latin = (c >= u'A' && c <= u'Z') || (c >= u'\u00C0' && c <= u'\u00DE' && c != u'\u00D7');
+    if (latin || (c >= u'\u0410' && c <= u'\u042F'))
+        return static_cast<char16_t>(c + 0x20);
+    if (c >= u'\u0400' && c <= u'\u040F')
+        return static_cast<char16_t>(c + 0x50);
+    return c;
+}
 }  // namespace
 
-QString ErrorDisplayText(const QString& message)
+std::u16string ErrorDisplayText(std::u16string_view message)
 {
-    if (message.isEmpty() || message.back().unicode() <= u'.')
-        return message;
-    return message + u'.';
+    std::u16string text(message);
+    if (!text.empty() && text.back() > u'.')
+        text += u'.';
+    return text;
 }
 
-QString ApplicationTitle(const QString& programPath)
+std::u16string ApplicationTitle(std::u16string_view programPath)
 {
-    QString name = QFileInfo(programPath).fileName();
-    const qsizetype dot = name.indexOf(u'.');
-    if (dot >= 0)
-        name.truncate(dot);
-    if (name.isEmpty())
-        return name;
-    return name.left(1) + name.mid(1).toLower();
+    std::u16string_view name = programPath.substr(programPath.find_last_of(u'/') + 1);
+    name = name.substr(0, name.find(u'.'));
+    if (name.empty())
+        return {};
+    std::u16string title(name.substr(0, 1));
+    for (const char16_t c : name.substr(1))
+        title += LowerCase(c);
+    return title;
 }
 
 void SetErrorSink(ErrorSink sink)
@@ -40,13 +52,13 @@ void SetErrorSink(ErrorSink sink)
     Sink() = std::move(sink);
 }
 
-void ReportError(const QString& message)
+void ReportError(const std::u16string& message)
 {
     if (reportOpen)
         return;
-    const QString text = ErrorDisplayText(message);
+    const std::u16string text = ErrorDisplayText(message);
     if (!Sink()) {
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", ToUtf8(text).c_str());
         return;
     }
     // The sink may run a modal loop in which further events fail; the flag
@@ -73,9 +85,9 @@ void ReportCurrentException()
     } catch (const Exception& e) {
         ReportError(e.Message());
     } catch (const std::exception& e) {
-        ReportError(QString::fromLocal8Bit(e.what()));
+        ReportError(FromUtf8(e.what()));
     } catch (...) {
-        ReportError(QString());
+        ReportError({});
     }
 }
 

@@ -239,17 +239,17 @@ void WriteWhole(const QString& path, const QByteArray& bytes)
     // The new file is written beside the old one and put in its place at the
     // end, so a name the file system refuses shows only then; ask first.
     if (!NameFitsFolder(path))
-        throw EFCreateError(path);
+        throw EFCreateError(path.toStdU16String());
     // The new file would be put in the place of a FIFO, a device or a socket
     // (as root even in /dev); such a name is refused as one that cannot be made.
     const QFileInfo existing(path);
     if (existing.exists() && !existing.isFile())
-        throw EFCreateError(path);
+        throw EFCreateError(path.toStdU16String());
     QSaveFile file(path);
     // Unbuffered, so that a write cut short shows here: a buffered one that
     // the final flush cuts short still commits, leaving a truncated file.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EFCreateError(path);
+        throw EFCreateError(path.toStdU16String());
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         throw EWriteError();

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QString>
 #include <functional>
+#include <string>
 
+#include "platform/Catalogue.h"
 #include "scene/FluidView.h"
 #include "scene/InfoLines.h"
 #include "scene/MainWindowPort.h"
@@ -17,8 +18,9 @@ namespace scene {
 // point, the streamline family and the view's layers on a blank picture.
 class AnimationTick {
 public:
-    AnimationTick(SceneState& state, MainWindowPort& window, SceneDrawing& drawing, FluidView& fluid)
-        : state_(state), window_(window), drawing_(drawing), fluid_(fluid)
+    AnimationTick(SceneState& state, MainWindowPort& window, SceneDrawing& drawing, FluidView& fluid,
+                  const platform::Catalogue& catalogue)
+        : state_(state), window_(window), drawing_(drawing), fluid_(fluid), motionLine_(catalogue)
     {
     }
 
@@ -34,11 +36,11 @@ public:
     void Redraw();
 
     // The failure the last tick ended with; empty after one that succeeded.
-    const QString& StandingFailure() const { return lastFailure_; }
+    const std::u16string& StandingFailure() const { return lastFailure_; }
 
     // Where a failing tick's report goes. The window shows it after the tick
     // has returned, so that the timer goes on firing while it is open.
-    std::function<void(const QString&)> Report;
+    std::function<void(const std::u16string&)> Report;
 
 private:
     enum class Line1 { Motion, Kept };
@@ -48,7 +50,7 @@ private:
     MainWindowPort& window_;
     SceneDrawing& drawing_;
     FluidView& fluid_;
-    QString lastFailure_;
+    std::u16string lastFailure_;
     MotionLineCache motionLine_;
 };
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include "scene/Phase.h"
 #include "scene/StepRules.h"
 
@@ -14,9 +12,29 @@ struct HintSwitches {
     bool timerRunning = false;
 };
 
-// The hint for the pointer dialogue: what the next move, click and
-// right-button press on the drawing area do at the phase, and whether the
-// animation runs or is paused. In the interface's language; one line.
-QString HintText(Phase phase, HintSwitches switches);
+// What the hint for the pointer dialogue tells: what the next move, click and
+// right-button press on the drawing area do, and whether the animation runs
+// or is paused. A shell puts it into words.
+enum class Hint {
+    Placing,
+    Velocity,
+    Acceleration,
+    UniformIdeal,
+    UniformViscous,
+    FamilyIdeal,
+    FamilyViscous,
+    BackToAcceleration,
+    BackToVelocity,
+    Ready,
+    Running,
+    Paused,
+    StoppingRunning,
+    StoppingPaused,
+    MouseDoneRunning,
+    MouseDoneStopped,
+};
+
+// The hint at the phase with the switches.
+Hint HintText(Phase phase, HintSwitches switches);
 
 }  // namespace scene

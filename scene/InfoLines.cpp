@@ -3,52 +3,44 @@
 #include "platform/Conversions.h"
 #include "render/DrawingMath.h"
 
-#include <QCoreApplication>
-
 using platform::FloatToStr;
 
 namespace scene {
 
 namespace {
 // The words of the lines; the components' names are the same in every language.
-QString SpeedWords()
-{
-    //: Begins the speed line; the speed follows right after the three blanks.
-    return QCoreApplication::translate("InfoLines", "Скорость цилиндра равна:   ");
-}
-
-QString AccelerationWords()
-{
-    //: Begins the acceleration line; the acceleration follows right after the blank.
-    return QCoreApplication::translate("InfoLines", "Ускорение цилиндра равно: ");
-}
+//: Begins the speed line; the speed follows right after the three blanks.
+constexpr platform::CatalogueText kSpeedWords = CATALOGUE_TEXT("InfoLines", "Скорость цилиндра равна:   ");
+//: Begins the acceleration line; the acceleration follows right after the blank.
+constexpr platform::CatalogueText kAccelerationWords = CATALOGUE_TEXT("InfoLines", "Ускорение цилиндра равно: ");
 }  // namespace
 
-QString VelocityLine(double speed, double speedX, double speedY)
+std::u16string VelocityLine(const platform::Catalogue& catalogue, double speed, double speedX, double speedY)
 {
-    return SpeedWords() + FloatToStr(speed) + QStringLiteral(";  Vx = ") + FloatToStr(speedX) +
-           QStringLiteral(";  Vy = ") + FloatToStr(-speedY);
+    return catalogue.Text(kSpeedWords) + FloatToStr(speed) + u";  Vx = " + FloatToStr(speedX) + u";  Vy = " +
+        FloatToStr(-speedY);
 }
 
-QString AccelerationLine(double accel, double accelX, double accelY)
+std::u16string AccelerationLine(const platform::Catalogue& catalogue, double accel, double accelX, double accelY)
 {
-    return AccelerationWords() + FloatToStr(accel) + QStringLiteral(";  Ax = ") + FloatToStr(accelX) +
-           QStringLiteral(";  Ay = ") + FloatToStr(-accelY);
+    return catalogue.Text(kAccelerationWords) + FloatToStr(accel) + u";  Ax = " + FloatToStr(accelX) + u";  Ay = " +
+        FloatToStr(-accelY);
 }
 
-QString MotionLine(long double speed, long double speedX, long double speedY)
+std::u16string MotionLine(const platform::Catalogue& catalogue, long double speed, long double speedX,
+                          long double speedY)
 {
-    return SpeedWords() + FloatToStr(speed) + QStringLiteral("; Vx = ") + FloatToStr(speedX) +
-           QStringLiteral("; Vy = ") + FloatToStr(-speedY);
+    return catalogue.Text(kSpeedWords) + FloatToStr(speed) + u"; Vx = " + FloatToStr(speedX) + u"; Vy = " +
+        FloatToStr(-speedY);
 }
 
-const QString& MotionLineCache::Line(long double speed, long double speedX, long double speedY)
+const std::u16string& MotionLineCache::Line(long double speed, long double speedX, long double speedY)
 {
-    const QString words = SpeedWords();
-    const QChar separator = platform::DecimalSeparator();
+    const std::u16string words = catalogue_.Text(kSpeedWords);
+    const char16_t separator = platform::DecimalSeparator();
     if (!known_ || !SameValue(speed, speed_) || !SameValue(speedX, speedX_) || !SameValue(speedY, speedY_) ||
         words != words_ || separator != separator_) {
-        line_ = MotionLine(speed, speedX, speedY);
+        line_ = MotionLine(catalogue_, speed, speedX, speedY);
         speed_ = speed;
         speedX_ = speedX;
         speedY_ = speedY;

@@ -1,18 +1,21 @@
 #pragma once
 
-#include <QString>
+#include <string>
+
+#include "platform/Catalogue.h"
 
 namespace scene {
 
-// The texts of the information lines. Every y component is shown negated, so
-// that upward counts as positive.
+// The texts of the information lines, their words from the catalogue. Every
+// y component is shown negated, so that upward counts as positive.
 
 // Written while the velocity is dragged out (two blanks after each semicolon).
-QString VelocityLine(double speed, double speedX, double speedY);
+std::u16string VelocityLine(const platform::Catalogue& catalogue, double speed, double speedX, double speedY);
 // Written while the acceleration is dragged out.
-QString AccelerationLine(double accel, double accelX, double accelY);
+std::u16string AccelerationLine(const platform::Catalogue& catalogue, double accel, double accelX, double accelY);
 // Written by each animation tick (one blank after each semicolon).
-QString MotionLine(long double speed, long double speedX, long double speedY);
+std::u16string MotionLine(const platform::Catalogue& catalogue, long double speed, long double speedX,
+                          long double speedY);
 
 // The motion line, kept from the values last asked for: a steady motion
 // writes the same line at every tick, and formatting the three numbers
@@ -21,14 +24,16 @@ QString MotionLine(long double speed, long double speedX, long double speedY);
 // when they compare equal and have the same sign (NaN never is).
 class MotionLineCache {
 public:
-    const QString& Line(long double speed, long double speedX, long double speedY);
+    explicit MotionLineCache(const platform::Catalogue& catalogue) : catalogue_(catalogue) {}
+    const std::u16string& Line(long double speed, long double speedX, long double speedY);
 
 private:
+    const platform::Catalogue& catalogue_;
     bool known_ = false;
     long double speed_ = 0, speedX_ = 0, speedY_ = 0;
-    QString words_;
-    QChar separator_;
-    QString line_;
+    std::u16string words_;
+    char16_t separator_ = 0;
+    std::u16string line_;
 };
 
 }  // namespace scene

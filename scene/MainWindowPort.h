@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 #include "platform/TImage.h"
 
@@ -15,8 +15,8 @@ class MainWindowPort {
 public:
     virtual ~MainWindowPort() = default;
     virtual platform::TImage& Area() = 0;
-    virtual void SetInfoLine1(const QString& text) = 0;
-    virtual void SetInfoLine2(const QString& text) = 0;
+    virtual void SetInfoLine1(const std::u16string& text) = 0;
+    virtual void SetInfoLine2(const std::u16string& text) = 0;
     virtual void SetCursor(Cursor cursor) = 0;
     virtual bool TimerEnabled() const = 0;
     virtual void SetTimerEnabled(bool enabled) = 0;

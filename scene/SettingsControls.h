@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 #include "platform/TColor.h"
 
@@ -17,7 +17,7 @@ enum class ColourButton { Cylinder, Arrows, CurrentStreamlets, Axes };
 class SettingsControls {
 public:
     virtual ~SettingsControls() = default;
-    virtual QString Text(EditField field) const = 0;
+    virtual std::u16string Text(EditField field) const = 0;
     virtual bool Checked(CheckBox box) const = 0;
     virtual platform::TColor Colour(ColourButton button) const = 0;
 };

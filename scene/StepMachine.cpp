@@ -45,7 +45,7 @@ void StepMachine::Perform(MoveAction action, int X, int Y, int divisor)
     case MoveAction::DrawFamily: fluid_.DrawFamily(); break;
     case MoveAction::StartAnimation: window_.SetTimerEnabled(true); break;
     case MoveAction::StopAnimation:
-        window_.SetInfoLine2(QString());
+        window_.SetInfoLine2({});
         state_.Time = 0.0;
         window_.SetTimerEnabled(false);
         fluid_.Forget();
@@ -71,7 +71,7 @@ void StepMachine::Place(int X, int Y)
     window_.SetCursor(Cursor::SizeAll);
     state_.Radius = settings_.Radius();
     window_.Area().AssignPicture(state_.Background);
-    window_.SetInfoLine1(IntToStr(X) + QStringLiteral(" : ") + IntToStr(Y));
+    window_.SetInfoLine1(IntToStr(X) + u" : " + IntToStr(Y));
     state_.CylinderX = X;
     state_.CylinderY = Y;
     drawing_.DrawCylinderAndAxes(state_.CylinderX, state_.CylinderY, state_.CylinderX, state_.CylinderY);
@@ -108,12 +108,12 @@ void StepMachine::PickVector(Vector vector, int X, int Y, int divisor)
         state_.Speed = magnitude;
         state_.SpeedX = x;
         state_.SpeedY = y;
-        window_.SetInfoLine1(VelocityLine(state_.Speed, state_.SpeedX, state_.SpeedY));
+        window_.SetInfoLine1(VelocityLine(catalogue_, state_.Speed, state_.SpeedX, state_.SpeedY));
     } else {
         state_.Accel = magnitude;
         state_.AccelX = x;
         state_.AccelY = y;
-        window_.SetInfoLine2(AccelerationLine(state_.Accel, state_.AccelX, state_.AccelY));
+        window_.SetInfoLine2(AccelerationLine(catalogue_, state_.Accel, state_.AccelX, state_.AccelY));
     }
     drawing_.DrawArrowHead(image.Picture(), colour, static_cast<float>(X), static_cast<float>(Y),
                            static_cast<float>(angle), true, 2);
@@ -145,7 +145,7 @@ void StepMachine::ImageMouseDown(Sender sender, MouseButton button)
     case PressAction::None: break;
     case PressAction::BackToVelocity:
         window_.Area().AssignPicture(state_.Snapshot);
-        window_.SetInfoLine2(QString());
+        window_.SetInfoLine2({});
         break;
     case PressAction::BackFromFamily: window_.Area().AssignPicture(state_.Snapshot); break;
     case PressAction::PauseOrResume: window_.SetTimerEnabled(!window_.TimerEnabled()); break;

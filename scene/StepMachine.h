@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/Catalogue.h"
 #include "scene/FluidView.h"
 #include "scene/MainWindowPort.h"
 #include "scene/PointerInput.h"
@@ -19,8 +20,8 @@ namespace scene {
 class StepMachine {
 public:
     StepMachine(SceneState& state, const SettingsReader& settings, MainWindowPort& window, SceneDrawing& drawing,
-                FluidView& fluid)
-        : state_(state), settings_(settings), window_(window), drawing_(drawing), fluid_(fluid)
+                FluidView& fluid, const platform::Catalogue& catalogue)
+        : state_(state), settings_(settings), window_(window), drawing_(drawing), fluid_(fluid), catalogue_(catalogue)
     {
     }
 
@@ -47,6 +48,7 @@ private:
     MainWindowPort& window_;
     SceneDrawing& drawing_;
     FluidView& fluid_;
+    const platform::Catalogue& catalogue_;
 };
 
 }  // namespace scene

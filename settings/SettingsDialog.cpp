@@ -17,6 +17,7 @@
 #include "platform/QtColor.h"
 #include "platform/TFont.h"
 #include "scene/SettingsTable.h"
+#include "settings/SettingsLayout.h"
 #include "widgets/ClassicColours.h"
 
 using platform::Guarded;
@@ -170,10 +171,11 @@ TForm2::TForm2(SettingsTarget* target, QWidget* owner) : QDialog(owner), target_
 QLineEdit* TForm2::MakeEdit(EditField field)
 {
     const settings_table::EditRow& row = settings_table::Row(field);
-    auto* edit = new QLineEdit(QString::fromLatin1(row.text), Group(row.place.group));
-    edit->setGeometry(row.place.left, row.place.top, row.place.width, row.place.height);
+    const layout::EditPlace& at = layout::Row(field);
+    auto* edit = new QLineEdit(QString::fromLatin1(row.text), Group(at.place.group));
+    edit->setGeometry(at.place.left, at.place.top, at.place.width, at.place.height);
     edit->setMaxLength(row.maxLength);
-    edit->setToolTip(tr(row.hint));
+    edit->setToolTip(tr(at.hint));
     edit->setFrame(false);
     // A borderless edit shows its text from its left edge; the line edit's own
     // margin of two pixels would scroll "810" out of 25 pixels.
@@ -185,7 +187,7 @@ QLineEdit* TForm2::MakeEdit(EditField field)
     return edit;
 }
 
-QCheckBox* TForm2::MakeCheckAt(const settings_table::Place& place, const QString& text, bool checked)
+QCheckBox* TForm2::MakeCheckAt(const layout::Place& place, const QString& text, bool checked)
 {
     auto* box = new QCheckBox(text, Group(place.group));
     box->setGeometry(place.left, place.top, place.width, place.height);
@@ -197,22 +199,22 @@ QCheckBox* TForm2::MakeCheckAt(const settings_table::Place& place, const QString
 
 QCheckBox* TForm2::MakeCheck(CheckBox which, const QString& text)
 {
-    const settings_table::CheckRow& row = settings_table::Row(which);
-    QCheckBox* box = MakeCheckAt(row.place, text, row.checked);
-    box->setToolTip(tr(row.hint));
+    const layout::CheckPlace& at = layout::Row(which);
+    QCheckBox* box = MakeCheckAt(at.place, text, settings_table::Row(which).checked);
+    box->setToolTip(tr(at.hint));
     checks_[static_cast<std::size_t>(which)] = box;
     return box;
 }
 
 GlyphButton* TForm2::MakeColourButton(ColourButton which, const QString& text)
 {
-    const settings_table::ColourRow& row = settings_table::Row(which);
-    auto* button = new GlyphButton(Group(row.place.group));
+    const layout::ColourPlace& at = layout::Row(which);
+    auto* button = new GlyphButton(Group(at.place.group));
     button->setText(text);
-    button->setGeometry(row.place.left, row.place.top, row.place.width, row.place.height);
+    button->setGeometry(at.place.left, at.place.top, at.place.width, at.place.height);
     button->setFont(FontOf(kSerifFamily, 15));
-    button->SetFontColor(row.colour);
-    button->setToolTip(tr(row.hint));
+    button->SetFontColor(settings_table::Row(which).colour);
+    button->setToolTip(tr(at.hint));
     buttons_[static_cast<std::size_t>(which)] = button;
     return button;
 }
@@ -250,7 +252,7 @@ void TForm2::BuildLayout()
     glyph.addPixmap(CheckMark(QColor(128, 128, 128)), QIcon::Disabled);
     SaveSetting->setIcon(glyph);
     SaveSetting->setIconSize(QSize(18, 19));
-    SaveSetting->setToolTip(tr(settings_table::kAcceptHint));
+    SaveSetting->setToolTip(tr(layout::kAcceptHint));
 
     OtherSettings = MakeGroup(this, tr("Остальные настройки"), 5, 136, 276, 81);
     OS_L3 = MakeLabel(OtherSettings, tr("Делитель скорости и ускорения:"), 7, 19, 218, 19);
@@ -266,8 +268,8 @@ void TForm2::BuildLayout()
     Properties->setGeometry(5, 56, 276, 161);
     Ch_InformationPanel = MakeCheck(CheckBox::InformationPanel, tr("Информационная панель"));
     Ch_Axes = MakeCheck(CheckBox::Axes, tr("Координатные оси"));
-    Ch_Help = MakeCheckAt(settings_table::kHelpPlace, tr("Подсказки"), settings_table::kHelpChecked);
-    Ch_Help->setToolTip(tr(settings_table::kHelpHint));
+    Ch_Help = MakeCheckAt(layout::kHelpPlace, tr("Подсказки"), settings_table::kHelpChecked);
+    Ch_Help->setToolTip(tr(layout::kHelpHint));
     P_L1 = MakeLabel(Properties, tr("Ширина окна:"), 8, 74, 95, 19);
     Edit_Width = MakeEdit(EditField::Width);
     P_L2 = MakeLabel(Properties, tr("Высота окна:"), 8, 98, 88, 19);
@@ -284,15 +286,15 @@ void TForm2::BuildLayout()
 
 void TForm2::SetTabOrder()
 {
-    std::array<QWidget*, settings_table::kTabStops> order{};
-    for (const settings_table::EditRow& row : settings_table::kEdits)
-        order[static_cast<std::size_t>(row.tab)] = Edit(row.field);
-    for (const settings_table::CheckRow& row : settings_table::kChecks)
-        order[static_cast<std::size_t>(row.tab)] = Check(row.box);
-    for (const settings_table::ColourRow& row : settings_table::kColourButtons)
-        order[static_cast<std::size_t>(row.tab)] = Button(row.button);
-    order[settings_table::kAcceptTab] = SaveSetting;
-    order[settings_table::kHelpTab] = Ch_Help;
+    std::array<QWidget*, layout::kTabStops> order{};
+    for (const layout::EditPlace& at : layout::kEdits)
+        order[static_cast<std::size_t>(at.tab)] = Edit(at.field);
+    for (const layout::CheckPlace& at : layout::kChecks)
+        order[static_cast<std::size_t>(at.tab)] = Check(at.box);
+    for (const layout::ColourPlace& at : layout::kColourButtons)
+        order[static_cast<std::size_t>(at.tab)] = Button(at.button);
+    order[layout::kAcceptTab] = SaveSetting;
+    order[layout::kHelpTab] = Ch_Help;
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -338,13 +340,13 @@ void TForm2::HideSettingClick(QObject*)
 {
     if (target_)
         target_->SetInformationVisible(Ch_InformationPanel->isChecked());
-    const int height = StrToInt(Edit_Height->text());
+    const int height = StrToInt(Edit_Height->text().toStdU16String());
     if (target_)
         target_->Area().SetHeight(height);
-    const int width = StrToInt(Edit_Width->text());
+    const int width = StrToInt(Edit_Width->text().toStdU16String());
     if (target_)
         target_->Area().SetWidth(width);
-    if (StrToInt(Edit_Divisor->text()) < 5)
+    if (StrToInt(Edit_Divisor->text().toStdU16String()) < 5)
         Edit_Divisor->setText(QStringLiteral("5"));
     closing_ = true;
     done(QDialog::Rejected);
@@ -391,19 +393,19 @@ GlyphButton* TForm2::Button(ColourButton button) const
     return buttons_[static_cast<std::size_t>(button)];
 }
 
-QWidget* TForm2::Group(settings_table::Group group) const
+QWidget* TForm2::Group(layout::Group group) const
 {
     switch (group) {
-    case settings_table::Group::ColorSettings: return ColorSettings;
-    case settings_table::Group::OtherSettings: return OtherSettings;
-    case settings_table::Group::Properties: return Properties;
+    case layout::Group::ColorSettings: return ColorSettings;
+    case layout::Group::OtherSettings: return OtherSettings;
+    case layout::Group::Properties: return Properties;
     }
     return nullptr;
 }
 
-QString TForm2::Text(EditField field) const
+std::u16string TForm2::Text(EditField field) const
 {
-    return Edit(field)->text();
+    return Edit(field)->text().toStdU16String();
 }
 
 bool TForm2::Checked(CheckBox box) const

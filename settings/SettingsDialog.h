@@ -13,6 +13,7 @@
 #include "platform/TImage.h"
 #include "scene/SettingsControls.h"
 #include "scene/SettingsTable.h"
+#include "settings/SettingsLayout.h"
 #include "settings/SettingsTarget.h"
 #include "widgets/GlyphButton.h"
 #include "widgets/ModalOnce.h"
@@ -80,7 +81,7 @@ public:
     QCheckBox* Check(scene::CheckBox box) const;
     widgets::GlyphButton* Button(scene::ColourButton button) const;
 
-    QString Text(scene::EditField field) const override;
+    std::u16string Text(scene::EditField field) const override;
     bool Checked(scene::CheckBox box) const override;
     platform::TColor Colour(scene::ColourButton button) const override;
 
@@ -95,9 +96,9 @@ private:
     // Each setting's control, made from its row of the settings table.
     QLineEdit* MakeEdit(scene::EditField field);
     QCheckBox* MakeCheck(scene::CheckBox which, const QString& text);
-    QCheckBox* MakeCheckAt(const scene::settings_table::Place& place, const QString& text, bool checked);
+    QCheckBox* MakeCheckAt(const layout::Place& place, const QString& text, bool checked);
     widgets::GlyphButton* MakeColourButton(scene::ColourButton which, const QString& text);
-    QWidget* Group(scene::settings_table::Group group) const;
+    QWidget* Group(layout::Group group) const;
     void BuildLayout();
     void SetTabOrder();
 

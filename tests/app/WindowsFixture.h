@@ -33,6 +33,7 @@
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/Reports.h"
 #include "tests/support/StartAnimation.h"
+#include "tests/support/Strings.h"
 
 inline QColor Rgb(platform::TColor c)
 {
@@ -57,7 +58,7 @@ class Windows : public ::testing::Test {
 public:
     static void SetUpTestSuite()
     {
-        platform::SetErrorSink([](const QString& text) { Reports().append(text); });
+        platform::SetErrorSink([](const std::u16string& text) { Reports().append(Q(text)); });
         qApp->setQuitOnLastWindowClosed(false);
     }
 

@@ -13,6 +13,7 @@
 #include "app/ErrorBox.h"
 #include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
+#include "tests/support/Strings.h"
 
 using platform::SetErrorSink;
 
@@ -58,7 +59,7 @@ std::optional<Shown> ReportThroughTheBox(const QString& message)
             box->done(0);
     });
     SetErrorSink(app::ShowErrorBox);
-    platform::ReportError(message);
+    platform::ReportError(U(message));
     SetErrorSink({});
     return shown;
 }
@@ -101,9 +102,9 @@ TEST(StartUpFailure, ForeignErrorsShowAnEmptyMessage)
         QString shown;
     };
     const Row rows[] = {
-        {"conversion error", [] { throw platform::EConvertError("'x' is not a valid integer value"); },
+        {"conversion error", [] { throw platform::EConvertError(u"'x' is not a valid integer value"); },
          "'x' is not a valid integer value."},
-        {"file creation error", [] { throw platform::EFCreateError("/a/b.bmp"); }, "Cannot create file /a/b.bmp."},
+        {"file creation error", [] { throw platform::EFCreateError(u"/a/b.bmp"); }, "Cannot create file /a/b.bmp."},
         {"standard exception", [] { throw std::runtime_error("vector::_M_range_check"); }, ""},
         {"out of memory", [] { throw std::bad_alloc(); }, ""},
         {"anything else", [] { throw 42; }, ""},
@@ -111,7 +112,7 @@ TEST(StartUpFailure, ForeignErrorsShowAnEmptyMessage)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         QStringList reports;
-        SetErrorSink([&](const QString& text) { reports << text; });
+        SetErrorSink([&](const std::u16string& text) { reports << Q(text); });
         try {
             row.fail();
         } catch (...) {

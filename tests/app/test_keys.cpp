@@ -20,8 +20,10 @@
 #include "app/Hints.h"
 #include "app/KeyBindings.h"
 #include "platform/ErrorReport.h"
+#include "app/HintWords.h"
 #include "scene/HintText.h"
 #include "tests/support/ProgramUnderTest.h"
+#include "tests/support/Strings.h"
 
 using app::AccessKeys;
 using platform::SetErrorSink;
@@ -40,7 +42,7 @@ class Keys : public ::testing::Test {
 public:
     static void SetUpTestSuite()
     {
-        SetErrorSink([](const QString& text) { ADD_FAILURE() << "reported: " << text.toStdString(); });
+        SetErrorSink([](const std::u16string& text) { ADD_FAILURE() << "reported: " << platform::ToUtf8(text); });
         qApp->setQuitOnLastWindowClosed(false);
     }
     static void TearDownTestSuite() { SetErrorSink({}); }
@@ -176,7 +178,7 @@ TEST_F(Keys, SpaceIsTheRightButtonOnlyWhileTheAnimationRunsOrPauses)
         Scene().Step = row.step;
         Form2->Ch_SpeedUp->setChecked(row.speedUp);
         Form1->Timer->SetEnabled(row.timerBefore);
-        Form1->SetInfoLine2(QStringLiteral("kept"));
+        Form1->SetInfoLine2(u"kept");
         const QImage picture = Form1->Area().Picture().Image();
         QTest::keyClick(Form1, Qt::Key_Space);
         EXPECT_EQ(Scene().Step, row.step);
@@ -361,7 +363,7 @@ TEST_F(Keys, HintsShowOnlyWhileTicked)
     EXPECT_EQ(Form1->width(), size.width());
     EXPECT_EQ(Form1->height(), size.height() + Form1->statusBar()->sizeHint().height());
     EXPECT_EQ(Form1->minimumSize(), Form1->maximumSize());
-    EXPECT_EQ(line->text(), HintText(Phase::Placing, Now()));
+    EXPECT_EQ(line->text(), app::HintWords(HintText(Phase::Placing, Now())));
     EXPECT_EQ(Form1->Image->toolTip(), line->text());
 
     SetHints(false);
@@ -381,7 +383,7 @@ TEST_F(Keys, TheHintFollowsEveryEvent)
     ASSERT_NE(line, nullptr);
     std::vector<Phase> seen;
     const auto expectCurrent = [&] {
-        EXPECT_EQ(line->text(), HintText(Scene().Step, Now())) << scene::StepNumber(Scene().Step);
+        EXPECT_EQ(line->text(), app::HintWords(HintText(Scene().Step, Now()))) << scene::StepNumber(Scene().Step);
         seen.push_back(Scene().Step);
     };
     QTest::mouseMove(Window(), InImage(200, 300));
@@ -417,7 +419,7 @@ TEST_F(Keys, TheHintFollowsEveryEvent)
     QTimer::singleShot(0, [this] { Form2->SaveSetting->click(); });
     Form1->MViscousFluid->trigger();
     expectCurrent();
-    EXPECT_EQ(line->text(), HintText(Phase::Family, {{false, false}, false}));
+    EXPECT_EQ(line->text(), app::HintWords(HintText(Phase::Family, {{false, false}, false})));
     Scene().Step = Phase::Placing;
 }
 

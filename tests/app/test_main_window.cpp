@@ -1,6 +1,7 @@
 #include "tests/app/WindowsFixture.h"
 
 #include "app/KeysShownMenu.h"
+#include "tests/support/Strings.h"
 
 using app::TForm1;
 using platform::RGBColor;
@@ -74,9 +75,9 @@ TEST_F(Windows, MainWindowControls)
 
 TEST_F(Windows, InformationLinesTakeTheWidthOfTheirText)
 {
-    Form1->SetInfoLine1("400 : 300");
+    Form1->SetInfoLine1(u"400 : 300");
     const int shortWidth = Form1->I_L1->width();
-    Form1->SetInfoLine1("Скорость цилиндра равна:   5; Vx = 3; Vy = 4");
+    Form1->SetInfoLine1(u"Скорость цилиндра равна:   5; Vx = 3; Vy = 4");
     EXPECT_GT(Form1->I_L1->width(), shortWidth);
     EXPECT_GE(Form1->I_L1->width(), Form1->I_L1->sizeHint().width());
     EXPECT_EQ(Form1->I_L1->height(), 17);
@@ -243,15 +244,15 @@ TEST_F(Windows, FailingTickReportIsOpenWhileTheTimerGoesOn)
     // The report stands in for the message box: it holds its own event loop
     // open until the animation has gone on behind it, or gives up.
     double timeWhileOpen = -1;
-    SetErrorSink([&](const QString& text) {
-        Reports().append(text);
+    SetErrorSink([&](const std::u16string& text) {
+        Reports().append(Q(text));
         const double opened = Scene().Time;
         Until([&] { return Scene().Time >= opened + 5; });
         timeWhileOpen = Scene().Time - opened;
     });
     Form2->Edit_NumLines->setText("q");
     ASSERT_TRUE(Until([&] { return timeWhileOpen >= 0; }));
-    SetErrorSink([](const QString& text) { Reports().append(text); });
+    SetErrorSink([](const std::u16string& text) { Reports().append(Q(text)); });
     EXPECT_GE(timeWhileOpen, 5) << "the ticks went on while the report was open";
     EXPECT_EQ(Reports(), QStringList{"'q' is not a valid floating point value."}) << "one report for the run";
     EXPECT_TRUE(Form1->Timer->Enabled());

@@ -14,6 +14,7 @@
 #include "settings/SettingsDialog.h"
 #include "tests/support/MainWindowParts.h"
 #include "tests/support/ProgramUnderTest.h"
+#include "tests/support/Strings.h"
 
 using app::DrawingArea;
 using platform::SetErrorSink;
@@ -112,7 +113,7 @@ class Scaled : public ::testing::Test {
 public:
     static void SetUpTestSuite()
     {
-        SetErrorSink([](const QString& text) { ADD_FAILURE() << "reported: " << text.toStdString(); });
+        SetErrorSink([](const std::u16string& text) { ADD_FAILURE() << "reported: " << platform::ToUtf8(text); });
         qApp->setQuitOnLastWindowClosed(false);
         program_ = new ProgramUnderTest;
         ASSERT_TRUE(program_->Show());

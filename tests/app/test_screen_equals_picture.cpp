@@ -14,6 +14,7 @@
 #include "platform/ErrorReport.h"
 #include "settings/SettingsDialog.h"
 #include "tests/support/ProgramUnderTest.h"
+#include "tests/support/Strings.h"
 
 using platform::SetErrorSink;
 
@@ -66,7 +67,7 @@ class ScreenEqualsPicture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetErrorSink([](const QString& text) { ADD_FAILURE() << "reported: " << text.toStdString(); });
+        SetErrorSink([](const std::u16string& text) { ADD_FAILURE() << "reported: " << platform::ToUtf8(text); });
         qApp->setQuitOnLastWindowClosed(false);
         program_ = std::make_unique<ProgramUnderTest>();
         Form1 = program_->Form1;

@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "app/QtCatalogue.h"
 #include "settings/SettingsDialog.h"
 #include "tests/support/MainWindowParts.h"
 
@@ -29,7 +30,8 @@ TEST(StartUp, WindowsInOrderOneActivationAndTheBitmapsKeptWithTheScene)
     // reads no setting until it is shown.
     auto* form2 = new settings::TForm2();
     EXPECT_FALSE(form2->isVisible());
-    auto* form1 = new app::TForm1(scene, *form2);
+    const app::QtCatalogue catalogue;
+    auto* form1 = new app::TForm1(scene, *form2, catalogue);
     EXPECT_EQ(form1->ActivationCount(), 0);
     EXPECT_FALSE(form1->Timer->Enabled());
     EXPECT_EQ(form1->Timer->Interval(), 1u);

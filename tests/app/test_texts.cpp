@@ -36,6 +36,7 @@
 #include "settings/SettingsDialog.h"
 #include "tests/support/MainWindowParts.h"
 #include "tests/support/ProgramUnderTest.h"
+#include "tests/support/Strings.h"
 
 using app::InterfaceLanguage;
 using app::Language;
@@ -90,7 +91,7 @@ class BothLanguages : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        SetErrorSink([](const QString& text) { ADD_FAILURE() << "reported: " << text.toStdString(); });
+        SetErrorSink([](const std::u16string& text) { ADD_FAILURE() << "reported: " << platform::ToUtf8(text); });
         for (Language language : {Language::Russian, Language::English}) {
             ASSERT_TRUE(Install(language));
             Pair& pair = Pairs()[language];

@@ -31,6 +31,7 @@
 #include "settings/SettingsDialog.h"
 #include "tests/support/MainWindowParts.h"
 #include "tests/support/ProgramUnderTest.h"
+#include "tests/support/Strings.h"
 
 using app::ExportPictureTo;
 using app::FirstSaveFolder;
@@ -365,7 +366,7 @@ TEST_F(ExportTest, PngOfABitmapWithoutPixelsIsAWriteErrorAndWritesNothing)
         ExportPictureTo(buffer, image, QString(), QString(), path);
         FAIL() << "an empty PNG was written";
     } catch (const EWriteError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Stream write error"));
+        EXPECT_EQ(Q(e.Message()), QStringLiteral("Stream write error"));
     }
     EXPECT_TRUE(Files().isEmpty());
 }
@@ -392,7 +393,7 @@ TEST_P(ExportRefusedTest, CannotCreateFileAndNothingIsLeft)
         ExportPictureTo(buffer, image, QStringLiteral("400 : 300"), QString(), path);
         FAIL() << "no error for " << path.toStdString();
     } catch (const platform::EFCreateError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Cannot create file ") + path);
+        EXPECT_EQ(Q(e.Message()), QStringLiteral("Cannot create file ") + path);
     }
     EXPECT_EQ(Files(), filesBefore);
     EXPECT_FALSE(QFileInfo(path).isFile());
@@ -465,7 +466,7 @@ TEST_P(ExportPartWayTest, WriteFailingPartWayKeepsTheOldFile)
             ExportPictureTo(buffer, image, QStringLiteral("400 : 300"), QString(), path);
             FAIL() << "a write beyond the limit went through";
         } catch (const EWriteError& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("Stream write error"));
+            EXPECT_EQ(Q(e.Message()), QStringLiteral("Stream write error"));
         }
     }
 
@@ -646,9 +647,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         Form1->FormActivate();
         Paint(Form1->Area().Picture());
-        Form1->SetInfoLine1(QStringLiteral("400 : 300"));
-        Form1->SetInfoLine2(QString());
-        SetErrorSink([this](const QString& text) { reports.push_back(text); });
+        Form1->SetInfoLine1(u"400 : 300");
+        Form1->SetInfoLine2({});
+        SetErrorSink([this](const std::u16string& text) { reports.push_back(Q(text)); });
     }
     void TearDown() override { SetErrorSink(nullptr); }
 
@@ -702,7 +703,7 @@ TEST_F(SaveCommand, PngAndBitmapOfTheSameSceneAreTheSamePicture)
 {
     const QString bmp = dir.filePath(QStringLiteral("scene.bmp"));
     const QString png = dir.filePath(QStringLiteral("scene.png"));
-    Form1->SetInfoLine2(QStringLiteral("Ускорение цилиндра равно: 1"));
+    Form1->SetInfoLine2(u"Ускорение цилиндра равно: 1");
     for (const QString& path : {bmp, png}) {
         Form1->SavePicture = [&] { return std::optional<QString>(path); };
         Form1->MSave->trigger();

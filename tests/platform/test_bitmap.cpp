@@ -21,6 +21,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/TBitmap.h"
+#include "tests/support/Strings.h"
 
 using platform::BlueOf;
 using platform::clBlack;
@@ -702,7 +703,7 @@ TEST(BitmapFile, UncreatableFileThrowsAndLeavesNothing)
             bitmap->SaveToFile(path);
             ADD_FAILURE() << "no error for " << path.toStdString();
         } catch (const platform::EFCreateError& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("Cannot create file ") + path);
+            EXPECT_EQ(Q(e.Message()), QStringLiteral("Cannot create file ") + path);
         }
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -737,7 +738,7 @@ TEST(BitmapFile, FailedWriteKeepsTheOldFile)
     try {
         bitmap->SaveToFile(path);
     } catch (const EWriteError& e) {
-        error = e.Message();
+        error = Q(e.Message());
     }
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
@@ -789,7 +790,7 @@ TEST(BitmapFile, SmallFileCutShortKeepsTheOldFile)
         try {
             save(path);
         } catch (const EWriteError& e) {
-            error = e.Message();
+            error = Q(e.Message());
         }
         setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, previousHandler);

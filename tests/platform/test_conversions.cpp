@@ -1,8 +1,8 @@
 #include "platform/Conversions.h"
 #include "platform/Exceptions.h"
+#include "platform/Utf.h"
+#include "tests/support/Strings.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -30,7 +30,7 @@ protected:
     void TearDown() override { SetDecimalSeparator(saved_); }
 
 private:
-    QChar saved_;
+    char16_t saved_ = 0;
 };
 
 // The EConvertError message a call raises, or nothing when it returns.
@@ -40,7 +40,7 @@ std::optional<std::string> ConvertErrorOf(Call&& call)
     try {
         call();
     } catch (const platform::EConvertError& e) {
-        return e.Message().toStdString();
+        return platform::ToUtf8(e.Message());
     }
     return std::nullopt;
 }
@@ -77,56 +77,10 @@ long double PowerOfTen(int n)
     return p;
 }
 
-// The separator is the one of the locale the program starts in, so each
-// locale of the table runs this test again in a child process started in it;
-// the child checks what the row expects of it.
-TEST(LocaleSeparator, ConversionsUseTheSeparatorOfTheLocaleAtStart)
-{
-    const QString expected = qEnvironmentVariable("CYLFLOW_EXPECTED_SEPARATOR");
-    if (!expected.isEmpty()) {
-        const QChar sep = expected.at(0);
-        const QChar other = sep == u',' ? u'.' : u',';
-        EXPECT_EQ(DecimalSeparator(), sep);
-        EXPECT_EQ(StrToFloat(QStringLiteral("2") + sep + QStringLiteral("5")), 2.5L);
-        EXPECT_EQ(StrToFloat(sep + QStringLiteral("125E-1")), 0.0125L);
-        const QString foreign = QStringLiteral("2") + other + QStringLiteral("5");
-        EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(foreign); }), FloatError(foreign.toStdString()));
-        EXPECT_EQ(FloatToStr(0.0125L), QStringLiteral("0") + sep + QStringLiteral("0125"));
-        EXPECT_EQ(FloatToStr(-5.59016994374947L), QStringLiteral("-5") + sep + QStringLiteral("59016994374947"));
-        EXPECT_EQ(FloatToStr(1.5e-5L), QStringLiteral("1") + sep + QStringLiteral("5E-5"));
-        return;
-    }
-    struct Row {
-        const char* locale;
-        char separator;
-    };
-    const Row rows[] = {{"ru_RU.UTF-8", ','}, {"de_DE.UTF-8", ','}, {"en_US.UTF-8", '.'}, {"C", '.'}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.locale);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("LC_NUMERIC"));
-        env.remove(QStringLiteral("LANG"));
-        env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(row.locale));
-        // The child fails unless the C library, too, runs in the row's locale.
-        env.insert(QStringLiteral("CYLFLOW_C_LOCALE"), QString::fromLatin1(row.locale));
-        env.insert(QStringLiteral("CYLFLOW_EXPECTED_SEPARATOR"), QString(QChar(row.separator)));
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=LocaleSeparator.ConversionsUseTheSeparatorOfTheLocaleAtStart")});
-        ASSERT_TRUE(child.waitForFinished(60000)) << "the child did not end";
-        const QString output = QString::fromLocal8Bit(child.readAll());
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
-    }
-}
-
 TEST_F(Conversions, StrToIntReadsEveryIntegerOfUpToThreeCharacters)
 {
     for (int n = -99; n <= 999; ++n)
-        EXPECT_EQ(StrToInt(QString::number(n)), n) << n;
+        EXPECT_EQ(StrToInt(U(QString::number(n))), n) << n;
 }
 
 // Every text of up to three characters over digits, signs, blank and a few
@@ -137,10 +91,10 @@ TEST_F(Conversions, StrToIntAgreesWithTheIntegerGrammarOnAllShortTexts)
     for (const std::string& text : AllTexts("0123456789+- .,a", 3)) {
         const QString q = QString::fromStdString(text);
         if (std::regex_match(text, integer)) {
-            EXPECT_EQ(ConvertErrorOf([&] { StrToInt(q); }), std::nullopt) << text;
-            EXPECT_EQ(StrToInt(q), std::stoi(text)) << text;
+            EXPECT_EQ(ConvertErrorOf([&] { StrToInt(U(q)); }), std::nullopt) << text;
+            EXPECT_EQ(StrToInt(U(q)), std::stoi(text)) << text;
         } else {
-            EXPECT_EQ(ConvertErrorOf([&] { StrToInt(q); }), IntegerError(text)) << "'" << text << "'";
+            EXPECT_EQ(ConvertErrorOf([&] { StrToInt(U(q)); }), IntegerError(text)) << "'" << text << "'";
         }
     }
 }
@@ -189,9 +143,9 @@ TEST_F(Conversions, StrToIntReadsOnlyTheIntegerGrammarWithinRange)
     for (const Row& row : rows) {
         const std::string text = row.text.toStdString();
         if (row.value) {
-            EXPECT_EQ(StrToInt(row.text), *row.value) << text;
+            EXPECT_EQ(StrToInt(U(row.text)), *row.value) << text;
         } else {
-            EXPECT_EQ(ConvertErrorOf([&] { StrToInt(row.text); }), IntegerError(text)) << "'" << text << "'";
+            EXPECT_EQ(ConvertErrorOf([&] { StrToInt(U(row.text)); }), IntegerError(text)) << "'" << text << "'";
         }
     }
 }
@@ -202,14 +156,14 @@ TEST_F(Conversions, StrToIntReadsOnlyTheIntegerGrammarWithinRange)
 TEST_F(Conversions, StrToFloatAgreesWithTheRealGrammarOnAllShortTexts)
 {
     for (const char separator : {'.', ','}) {
-        SetDecimalSeparator(QChar(separator));
+        SetDecimalSeparator(static_cast<char16_t>(separator));
         const std::string s = std::string("[") + separator + "]";
         const std::regex real(" *([+-]?)(?:([0-9]+)(?:" + s + "([0-9]*))?|" + s + "([0-9]+))(?:[eE]([+-]?[0-9]+))?");
         for (const std::string& text : AllTexts("019.,+-eE a", 3)) {
             const QString q = QString::fromStdString(text);
             std::smatch m;
             if (!std::regex_match(text, m, real)) {
-                EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(q); }), FloatError(text))
+                EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(U(q)); }), FloatError(text))
                     << "'" << text << "' with " << separator;
                 continue;
             }
@@ -221,8 +175,8 @@ TEST_F(Conversions, StrToFloatAgreesWithTheRealGrammarOnAllShortTexts)
             long double expected = scale >= 0 ? whole * PowerOfTen(scale) : whole / PowerOfTen(-scale);
             if (m[1].str() == "-")
                 expected = -expected;
-            EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(q); }), std::nullopt) << text << " with " << separator;
-            EXPECT_EQ(StrToFloat(q), expected) << text << " with " << separator;
+            EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(U(q)); }), std::nullopt) << text << " with " << separator;
+            EXPECT_EQ(StrToFloat(U(q)), expected) << text << " with " << separator;
         }
     }
 }
@@ -252,12 +206,12 @@ TEST_F(Conversions, StrToFloatReadsTheNumberExactly)
         {'.', "0e99999999999999999999", 0},
     };
     for (const Row& row : rows) {
-        SetDecimalSeparator(QChar(row.separator));
-        EXPECT_EQ(StrToFloat(row.text), row.value) << row.text.toStdString();
+        SetDecimalSeparator(static_cast<char16_t>(row.separator));
+        EXPECT_EQ(StrToFloat(U(row.text)), row.value) << row.text.toStdString();
     }
     // Read in long double, not through double.
-    SetDecimalSeparator(QChar('.'));
-    EXPECT_NE(StrToFloat("0.1"), static_cast<long double>(0.1));
+    SetDecimalSeparator(static_cast<char16_t>('.'));
+    EXPECT_NE(StrToFloat(u"0.1"), static_cast<long double>(0.1));
 }
 
 TEST_F(Conversions, StrToFloatRejectsEverythingElseWithTheExactMessage)
@@ -296,9 +250,9 @@ TEST_F(Conversions, StrToFloatRejectsEverythingElseWithTheExactMessage)
         {'.', "1.2e4932"},
     };
     for (const Row& row : rows) {
-        SetDecimalSeparator(QChar(row.separator));
+        SetDecimalSeparator(static_cast<char16_t>(row.separator));
         const std::string text = row.text.toStdString();
-        EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(row.text); }), FloatError(text))
+        EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(U(row.text)); }), FloatError(text))
             << "'" << text << "' with " << row.separator;
     }
 }
@@ -354,11 +308,11 @@ TEST_F(Conversions, FloatToStrWritesTheGeneralFormatWithEitherSeparator)
         {-std::numeric_limits<long double>::infinity(), "-INF"},
     };
     for (const char separator : {'.', ','}) {
-        SetDecimalSeparator(QChar(separator));
+        SetDecimalSeparator(static_cast<char16_t>(separator));
         for (const Row& row : rows) {
             QString expected = row.text;
             expected.replace(u'.', QChar(separator));
-            EXPECT_EQ(FloatToStr(row.value).toStdString(), expected.toStdString())
+            EXPECT_EQ(platform::ToUtf8(FloatToStr(row.value)), expected.toStdString())
                 << "separator " << separator << ", expected " << row.text.toStdString();
         }
     }
@@ -379,7 +333,7 @@ TEST_F(Conversions, IntToStrWritesDecimal)
         {LLONG_MIN, "-9223372036854775808"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(platform::IntToStr(row.value).toStdString(), row.text);
+        EXPECT_EQ(platform::ToUtf8(platform::IntToStr(row.value)), row.text);
 }
 
 TEST(Divide, FailsOnAZeroDivisorAndDividesOtherwise)
@@ -416,10 +370,10 @@ TEST(Divide, FailsOnAZeroDivisorAndDividesOtherwise)
             EXPECT_EQ(q, row.quotient) << label;
         } catch (const platform::EInvalidOp& e) {
             EXPECT_EQ(row.outcome, Outcome::InvalidOp) << label;
-            EXPECT_EQ(e.Message().toStdString(), "Invalid floating point operation");
+            EXPECT_EQ(platform::ToUtf8(e.Message()), "Invalid floating point operation");
         } catch (const platform::EZeroDivide& e) {
             EXPECT_EQ(row.outcome, Outcome::ZeroDivide) << label;
-            EXPECT_EQ(e.Message().toStdString(), "Floating point division by zero");
+            EXPECT_EQ(platform::ToUtf8(e.Message()), "Floating point division by zero");
         }
     }
 }

@@ -2,9 +2,11 @@
 
 #include <QStringList>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
+#include "tests/support/Strings.h"
 
 using platform::ApplicationTitle;
 using platform::EInvalidOp;
@@ -33,24 +35,43 @@ TEST(ErrorDisplayText, AddsFullStopOnlyWhereNeeded)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.message);
-        EXPECT_EQ(platform::ErrorDisplayText(QString::fromUtf8(row.message)), QString::fromUtf8(row.shown));
+        EXPECT_EQ(platform::ErrorDisplayText(platform::FromUtf8(row.message)), platform::FromUtf8(row.shown));
     }
 }
 
 TEST(ApplicationTitle, FileNameCutAtFirstDotAndLowered)
 {
-    EXPECT_EQ(ApplicationTitle("/opt/CYLFLOW.Bin"), "Cylflow");
-    EXPECT_EQ(ApplicationTitle("/usr/bin/cylflow"), "cylflow");
-    EXPECT_EQ(ApplicationTitle("build/CylFlow.exe.old"), "Cylflow");
-    EXPECT_EQ(ApplicationTitle("/x/.hidden"), "");
+    EXPECT_EQ(ApplicationTitle(u"/opt/CYLFLOW.Bin"), u"Cylflow");
+    EXPECT_EQ(ApplicationTitle(u"/usr/bin/cylflow"), u"cylflow");
+    EXPECT_EQ(ApplicationTitle(u"build/CylFlow.exe.old"), u"Cylflow");
+    EXPECT_EQ(ApplicationTitle(u"/x/.hidden"), u"");
+    EXPECT_EQ(ApplicationTitle(u"CYLFLOW"), u"Cylflow");
+    EXPECT_EQ(ApplicationTitle(u"/x/dir/"), u"");
+    EXPECT_EQ(ApplicationTitle(u"/x.y/run"), u"run");
+    EXPECT_EQ(ApplicationTitle(u"/opt/ЦИЛИНДР-ÉTÉ.bin"), u"Цилиндр-été");
+    EXPECT_EQ(ApplicationTitle(u"A\\B"), u"A\\b");  // a backslash is no folder separator here
+}
+
+// Messages cross into UTF-8 and back unchanged: what() of the program's errors
+// and the text of a foreign exception that a guard reports.
+TEST(ReportError, MessagesKeepTheirCharactersThroughUtf8)
+{
+    EXPECT_STREQ(platform::EConvertError(u"'ё𝄞' is not a valid integer value").what(),
+                 "'ё𝄞' is not a valid integer value");
+    std::vector<std::u16string> shown;
+    SetErrorSink([&](const std::u16string& text) { shown.push_back(text); });
+    Guarded([] { throw std::runtime_error("ошибка 𝄞"); });
+    Guarded([] { throw std::runtime_error("bad \xff byte"); });
+    SetErrorSink({});
+    EXPECT_EQ(shown, (std::vector<std::u16string>{u"ошибка 𝄞.", u"bad \uFFFD byte."}));
 }
 
 TEST(ReportError, GuardReportsOwnAndForeignErrorsAndSwallowsThem)
 {
     QStringList shown;
-    SetErrorSink([&](const QString& text) { shown << text; });
+    SetErrorSink([&](const std::u16string& text) { shown << Q(text); });
     Guarded([] { throw EZeroDivide(); });
-    Guarded([] { throw platform::EConvertError("'q' is not a valid integer value"); });
+    Guarded([] { throw platform::EConvertError(u"'q' is not a valid integer value"); });
     Guarded([] { throw std::runtime_error("boom"); });
     Guarded([] { throw 42; });
     bool ran = false;
@@ -64,8 +85,8 @@ TEST(ReportError, GuardReportsOwnAndForeignErrorsAndSwallowsThem)
 TEST(ReportError, ReportRaisedWhileOneIsOpenIsDropped)
 {
     QStringList shown;
-    SetErrorSink([&](const QString& text) {
-        shown << text;
+    SetErrorSink([&](const std::u16string& text) {
+        shown << Q(text);
         // A nested event loop would deliver further failing events here.
         EXPECT_TRUE(ReportOpen());
         Guarded([] { throw EInvalidOp(); });

@@ -13,6 +13,7 @@
 #include "render/ImagePen.h"
 #include "render/ImageSize.h"
 #include "render/Streamlines.h"
+#include "tests/support/Strings.h"
 
 using platform::clBlue;
 using platform::clMaroon;
@@ -217,7 +218,7 @@ Reference ReferenceMembers(TBitmap* bitmap, int cx, int cy, TColor colour, const
         for (int s : {+1, -1}) {
             bool started = false;
             for (int i = 0; i <= 179; ++i) {
-                const int D = StrToInt(densityText);
+                const int D = StrToInt(U(densityText));
                 ++ref.densityReads;
                 const double r = static_cast<double>(
                     s * static_cast<long double>(std::sin(static_cast<double>(static_cast<long double>(i) * k314 *
@@ -337,7 +338,7 @@ TEST_P(StreamlinesMatchReference, SamePixelsAndSameEndPosition)
     int reads = 0;
     DrawStreamlines(drawn, c.cx, c.cy, clBlue, c.count, 1, c.flow, [&] {
         ++reads;
-        return StrToInt(c.density);
+        return StrToInt(platform::FromUtf8(c.density));
     });
     const Reference ref = ReferenceFamily(&expected, c.cx, c.cy, clBlue, c.count, c.flow, c.density);
     EXPECT_EQ(drawn.Image(), expected.Image());
@@ -401,7 +402,8 @@ TEST(Streamlines, EachFamilyAfterAnotherIsItsOwnFlows)
         TBitmap drawn, expected;
         Blank(drawn);
         Blank(expected);
-        DrawStreamlines(kept, drawn, 400, 300, clBlue, 80, 1, step.flow, [&] { return StrToInt(step.density); });
+        DrawStreamlines(kept, drawn, 400, 300, clBlue, 80, 1, step.flow,
+                        [&] { return StrToInt(platform::FromUtf8(step.density)); });
         const Reference ref = ReferenceFamily(&expected, 400, 300, clBlue, 80, step.flow, step.density);
         ASSERT_FALSE(ref.points.empty());
         EXPECT_EQ(drawn.Image(), expected.Image());
@@ -574,10 +576,10 @@ TEST(Streamlines, DensityThatIsNoNumberFailsBeforeAnyPoint)
     TBitmap b;
     Blank(b, 200, 200);
     try {
-        DrawStreamlines(b, 100, 100, clBlue, 80, 1, StillFlow(), [] { return StrToInt("x"); });
+        DrawStreamlines(b, 100, 100, clBlue, 80, 1, StillFlow(), [] { return StrToInt(u"x"); });
         FAIL() << "no error";
     } catch (const platform::EConvertError& e) {
-        EXPECT_EQ(e.Message(), "'x' is not a valid integer value");
+        EXPECT_EQ(e.Message(), u"'x' is not a valid integer value");
     }
     EXPECT_TRUE(Painted(b).empty());
     EXPECT_EQ(b.Canvas().Pen.Style, PenStyle::Dot);
@@ -618,7 +620,7 @@ TEST(DrawingMath, HalfTurnReads180point0913)
     // pi * 180 / 3.14, with the 64-bit pi and the 64-bit 1/3.14.
     EXPECT_EQ(halfTurn, 180.09129861342763);
     platform::SetDecimalSeparator(u'.');
-    EXPECT_EQ(platform::FloatToStr(halfTurn), "180.091298613428");
+    EXPECT_EQ(platform::FloatToStr(halfTurn), u"180.091298613428");
 }
 
 }  // namespace

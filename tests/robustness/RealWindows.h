@@ -32,6 +32,7 @@
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/Reports.h"
 #include "tests/support/StartAnimation.h"
+#include "tests/support/Strings.h"
 
 namespace robustness {
 
@@ -56,7 +57,7 @@ class RealWindows : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        platform::SetErrorSink([](const QString& text) { Reports().append(text); });
+        platform::SetErrorSink([](const std::u16string& text) { Reports().append(Q(text)); });
         qApp->setQuitOnLastWindowClosed(false);
     }
     void TearDown() override
@@ -105,7 +106,7 @@ inline void WithDialog(QAction* item, const std::function<void()>& whileOpen)
         if (Program().Form2->isVisible()) {
             ADD_FAILURE() << "the dialog is still open";
             for (scene::EditField f : {scene::EditField::Width, scene::EditField::Height, scene::EditField::Divisor})
-                Edit(f)->setText(scene::defaults::Text(f));
+                Edit(f)->setText(Q(scene::defaults::Text(f)));
             Program().Form2->SaveSetting->click();
         }
     });

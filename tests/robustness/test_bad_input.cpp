@@ -4,6 +4,7 @@
 // next experiment works once the field is put back to its default.
 
 #include "tests/robustness/RealWindows.h"
+#include "tests/support/Strings.h"
 
 #include <QTemporaryDir>
 #include <ostream>
@@ -271,7 +272,7 @@ TEST_P(BadInput, ReportsOrDrawsThenWorksOnceMended)
             } else {
                 EXPECT_EQ(Reports(), QStringList{row.acceptReport});
                 ASSERT_TRUE(Program().Form2->isVisible()) << "a failing accept closed the dialog";
-                edit->setText(scene::defaults::Text(row.field));
+                edit->setText(Q(scene::defaults::Text(row.field)));
                 PressAccept();
             }
         });
@@ -294,7 +295,7 @@ TEST_P(BadInput, ReportsOrDrawsThenWorksOnceMended)
     if (outcome.timer)
         RightPress();
     WithDialog(ItemShowing(row.field), [&] {
-        edit->setText(scene::defaults::Text(row.field));
+        edit->setText(Q(scene::defaults::Text(row.field)));
         PressAccept();
     });
     Reports().clear();

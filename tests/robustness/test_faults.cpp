@@ -4,6 +4,7 @@
 
 #include "tests/robustness/RealWindows.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Strings.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -214,15 +215,15 @@ protected:
     void TearDown() override
     {
         Program().Form1->Timer->SetEnabled(false);
-        SetErrorSink([](const QString& text) { Reports().append(text); });
+        SetErrorSink([](const std::u16string& text) { Reports().append(Q(text)); });
     }
 };
 
 // The message box as the program shows it: a modal loop of its own, run
 // from within the failing tick, which the user closes a moment later.
-void ShowLikeTheMessageBox(const QString& text)
+void ShowLikeTheMessageBox(const std::u16string& text)
 {
-    Reports().append(text);
+    Reports().append(Q(text));
     QEventLoop box;
     QTimer::singleShot(30, &box, &QEventLoop::quit);
     box.exec();

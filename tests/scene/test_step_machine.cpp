@@ -11,6 +11,7 @@
 #include "platform/Exceptions.h"
 #include "render/DrawingMath.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/Strings.h"
 
 using platform::clMaroon;
 using platform::clWhite;
@@ -187,8 +188,8 @@ TEST_F(StepMachineTest, VelocityHeadingsAndLines)
         EXPECT_EQ(f.state.SpeedY, row.dy / 20.0);
         EXPECT_EQ(f.window.cursor, Cursor::Default);
     }
-    EXPECT_EQ(FloatToStr(half), "180.091298613428");
-    EXPECT_EQ(FloatToStr(quarter), "90.0456493067138");
+    EXPECT_EQ(FloatToStr(half), u"180.091298613428");
+    EXPECT_EQ(FloatToStr(quarter), u"90.0456493067138");
 }
 
 TEST_F(StepMachineTest, VelocityVectorIsRedrawnOverTheSnapshot)
@@ -487,7 +488,7 @@ TEST_F(StepMachineTest, SettingsThatAreNoNumbersFailWhereTheyAreRead)
         Move(400, 300);
         FAIL();
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), "'x' is not a valid integer value");
+        EXPECT_EQ(e.Message(), u"'x' is not a valid integer value");
     }
     EXPECT_EQ(window.cursorSets, 0);
     EXPECT_EQ(state.CylinderX, 0);
@@ -516,7 +517,7 @@ TEST_F(StepMachineTest, SettingsThatAreNoNumbersFailWhereTheyAreRead)
             Move(600, 100);
             FAIL();
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), message);
+            EXPECT_EQ(Q(e.Message()), message);
         }
         EXPECT_EQ(state.Step, Phase::Family);
         EXPECT_EQ(Picture().Image(), fixed);
@@ -535,7 +536,7 @@ TEST_F(StepMachineTest, DivisorZeroFailsAfterTheLineBeforeAnyField)
         Move(500, 300);
         FAIL();
     } catch (const platform::EZeroDivide& e) {
-        EXPECT_EQ(e.Message(), "Floating point division by zero");
+        EXPECT_EQ(e.Message(), u"Floating point division by zero");
     }
     EXPECT_EQ(Picture().Canvas().Pixel(450, 300), scene::defaults::kVectorColour);
     EXPECT_EQ(state.Speed, 0);

@@ -10,6 +10,7 @@
 #include "platform/Exceptions.h"
 #include "render/DrawingMath.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/Strings.h"
 
 using platform::clBlue;
 using platform::clMaroon;
@@ -71,7 +72,7 @@ TEST_F(TickTest, FirstTickOfTheWorkedExample)
 {
     tick.TimerTimer();
     EXPECT_EQ(state.Time, 1);
-    EXPECT_EQ(platform::FloatToStr(state.Heading).left(7), "-53.157");
+    EXPECT_EQ(platform::FloatToStr(state.Heading).substr(0, 7), u"-53.157");
     // atan(-4/3) = -0.92729521800161223 radians, times 180 and 1/3.14.
     EXPECT_EQ(state.Heading, -53.157050713468209);
     EXPECT_EQ(window.line1, "Скорость цилиндра равна:   5; Vx = 3; Vy = 4");
@@ -178,7 +179,7 @@ TEST_F(TickTest, SwitchesOffAxesAndFill)
 TEST_F(TickTest, FailingTickIsReportedOnceAndRecovers)
 {
     QStringList reports;
-    SetErrorSink([&](const QString& t) { reports << t; });
+    SetErrorSink([&](const std::u16string& t) { reports << Q(t); });
     controls.text[EditField::NumLines] = "z";
     tick.TimerTimer();
     EXPECT_EQ(state.Time, 1);
@@ -255,7 +256,7 @@ TEST(FailingTicks, ReportedOncePerRunOfFailures)
         f.window.timer = true;
         f.controls.text[EditField::NumLines] = "z";
         QStringList reports;
-        f.tick.Report = [&](const QString& text) { reports << text; };
+        f.tick.Report = [&](const std::u16string& text) { reports << Q(text); };
         f.tick.TimerTimer();
         f.tick.TimerTimer();
         ASSERT_EQ(reports.size(), 1);
@@ -395,17 +396,18 @@ TEST(MotionLineCacheTest, WritesWhatTheValuesNowGive)
     const long double nan = std::nanl("");
     struct Ask {
         long double speed, x, y;
-        QChar separator;
+        char16_t separator;
     };
     const Ask asks[] = {
         {5, 3, -4, u'.'},    {5, 3, -4, u'.'},   {2.5L, 2.5L, 0, u'.'}, {2.5L, 2.5L, -0.0L, u'.'},
         {2.5L, 2.5L, -0.0L, u','}, {2.5L, 2.5L, 0, u','}, {nan, 1, 1, u','},   {nan, 1, 1, u','},
         {1e-5L, 0, 1, u','},  {5, 3, -4, u','},
     };
-    MotionLineCache cache;
+    const platform::SourceCatalogue catalogue;
+    MotionLineCache cache(catalogue);
     for (const Ask& ask : asks) {
         SetDecimalSeparator(ask.separator);
-        EXPECT_EQ(cache.Line(ask.speed, ask.x, ask.y), MotionLine(ask.speed, ask.x, ask.y))
+        EXPECT_EQ(cache.Line(ask.speed, ask.x, ask.y), MotionLine(catalogue, ask.speed, ask.x, ask.y))
             << static_cast<double>(ask.speed) << " " << static_cast<double>(ask.x) << " " << static_cast<double>(ask.y);
     }
     SetDecimalSeparator(u'.');

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <map>
 
+#include "platform/SourceCatalogue.h"
 #include "platform/TColor.h"
 #include "scene/AnimationTick.h"
 #include "scene/MainWindowPort.h"
@@ -14,6 +15,7 @@
 #include "scene/StepMachine.h"
 #include "scene/ViewMenu.h"
 #include "tests/support/PhasePrinter.h"
+#include "tests/support/Strings.h"
 
 // The settings dialog's controls as plain values, starting from the values
 // of the settings table.
@@ -33,10 +35,10 @@ struct FakeControls : scene::SettingsControls {
             colour[row.button] = row.colour;
     }
 
-    QString Text(scene::EditField f) const override
+    std::u16string Text(scene::EditField f) const override
     {
         ++reads;
-        return text.at(f);
+        return U(text.at(f));
     }
     bool Checked(scene::CheckBox b) const override { return checked.at(b); }
     platform::TColor Colour(scene::ColourButton b) const override { return colour.at(b); }
@@ -53,8 +55,8 @@ struct FakeWindow : scene::MainWindowPort {
     bool ideal = true;
 
     platform::TImage& Area() override { return image; }
-    void SetInfoLine1(const QString& t) override { line1 = t; }
-    void SetInfoLine2(const QString& t) override { line2 = t; }
+    void SetInfoLine1(const std::u16string& t) override { line1 = Q(t); }
+    void SetInfoLine2(const std::u16string& t) override { line2 = Q(t); }
     void SetCursor(scene::Cursor c) override
     {
         cursor = c;
@@ -75,8 +77,9 @@ struct SceneWiring {
     scene::ViewState view;
     scene::SceneDrawing drawing{state, settings, window};
     scene::FluidView fluid{state, view, settings, window, drawing};
-    scene::StepMachine steps{state, settings, window, drawing, fluid};
-    scene::AnimationTick tick{state, window, drawing, fluid};
+    platform::SourceCatalogue catalogue;
+    scene::StepMachine steps{state, settings, window, drawing, fluid, catalogue};
+    scene::AnimationTick tick{state, window, drawing, fluid, catalogue};
     scene::ViewMenu viewMenu{state, view, fluid, tick, window};
 };
 

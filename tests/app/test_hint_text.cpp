@@ -3,11 +3,11 @@
 #include <QString>
 #include <set>
 
+#include "app/HintWords.h"
 #include "scene/HintText.h"
 #include "scene/StepRules.h"
 
 using scene::HintSwitches;
-using scene::HintText;
 using scene::OnMove;
 using scene::OnRightPress;
 using scene::Phase;
@@ -19,6 +19,12 @@ using scene::StepNumber;
 // in the table of the program's texts.
 
 namespace {
+
+// The hint's words at the phase with the switches, as the window shows them.
+QString Words(Phase phase, HintSwitches switches)
+{
+    return app::HintWords(scene::HintText(phase, switches));
+}
 
 constexpr Phase kSteps[] = {Phase::Placing, Phase::Velocity, Phase::Acceleration, Phase::Family, Phase::FamilyDrawn,
                             Phase::Ready,   Phase::Running,  Phase::Stopping,     Phase{8},      Phase{1000}};
@@ -37,7 +43,7 @@ TEST(HintText, SpeaksOfTheRightButtonWhereItActs)
 {
     for (Phase step : kSteps)
         for (const HintSwitches& s : AllSwitches()) {
-            const QString hint = HintText(step, s);
+            const QString hint = Words(step, s);
             SCOPED_TRACE(hint.toStdString());
             EXPECT_FALSE(hint.isEmpty());
             const bool acts = OnRightPress(step, s.steps).action != scene::PressAction::None;
@@ -54,7 +60,7 @@ TEST(HintText, TellsAPauseFromARunWhereTheAnimationMayRun)
             HintSwitches other = s;
             other.timerRunning = !s.timerRunning;
             const bool mayRun = StepNumber(step) >= StepNumber(Phase::Running);
-            EXPECT_EQ(HintText(step, s) != HintText(step, other), mayRun) << "step " << StepNumber(step);
+            EXPECT_EQ(Words(step, s) != Words(step, other), mayRun) << "step " << StepNumber(step);
         }
 }
 
@@ -71,7 +77,7 @@ TEST(HintText, DiffersWhereTheMoveDoes)
                 const scene::MoveRule a = OnMove(step, s.steps), b = OnMove(step, other.steps);
                 const scene::PressRule pa = OnRightPress(step, s.steps), pb = OnRightPress(step, other.steps);
                 if (a.action != b.action || pa.next != pb.next)
-                    EXPECT_NE(HintText(step, s), HintText(step, other)) << "step " << StepNumber(step);
+                    EXPECT_NE(Words(step, s), Words(step, other)) << "step " << StepNumber(step);
             }
         }
 }
