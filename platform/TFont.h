@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 #include "platform/TColor.h"
 
 namespace platform {
 
 // The font families the program asks for by name (Debian's fonts-liberation).
-inline const QString kSansFamily = QStringLiteral("Liberation Sans");
-inline const QString kSerifFamily = QStringLiteral("Liberation Serif");
+inline const std::u16string kSansFamily = u"Liberation Sans";
+inline const std::u16string kSerifFamily = u"Liberation Serif";
 
 // The canvas font: an 8-point sans-serif face in the window-text colour.
 struct TFont {
-    QString Name = kSansFamily;
+    std::u16string Name = kSansFamily;
     int Size = 8;  // points
     TColor Color = clWindowText;
 };

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "settings/SettingsDialog.h"
+#include "tests/support/BitmapPixels.h"
 #include "tests/support/MainWindowParts.h"
 
 // The whole life of a window pair on its scene, made as the program makes them.
@@ -45,7 +46,7 @@ TEST(StartUp, WindowsInOrderOneActivationAndTheBitmapsKeptWithTheScene)
     EXPECT_EQ(form1->Image->size(), QSize(640, 480));
     EXPECT_EQ(scene.Background.Width(), 640);
     EXPECT_EQ(scene.Background.Height(), 480);
-    const QImage& picture = form1->Area().Picture().Image();
+    const QImage& picture = PixelsOf(form1->Area().Picture());
     EXPECT_EQ(picture.size(), QSize(640, 480));
     EXPECT_TRUE(AllWhite(picture));
     EXPECT_TRUE(form1->Information->isVisible());

@@ -13,6 +13,7 @@
 #include "scene/SettingsTable.h"
 #include "scene/StepMachine.h"
 #include "scene/ViewMenu.h"
+#include "tests/support/BitmapPixels.h"
 #include "tests/support/PhasePrinter.h"
 
 // The settings dialog's controls as plain values, starting from the values
@@ -94,7 +95,7 @@ struct SceneFixture : SceneWiring {
     // How many pixels of the picture have the colour.
     int Count(platform::TColor colour)
     {
-        const QImage& img = Picture().Image();
+        const QImage img = app::ImageOf(Picture());
         int n = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
@@ -108,5 +109,5 @@ struct SceneFixture : SceneWiring {
 
 inline bool SamePixels(const platform::TBitmap& a, const platform::TBitmap& b)
 {
-    return a.Image() == b.Image();
+    return app::ImageOf(a) == app::ImageOf(b);
 }
