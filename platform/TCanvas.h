@@ -57,7 +57,9 @@ public:
     // pixel of that colour fills nothing.
     void FloodFill(int x, int y, TColor colour, FillStyle style);
     // Writes the text with the font, its top left corner at (x, y), on an
-    // opaque box of the brush colour, through the painter of the platform.
+    // opaque box of the brush colour, through the painter the caller gives
+    // (the platform's: the core has no fonts). Marks what the painter reports
+    // it touched as drawn.
     void TextOut(const TextPainter& painter, int x, int y, const std::u16string& text);
     // Paints the pen colour on every pixel of the image whose bit is set in
     // the mask, whatever the pen's width and style, but in the hole.
