@@ -76,7 +76,7 @@ void BM_FillWholePicture(benchmark::State& st)
     BenchScene scene;
     platform::TImage& image = scene.window.image;
     for (auto _ : st) {
-        image.AssignPicture(scene.state.Background);
+        image.PutBackPicture(scene.state.Background);
         render::DrawCylinder(image.Picture(), 405, 285, clRed, true, 3, 0);
         benchmark::DoNotOptimize(image.Picture().Bits());
         benchmark::ClobberMemory();

@@ -468,7 +468,7 @@ __attribute__((target("avx2"))) int FillRightAvx2(std::uint32_t* row, int x, int
 class FillRegion {
 public:
     FillRegion(std::uint32_t* bits, i64 stride, int width, int height, std::uint32_t border, std::uint32_t fill,
-               DrawnTiles* drawn)
+               DrawnTiles& drawn)
         : bits_(bits), stride_(stride), width_(width), border_(border), fill_(fill), drawn_(drawn)
     {
         if ((fill & kRgbMask) != border)
@@ -507,8 +507,7 @@ public:
                 ++hi;
             Paint(row, x, hi, y);
         }
-        if (drawn_)
-            drawn_->Add(lo, y, hi, y);
+        drawn_.Add(lo, y, hi, y);
         return {lo, hi};
     }
 
@@ -551,7 +550,7 @@ private:
     int width_;
     std::uint32_t border_;
     std::uint32_t fill_;
-    DrawnTiles* drawn_;
+    DrawnTiles& drawn_;
     std::vector<std::uint8_t> visited_;
 };
 
@@ -577,7 +576,7 @@ void TCanvas::FloodFill(int x, int y, TColor colour, FillStyle)
     if (x < 0 || x >= width || y < 0 || y >= height)
         return;
     FillRegion region(pixels_.bits, pixels_.stride, width, height, ToPixel(colour) & kRgbMask,
-                      ToPixel(Brush.Color), &drawn_);
+                      ToPixel(Brush.Color), drawn_);
     if (!region.Open(x, y))
         return;
 
