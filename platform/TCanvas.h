@@ -8,18 +8,12 @@
 #include "platform/TBrush.h"
 #include "platform/TFont.h"
 #include "platform/TPen.h"
+#include "platform/TPoint.h"
 #include "platform/TextPainter.h"
 
 namespace platform {
 
 class TBitmap;
-
-// A point of the canvas, as PenPos gives it.
-struct TPoint {
-    int x = 0;
-    int y = 0;
-    bool operator==(const TPoint&) const = default;
-};
 
 enum class FillStyle { Border };
 
