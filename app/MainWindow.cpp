@@ -23,17 +23,18 @@
 #include "app/PointerCapture.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
-#include "platform/QtColor.h"
 #include "platform/TFont.h"
 #include "app/TTimer.h"
 #include "render/ImageSize.h"
 #include "settings/SettingsDialog.h"
+#include "widgets/FontFamilies.h"
+#include "widgets/QtColor.h"
 #include "widgets/TPanel.h"
 
 using platform::Guarded;
 using platform::RGBColor;
 using platform::TColor;
-using platform::ToQColor;
+using widgets::ToQColor;
 using scene::Cursor;
 using scene::Frame;
 using scene::MouseButton;
@@ -60,7 +61,7 @@ QLabel* MakeInfoLabel(TPanel* panel, int top)
     auto* label = new QLabel(panel);
     panel->Place(label, 8, top, 0, 17);
     label->setFixedHeight(17);
-    QFont font(platform::kSerifFamily);
+    QFont font(widgets::kSerifFamily);
     font.setPixelSize(15);
     label->setFont(font);
     ColourInfoLabel(label, kInfoText);
@@ -120,7 +121,7 @@ void TForm1::BuildLayout()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     move(159, 57);
-    QFont font(platform::kSansFamily);
+    QFont font(widgets::kSansFamily);
     font.setPixelSize(11);
     setFont(font);
 

@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 
 #include "app/NameOnlyFileIcons.h"
+#include "app/PictureFile.h"
+#include "app/QtTextPainter.h"
 
 namespace app {
 
@@ -75,16 +77,16 @@ void ExportPictureTo(platform::TBitmap& exportBuffer, const platform::TImage& im
 {
     exportBuffer.SetHeight(image.Height());
     exportBuffer.SetWidth(image.Width());
-    // Shares the picture's pixels until the text is written, which copies them.
     exportBuffer.Assign(image.Picture());
+    const QtTextPainter text;
     if (!line1.isEmpty())
-        exportBuffer.Canvas().TextOut(15, 15, line1);
+        exportBuffer.Canvas().TextOut(text, 15, 15, line1.toStdU16String());
     if (!line2.isEmpty())
-        exportBuffer.Canvas().TextOut(15, 30, line2);
+        exportBuffer.Canvas().TextOut(text, 15, 30, line2.toStdU16String());
     if (IsPngPath(path))
-        exportBuffer.SaveToPngFile(path);
+        SavePngFile(exportBuffer, path);
     else
-        exportBuffer.SaveToFile(path);
+        SaveBmpFile(exportBuffer, path);
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "app/BitmapImage.h"
 #include "platform/TBitmap.h"
 
 namespace app {
@@ -17,13 +18,24 @@ QRegion ShownPicture::Follow(const QImage& picture)
     return Follow(picture, {picture.rect()});
 }
 
+// The pixels of the generation kept are those kept: nothing to compare.
 QRegion ShownPicture::Follow(platform::TBitmap& picture)
 {
-    const std::vector<QRect> mayDiffer =
-        followed_ == &picture ? picture.ChangedSince(mark_) : std::vector<QRect>{picture.Image().rect()};
-    const QRegion changed = Follow(picture.Image(), mayDiffer);
+    if (followed_ == &picture && generation_ == picture.Generation()) {
+        spans_.clear();
+        return {};
+    }
+    const QImage pixels = ImageOf(picture);
+    std::vector<QRect> mayDiffer;
+    if (followed_ == &picture)
+        for (const platform::Rect& r : picture.ChangedSince(mark_))
+            mayDiffer.emplace_back(r.left, r.top, r.width, r.height);
+    else
+        mayDiffer.push_back(pixels.rect());
+    const QRegion changed = Follow(pixels, mayDiffer);
     followed_ = &picture;
     mark_ = picture.MarkShown();
+    generation_ = picture.Generation();
     return changed;
 }
 

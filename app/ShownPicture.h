@@ -27,7 +27,8 @@ public:
     // the whole of the old and of the new picture counts as changed.
     QRegion Follow(const QImage& picture);
     // The same for a bitmap, comparing only what its canvas drew on since
-    // this object last took it; the whole picture where that is not known.
+    // this object last took it; the whole picture where that is not known,
+    // nothing while its generation is the one taken.
     QRegion Follow(platform::TBitmap& picture);
 
     // The runs of pixels [left, right] of row y that the last Follow found
@@ -63,6 +64,7 @@ private:
     std::vector<Span> spans_;
     const platform::TBitmap* followed_ = nullptr;
     std::uint64_t mark_ = 0;  // the followed bitmap's record of changes since
+    std::uint64_t generation_ = 0;  // of the followed bitmap's pixels kept
 };
 
 }  // namespace app

@@ -18,6 +18,7 @@
 
 #include "flow/ParticleField.h"
 #include "render/Cylinder.h"
+#include "tests/support/BitmapPixels.h"
 #include "tests/support/SceneFixture.h"
 
 using platform::clRed;
@@ -56,7 +57,7 @@ struct BenchScene : SceneFixture {
 void BM_Floor(benchmark::State& st)
 {
     BenchScene scene;
-    const QImage& blank = scene.state.Background.Image();
+    const QImage blank = app::ImageOf(scene.state.Background);
     for (auto _ : st) {
         // The unit the ratios are given in: a copy of all the blank pixels.
         // The picture itself no longer pays it, since it puts back only the
@@ -75,9 +76,9 @@ void BM_FillWholePicture(benchmark::State& st)
     BenchScene scene;
     platform::TImage& image = scene.window.image;
     for (auto _ : st) {
-        image.AssignPicture(scene.state.Background);
+        image.PutBackPicture(scene.state.Background);
         render::DrawCylinder(image.Picture(), 405, 285, clRed, true, 3, 0);
-        benchmark::DoNotOptimize(image.Picture().Image().constBits());
+        benchmark::DoNotOptimize(image.Picture().Bits());
         benchmark::ClobberMemory();
     }
     if (image.Canvas().Pixel(0, 0) != clRed || image.Canvas().Pixel(809, 569) != clRed)
@@ -104,7 +105,7 @@ void RunTicks(benchmark::State& st, const char* lines, const char* density, Moti
     for (auto _ : st) {
         scene.state.Time = 49;  // every iteration draws the picture of Time 50
         scene.tick.Tick();
-        benchmark::DoNotOptimize(scene.window.image.Picture().Image().constBits());
+        benchmark::DoNotOptimize(scene.window.image.Picture().Bits());
         benchmark::ClobberMemory();
     }
 }
@@ -142,7 +143,7 @@ void BM_PlacingMove(benchmark::State& st)
     for (auto _ : st) {
         odd = !odd;
         scene.steps.ImageMouseMove(Sender::Image, odd ? 300 : 340, odd ? 320 : 290);
-        benchmark::DoNotOptimize(scene.window.image.Picture().Image().constBits());
+        benchmark::DoNotOptimize(scene.window.image.Picture().Bits());
         benchmark::ClobberMemory();
     }
     if (scene.state.Step != Phase::Placing || scene.state.Radius != 30 || scene.window.cursor != scene::Cursor::SizeAll)
@@ -159,7 +160,7 @@ void BM_VelocityMove(benchmark::State& st)
     for (auto _ : st) {
         odd = !odd;
         scene.steps.ImageMouseMove(Sender::Image, odd ? 360 : 250, odd ? 280 : 350);
-        benchmark::DoNotOptimize(scene.window.image.Picture().Image().constBits());
+        benchmark::DoNotOptimize(scene.window.image.Picture().Bits());
         benchmark::ClobberMemory();
     }
     if (scene.state.Step != Phase::Velocity || scene.state.Speed == 0)
@@ -200,7 +201,7 @@ struct FluidScene : BenchScene {
     void Tick()
     {
         tick.Tick();
-        benchmark::DoNotOptimize(window.image.Picture().Image().constBits());
+        benchmark::DoNotOptimize(window.image.Picture().Bits());
         benchmark::ClobberMemory();
     }
 };

@@ -38,18 +38,18 @@ void DrawnTiles::StartBounds()
     boundsLost_ = false;
 }
 
-QRect DrawnTiles::Bounds() const
+Rect DrawnTiles::Bounds() const
 {
     if (boundsLost_)
-        return QRect(0, 0, width_, height_);
+        return Rect{0, 0, width_, height_};
     if (bounds_.x1 > bounds_.x2 || bounds_.y1 > bounds_.y2)
-        return QRect();
-    return QRect(QPoint(bounds_.x1, bounds_.y1), QPoint(bounds_.x2, bounds_.y2));
+        return Rect{};
+    return Rect{bounds_.x1, bounds_.y1, bounds_.x2 - bounds_.x1 + 1, bounds_.y2 - bounds_.y1 + 1};
 }
 
-std::vector<QRect> DrawnTiles::Rects(Record record) const
+std::vector<Rect> DrawnTiles::Rects(Record record) const
 {
-    std::vector<QRect> rects;
+    std::vector<Rect> rects;
     if (columns_ == 0)
         return rects;
     const auto box = [&](const Tile& tile) -> const Box& { return record == SinceOrigin ? tile.origin : tile.shown; };
@@ -71,9 +71,8 @@ std::vector<QRect> DrawnTiles::Rects(Record record) const
                 tail = &next;
                 ++c;
             }
-            const QRect rect(QPoint(first * kWidth + b.left, r * kHeight + b.top),
-                             QPoint(c * kWidth + tail->right, r * kHeight + b.bottom));
-            rects.push_back(rect);
+            const int left = first * kWidth + b.left;
+            rects.push_back(Rect{left, r * kHeight + b.top, c * kWidth + tail->right + 1 - left, b.bottom - b.top + 1});
         }
     }
     return rects;

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QImage>
-#include <QRect>
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
+
+#include "platform/Rect.h"
 
 namespace platform {
 
@@ -17,10 +18,9 @@ namespace platform {
 //
 // Each reader's record is either known or lost, which stands for the whole
 // picture. A record is lost when the pixels change in a way the canvas does
-// not report: the image replaced, or written through an access that is not
-// the canvas's own. The image's cache key, which Qt changes at every writable
-// access, tells the latter: the key is noted after each access of the
-// canvas, and a different key found later means someone else wrote.
+// not report: resized, taken from another bitmap, or written through a raw
+// access; the bitmap tells so by Lose. Whether anything at all was written
+// since the bitmap last asked is kept too, for the bitmap's generation.
 class DrawnTiles {
 public:
     static constexpr int kWidth = 32;
@@ -34,6 +34,7 @@ public:
     // inside the picture.
     void Add(int x1, int y1, int x2, int y2)
     {
+        written_ = true;
         bounds_.x1 = std::min(bounds_.x1, x1);
         bounds_.y1 = std::min(bounds_.y1, y1);
         bounds_.x2 = std::max(bounds_.x2, x2);
@@ -54,6 +55,7 @@ public:
     // Both records lost, as when the pixels were replaced; the bounds too.
     void Lose()
     {
+        written_ = true;
         lost_ = SinceOrigin | SinceShown;
         boundsLost_ = true;
     }
@@ -61,36 +63,30 @@ public:
     // A third record, of one rectangle: around all that was drawn since
     // StartBounds, or the whole picture when that is not known.
     void StartBounds();
-    QRect Bounds() const;
+    Rect Bounds() const;
 
     // The rectangles of a record, in pixels, top band first: of each tile
     // what was drawn in it, neighbours of a band that meet and span the same
     // rows made one. The record must not be lost.
-    std::vector<QRect> Rects(Record record) const;
+    std::vector<Rect> Rects(Record record) const;
     // Calls copy(rectangle) for the rectangles of SinceOrigin and moves them
     // to SinceShown: what is put back there changes the picture again.
     template <class Copy>
     void TakeSinceOrigin(Copy copy)
     {
-        for (const QRect& r : Rects(SinceOrigin))
+        for (const Rect& r : Rects(SinceOrigin)) {
             copy(r);
+            written_ = true;
+        }
         for (Tile& tile : tiles_) {
             tile.shown.Grow(tile.origin);
             tile.origin = Box{};
         }
     }
 
-    // After each writable access of its own, the canvas notes the image's
-    // key; Check, before such an access or a reading of the records, loses
-    // both records when the key has changed since.
-    void Noted(const QImage& image) { key_ = image.cacheKey(); }
-    void Check(const QImage& image)
-    {
-        if (image.cacheKey() != key_) {
-            Lose();
-            key_ = image.cacheKey();
-        }
-    }
+    // Whether anything was added or lost since the last call: the bitmap's
+    // generation moves on when so.
+    bool TakeWritten() { return std::exchange(written_, false); }
 
 private:
     static constexpr int kColumnShift = 5;
@@ -140,7 +136,7 @@ private:
     } bounds_{0, 0, -1, -1};
     bool boundsLost_ = true;
     std::uint8_t lost_ = SinceOrigin | SinceShown;
-    qint64 key_ = 0;
+    bool written_ = true;
 };
 
 }  // namespace platform

@@ -1,28 +1,31 @@
 #pragma once
 
-#include <QImage>
-#include <QRect>
-#include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/DrawnTiles.h"
+#include "platform/PixelView.h"
+#include "platform/Rect.h"
 #include "platform/TCanvas.h"
 
 namespace platform {
 
-// A picture of RGB32 pixels with a canvas made on first use. Assigning gives
-// the receiver the source's pixels and a fresh canvas (black solid pen of
-// width 1, solid white brush): copied into pixels of the same shape it has
-// of its own, shared with the source otherwise until one side is drawn on.
+// A picture of its own pixels in the RGB32 word layout (0xFFRRGGBB), row by
+// row with no gap between rows, and a canvas made on first use. Assigning
+// gives the receiver a copy of the source's pixels and a fresh canvas (black
+// solid pen of width 1, solid white brush, 8-point sans font).
 //
-// The bitmap keeps the tiles its canvas drew on, for two ends. Assigned again
-// from the bitmap whose pixels it last took, unchanged since, it puts back
-// only the tiles drawn on since, in its own pixels, instead of dropping them
-// for the source's and copying all of them at the next drawing. And the
-// screen asks what changed since it last took the picture.
+// The generation names the pixels as they stand: every write moves it on (the
+// canvas's drawing, a resize, an assignment, a put-back, a raw writable
+// access), and no two bitmaps ever hold the same one, so a generation seen
+// again means the very same pixels of the very same bitmap.
+//
+// The bitmap keeps the tiles its canvas drew on, for two ends. PutBack from
+// the bitmap it last took its pixels from, unchanged since, writes back only
+// the tiles drawn on since. And the screen asks what changed since it last
+// took the picture.
 class TBitmap {
 public:
     TBitmap() = default;
@@ -35,30 +38,29 @@ public:
     void SetWidth(int width);
     void SetHeight(int height);
 
+    // The pixels become a copy of the source's, its size too.
     void Assign(const TBitmap& source);
-    // Makes the pixels the bitmap's own now, copying them if they are shared,
-    // so that the next drawing on them, or the next Assign into them, finds
-    // them so and needs no new block of memory.
-    void OwnPixels();
+    // Gives what Assign gives, pixel for pixel. When the source is the bitmap
+    // last assigned or put back from, unchanged since, and every change of
+    // this one since went through its canvas, only what the canvas drew is
+    // written back; otherwise it is an Assign.
+    void PutBack(const TBitmap& source);
     TCanvas& Canvas();
 
-    // Writes a Windows BMP file. Throws EFCreateError when the file cannot be
-    // created and EWriteError when writing fails part way; an existing file is
-    // replaced only once the whole new file has been written.
-    void SaveToFile(const QString& path) const;
-    // Writes the same pixels as a PNG file: lossless, 8 bits for each of red,
-    // green and blue. Fails as SaveToFile does; a bitmap without pixels, which
-    // PNG cannot hold, fails with EWriteError and writes nothing.
-    void SaveToPngFile(const QString& path) const;
-
-    const QImage& Image() const { return image_; }
+    std::uint64_t Generation() const;
+    // The Width() x Height() pixels; none (null) while either side is 0. The
+    // block stays where it is until the size changes.
+    const std::uint32_t* Bits() const { return pixels_.empty() ? nullptr : pixels_.data(); }
+    // The pixels for writing other than through the canvas: the generation
+    // moves on and the records of what was drawn are lost.
+    std::uint32_t* WritableBits();
 
     // Every pixel that may differ from the picture as it stood at the given
     // mark lies in the rectangles returned: the tiles drawn on since, when
     // the canvas drew all that changed; otherwise (the pixels taken from
     // another bitmap or resized, written other than through the canvas, or
     // the mark not the last one MarkShown gave) the whole picture.
-    std::vector<QRect> ChangedSince(std::uint64_t mark);
+    std::vector<Rect> ChangedSince(std::uint64_t mark) const;
     // Starts a new record of the changes and returns its mark.
     std::uint64_t MarkShown();
 
@@ -68,26 +70,33 @@ public:
     // StartDrawnBounds lies in the rectangle: around what the canvas drew
     // since, or the whole picture where that is not known (as for
     // ChangedSince). Empty when nothing was drawn.
-    QRect DrawnBounds();
+    Rect DrawnBounds() const;
 
 private:
-    void Resize(int width, int height);
-    bool CanPutBack(const TBitmap& source);
+    friend class TCanvas;  // draws on pixels_ and reports in drawn_
 
-    // The size is kept apart from the image because an image with one side
-    // of 0 is null and would forget the other side.
+    void Resize(int width, int height);
+    void CopyPixels(const TBitmap& source);
+    bool CanPutBack(const TBitmap& source) const;
+    void FreshCanvas();
+
     int width_ = 0;
     int height_ = 0;
-    QImage image_;
-    // The pixels of the bitmap last assigned, held so that the source's
-    // canvas copies them before drawing on them: while the source still has
-    // these very pixels, they are unchanged.
-    QImage origin_;
-    // Whether the origin's pixels are all one colour, which is then written
-    // in place of reading them back; known for the pixels of originKey_.
-    qint64 originKey_ = 0;
+    // Empty while either side is 0, so that the other side is kept apart.
+    std::vector<std::uint32_t> pixels_;
+    // What was drawn since; its written flag is turned into a new generation
+    // when the generation is asked for.
+    mutable DrawnTiles drawn_;
+    mutable std::uint64_t generation_ = 0;
+    // The bitmap whose pixels these were at the last Assign or PutBack, and
+    // its generation then.
+    const TBitmap* origin_ = nullptr;
+    std::uint64_t originGeneration_ = 0;
+    // The one colour of every pixel of the origin, if it has one, known for
+    // the origin's generation originColourOf_; written in place of reading
+    // the origin back.
+    std::uint64_t originColourOf_ = 0;
     std::optional<std::uint32_t> originColour_;
-    DrawnTiles drawn_;
     std::uint64_t mark_ = 0;
     std::unique_ptr<TCanvas> canvas_;
 };

@@ -1,9 +1,5 @@
 #include "platform/TCanvas.h"
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QPainter>
-#include <QRect>
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -13,6 +9,7 @@
 
 #include "platform/CpuFeatures.h"
 #include "platform/LineSteps.h"
+#include "platform/TBitmap.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -93,59 +90,32 @@ struct Oval {
 
 }  // namespace
 
-TCanvas::TCanvas(QImage& target, DrawnTiles* drawn) : image_(target), drawn_(drawn) {}
+TCanvas::TCanvas(TBitmap& target) : bitmap_(target), drawn_(target.drawn_) {}
 
+// The pixels stay where they are until the owning bitmap tells otherwise.
 bool TCanvas::Ready()
 {
-    // The pixels stay where they are while the image is ours alone and has
-    // not been replaced; the owning bitmap tells when it replaces it.
-    if (pixels_.bits && (exclusive_ > 0 || image_.isDetached()))
+    if (pixels_.bits)
         return true;
-    pixels_ = {};
-    if (image_.isNull())
+    if (bitmap_.pixels_.empty())
         return false;
-    if (drawn_)
-        drawn_->Check(image_);
-    if (image_.format() != QImage::Format_RGB32) {
-        image_ = image_.convertToFormat(QImage::Format_RGB32);
-        if (drawn_)
-            drawn_->Lose();
-    }
-    pixels_ = {reinterpret_cast<std::uint32_t*>(image_.bits()), image_.bytesPerLine() / 4, image_.width(),
-               image_.height()};
-    if (drawn_)
-        drawn_->Noted(image_);
+    pixels_ = {bitmap_.pixels_.data(), bitmap_.width_, bitmap_.width_, bitmap_.height_};
     return true;
 }
 
 void TCanvas::Drawn(i64 x1, i64 y1, i64 x2, i64 y2)
 {
-    if (!drawn_)
-        return;
     x1 = std::max<i64>(x1, 0);
     y1 = std::max<i64>(y1, 0);
-    x2 = std::min<i64>(x2, image_.width() - 1);
-    y2 = std::min<i64>(y2, image_.height() - 1);
+    x2 = std::min<i64>(x2, pixels_.width - 1);
+    y2 = std::min<i64>(y2, pixels_.height - 1);
     if (x1 <= x2 && y1 <= y2)
-        drawn_->Add(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2));
+        drawn_.Add(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2));
 }
 
-void TCanvas::ImageReplaced()
+void TCanvas::PixelsMoved()
 {
     pixels_ = {};
-}
-
-TCanvas::Exclusive::Exclusive(TCanvas& canvas) : canvas_(canvas)
-{
-    // Pixels now shared are fetched anew, and so detached, by the next primitive.
-    if (canvas_.pixels_.bits && !canvas_.image_.isDetached())
-        canvas_.pixels_ = {};
-    ++canvas_.exclusive_;
-}
-
-TCanvas::Exclusive::~Exclusive()
-{
-    --canvas_.exclusive_;
 }
 
 void TCanvas::PaintSpan(const Pixels& px, i64 y, i64 x1, i64 x2, std::uint32_t colour)
@@ -204,9 +174,8 @@ inline const TCanvas::LineColours& TCanvas::Colours()
 inline void TCanvas::PaintInside(i64 x0, i64 y0, i64 dx, i64 dy)
 {
     const Pixels& px = pixels_;
-    if (drawn_)
-        drawn_->Add(static_cast<int>(std::min(x0, x0 + dx)), static_cast<int>(std::min(y0, y0 + dy)),
-                    static_cast<int>(std::max(x0, x0 + dx)), static_cast<int>(std::max(y0, y0 + dy)));
+    drawn_.Add(static_cast<int>(std::min(x0, x0 + dx)), static_cast<int>(std::min(y0, y0 + dy)),
+               static_cast<int>(std::max(x0, x0 + dx)), static_cast<int>(std::max(y0, y0 + dy)));
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
     const i64 n = xMajor ? std::llabs(dx) : std::llabs(dy);
     const i64 m = xMajor ? std::llabs(dy) : std::llabs(dx);
@@ -253,8 +222,7 @@ void TCanvas::LineTo(int x, int y)
     if (Pen.Width <= 1 && px.bits && static_cast<std::uint64_t>(x0) < static_cast<std::uint64_t>(px.width) &&
         static_cast<std::uint64_t>(x) < static_cast<std::uint64_t>(px.width) &&
         static_cast<std::uint64_t>(y0) < static_cast<std::uint64_t>(px.height) &&
-        static_cast<std::uint64_t>(y) < static_cast<std::uint64_t>(px.height) &&
-        (exclusive_ > 0 || image_.isDetached())) {
+        static_cast<std::uint64_t>(y) < static_cast<std::uint64_t>(px.height)) {
         PaintInside(x0, y0, dx, dy);
         return;
     }
@@ -371,14 +339,12 @@ void TCanvas::PaintMask(const PixelMask& mask, const MaskHole& hole)
                     row[x0 + __builtin_ctzll(word)] = pen;
             }
         }
-        if (!drawn_)
-            continue;
         for (std::size_t k = 0; k < columns.size(); ++k) {
             Column& c = columns[k];
             if (c.bits == 0)
                 continue;
             const int x0 = static_cast<int>(k) * DrawnTiles::kWidth;
-            drawn_->Add(x0 + __builtin_ctz(c.bits), static_cast<int>(c.top), x0 + 31 - __builtin_clz(c.bits),
+            drawn_.Add(x0 + __builtin_ctz(c.bits), static_cast<int>(c.top), x0 + 31 - __builtin_clz(c.bits),
                         static_cast<int>(c.bottom));
             c.bits = 0;
         }
@@ -408,7 +374,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
     const std::uint32_t pen = ToPixel(Pen.Color);
     const std::uint32_t fill = ToPixel(Brush.Color);
     const i64 firstRow = std::max<i64>(outer.y1, 0);
-    const i64 lastRow = std::min<i64>(outer.y2 - 1, image_.height() - 1);
+    const i64 lastRow = std::min<i64>(outer.y2 - 1, pixels_.height - 1);
     if (firstRow > lastRow)
         return;
     Drawn(outer.x1, firstRow, outer.x2 - 1, lastRow);
@@ -502,7 +468,7 @@ __attribute__((target("avx2"))) int FillRightAvx2(std::uint32_t* row, int x, int
 class FillRegion {
 public:
     FillRegion(std::uint32_t* bits, i64 stride, int width, int height, std::uint32_t border, std::uint32_t fill,
-               DrawnTiles* drawn)
+               DrawnTiles& drawn)
         : bits_(bits), stride_(stride), width_(width), border_(border), fill_(fill), drawn_(drawn)
     {
         if ((fill & kRgbMask) != border)
@@ -541,8 +507,7 @@ public:
                 ++hi;
             Paint(row, x, hi, y);
         }
-        if (drawn_)
-            drawn_->Add(lo, y, hi, y);
+        drawn_.Add(lo, y, hi, y);
         return {lo, hi};
     }
 
@@ -585,7 +550,7 @@ private:
     int width_;
     std::uint32_t border_;
     std::uint32_t fill_;
-    DrawnTiles* drawn_;
+    DrawnTiles& drawn_;
     std::vector<std::uint8_t> visited_;
 };
 
@@ -639,56 +604,26 @@ void TCanvas::FloodFill(int x, int y, TColor colour, FillStyle)
     }
 }
 
-// The point size is turned into pixels at 96 dots per inch, rounded to the
-// nearest: 8 points make an 11-pixel character height.
-void TCanvas::TextOut(int x, int y, const QString& text)
+void TCanvas::TextOut(const TextPainter& painter, int x, int y, const std::u16string& text)
 {
     if (!Ready())
         return;
-    QFont font(Font.Name);
-    font.setPixelSize(std::max(1, static_cast<int>((std::abs(static_cast<i64>(Font.Size)) * 4 + 1) / 3)));
-    font.setStyleStrategy(QFont::NoAntialias);
-    const QFontMetrics metrics(font, &image_);
-    const i64 boxWidth = metrics.horizontalAdvance(text);
-    const i64 boxHeight = metrics.height();
-    if (x >= image_.width() || y >= image_.height() || x + boxWidth <= 0 || y + boxHeight <= 0)
-        return;
-
-    // The painter works on the image by itself; the fetched pixels are
-    // fetched again before the next primitive.
-    ImageReplaced();
-    if (drawn_)
-        drawn_->Check(image_);
-    const QRect box(x, y, static_cast<int>(boxWidth), static_cast<int>(boxHeight));
-    const QPoint baseline(x, y + metrics.ascent());
-    {
-        QPainter painter(&image_);
-        painter.fillRect(box, QColor::fromRgb(ToPixel(Brush.Color)));
-        painter.setFont(font);
-        painter.setPen(QColor::fromRgb(ToPixel(Font.Color)));
-        painter.drawText(baseline, text);
-    }
-    if (drawn_) {
-        drawn_->Noted(image_);
-        // Glyphs may reach past their advance and the line's height; a
-        // margin of the font's size covers any that do.
-        const i64 margin = font.pixelSize();
-        const QRect glyphs = metrics.boundingRect(text);
-        Drawn(std::min<i64>(x, i64{baseline.x()} + glyphs.left()) - margin,
-              std::min<i64>(y, i64{baseline.y()} + glyphs.top()) - margin,
-              std::max<i64>(x + boxWidth, i64{baseline.x()} + glyphs.left() + glyphs.width()) + margin,
-              std::max<i64>(y + boxHeight, i64{baseline.y()} + glyphs.top() + glyphs.height()) + margin);
-    }
+    const PixelView view{pixels_.bits, static_cast<int>(pixels_.stride), static_cast<int>(pixels_.width),
+                         static_cast<int>(pixels_.height)};
+    const Rect touched = painter.Draw(view, Font, Brush.Color, x, y, text);
+    if (!touched.Empty())
+        Drawn(touched.left, touched.top, i64{touched.XEnd()} - 1, i64{touched.YEnd()} - 1);
 }
 
-// There is no pixel outside the image: debug builds stop there, others
+// There is no pixel outside the bitmap: debug builds stop there, others
 // answer white.
 TColor TCanvas::Pixel(int x, int y) const
 {
-    assert(x >= 0 && x < image_.width() && y >= 0 && y < image_.height());
-    if (x < 0 || x >= image_.width() || y < 0 || y >= image_.height())
+    const bool inside = x >= 0 && y >= 0 && !bitmap_.pixels_.empty() && x < bitmap_.width_ && y < bitmap_.height_;
+    assert(inside);
+    if (!inside)
         return clWhite;
-    return FromPixel(reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y))[x]);
+    return FromPixel(bitmap_.pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap_.width_) + x]);
 }
 
 }  // namespace platform

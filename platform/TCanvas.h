@@ -1,17 +1,19 @@
 #pragma once
 
-#include <QImage>
-#include <QPoint>
-#include <QString>
 #include <cstdint>
+#include <string>
 
 #include "platform/DrawnTiles.h"
 #include "platform/PixelMask.h"
 #include "platform/TBrush.h"
 #include "platform/TFont.h"
 #include "platform/TPen.h"
+#include "platform/TPoint.h"
+#include "platform/TextPainter.h"
 
 namespace platform {
+
+class TBitmap;
 
 enum class FillStyle { Border };
 
@@ -21,14 +23,14 @@ struct MaskHole {
     double x = 0, y = 0, radius = -1;
 };
 
-// Draws on the pixels of one image. Every primitive clips to the image at its
-// entry, in integer arithmetic, and then loops over the visible part only, so
-// coordinates anywhere in the 32-bit range cost what their visible part costs.
-// Given the tiles of its bitmap, the canvas marks there the tiles each
-// primitive may have painted, and notes each writable access it makes.
+// Draws on the pixels of one bitmap. Every primitive clips to the pixels at
+// its entry, in integer arithmetic, and then loops over the visible part only,
+// so coordinates anywhere in the 32-bit range cost what their visible part
+// costs. The canvas marks in its bitmap's tiles what each primitive may have
+// painted, which moves the bitmap's generation on.
 class TCanvas {
 public:
-    explicit TCanvas(QImage& target, DrawnTiles* drawn = nullptr);
+    explicit TCanvas(TBitmap& target);
 
     TPen Pen;
     TBrush Brush;
@@ -49,37 +51,32 @@ public:
     // pixel of that colour fills nothing.
     void FloodFill(int x, int y, TColor colour, FillStyle style);
     // Writes the text with the font, its top left corner at (x, y), on an
-    // opaque box of the brush colour.
-    void TextOut(int x, int y, const QString& text);
+    // opaque box of the brush colour, through the painter the caller gives
+    // (the platform's: the core has no fonts). Marks what the painter reports
+    // it touched as drawn.
+    void TextOut(const TextPainter& painter, int x, int y, const std::u16string& text);
     // Paints the pen colour on every pixel of the image whose bit is set in
     // the mask, whatever the pen's width and style, but in the hole.
     void PaintMask(const PixelMask& mask, const MaskHole& hole = {});
 
-    QPoint PenPos() const { return {penX_, penY_}; }
+    TPoint PenPos() const { return {penX_, penY_}; }
 
-    // The owning bitmap calls this whenever it replaces or resizes the image.
-    void ImageReplaced();
+    // The owning bitmap calls this whenever its pixels move to a new block.
+    void PixelsMoved();
     TColor Pixel(int x, int y) const;
 
-    // Before each primitive the canvas makes sure that its image shares its
-    // pixels with no other image, since anyone may copy it in between. While
-    // an Exclusive lives, its creator promises that nothing copies the image
-    // (a long run of lines with no other code in between); the canvas then
-    // makes sure of it once, at the start.
+    // Once promised that nothing copied the canvas's pixels during a long run
+    // of lines; the pixels are the bitmap's alone now, so it has no effect.
+    // Left for the streamline family's drawing until that drops it.
     class Exclusive {
     public:
-        explicit Exclusive(TCanvas& canvas);
-        ~Exclusive();
+        explicit Exclusive(TCanvas&) {}
         Exclusive(const Exclusive&) = delete;
         Exclusive& operator=(const Exclusive&) = delete;
-
-    private:
-        TCanvas& canvas_;
     };
 
 private:
-    // Makes the image one of Format_RGB32 pixels of its own and fetches
-    // them; false when it has none.
+    // Fetches the bitmap's pixels; false when it has none.
     bool Ready();
 
     // The writable pixels as Ready() fetched them.
@@ -114,12 +111,11 @@ private:
     // Marks the pixels [x1, x2] x [y1, y2] as drawn, clipped to the image.
     void Drawn(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
 
-    QImage& image_;
-    DrawnTiles* drawn_;
+    TBitmap& bitmap_;
+    DrawnTiles& drawn_;
     int penX_ = 0;
     int penY_ = 0;
     std::int64_t dotPhase_ = 0;
-    int exclusive_ = 0;  // Exclusive scopes open
     Pixels pixels_;
     LineColours colours_;
 };

@@ -1,18 +1,19 @@
 #pragma once
 
-#include <QString>
+#include <string>
+#include <string_view>
 
 #include "platform/TColor.h"
 
 namespace platform {
 
 // The font families the program asks for by name (Debian's fonts-liberation).
-inline const QString kSansFamily = QStringLiteral("Liberation Sans");
-inline const QString kSerifFamily = QStringLiteral("Liberation Serif");
+inline constexpr std::u16string_view kSansFamily = u"Liberation Sans";
+inline constexpr std::u16string_view kSerifFamily = u"Liberation Serif";
 
 // The canvas font: an 8-point sans-serif face in the window-text colour.
 struct TFont {
-    QString Name = kSansFamily;
+    std::u16string Name{kSansFamily};
     int Size = 8;  // points
     TColor Color = clWindowText;
 };

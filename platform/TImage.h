@@ -24,6 +24,10 @@ public:
     TCanvas& Canvas() { return picture_.Canvas(); }
     // The picture becomes a copy of the source with a fresh canvas.
     void AssignPicture(const TBitmap& source) { picture_.Assign(source); }
+    // The same, writing back only what was drawn since where it can (see
+    // TBitmap::PutBack): for a picture started from the same source again
+    // and again.
+    void PutBackPicture(const TBitmap& source) { picture_.PutBack(source); }
 
     // Called after the control size changed, so the widget can follow.
     std::function<void()> OnResize;

@@ -25,9 +25,9 @@ void DrawAxes(platform::TBitmap& bitmap, int x, int y, platform::TColor colour, 
 // line along an axis paints a part of what the whole line paints, in the
 // same solid colour.
 void DrawAxesWithin(platform::TBitmap& bitmap, int x, int y, platform::TColor colour, int width, int areaWidth,
-                    int areaHeight, const QRect& within)
+                    int areaHeight, const platform::Rect& within)
 {
-    if (within.isEmpty())
+    if (within.Empty())
         return;
     platform::TCanvas& canvas = bitmap.Canvas();
     canvas.Pen.Color = colour;
@@ -37,15 +37,17 @@ void DrawAxesWithin(platform::TBitmap& bitmap, int x, int y, platform::TColor co
         return std::pair<int, int>{static_cast<int>(std::max<std::int64_t>(0, from - reach)),
                                    static_cast<int>(std::min<std::int64_t>(length, to + reach + 1))};
     };
-    if (x >= std::int64_t{within.left()} - reach && x <= std::int64_t{within.right()} + reach) {
-        const auto [top, bottom] = part(within.top(), within.bottom(), areaHeight);
+    const std::int64_t lastColumn = std::int64_t{within.XEnd()} - 1;
+    const std::int64_t lastRow = std::int64_t{within.YEnd()} - 1;
+    if (x >= std::int64_t{within.left} - reach && x <= lastColumn + reach) {
+        const auto [top, bottom] = part(within.top, lastRow, areaHeight);
         if (top < bottom) {
             canvas.MoveTo(x, top);
             canvas.LineTo(x, bottom);
         }
     }
-    if (y >= std::int64_t{within.top()} - reach && y <= std::int64_t{within.bottom()} + reach) {
-        const auto [left, right] = part(within.left(), within.right(), areaWidth);
+    if (y >= std::int64_t{within.top} - reach && y <= lastRow + reach) {
+        const auto [left, right] = part(within.left, lastColumn, areaWidth);
         if (left < right) {
             canvas.MoveTo(left, y);
             canvas.LineTo(right, y);

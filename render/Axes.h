@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QRect>
-
+#include "platform/Rect.h"
 #include "platform/TBitmap.h"
 
 namespace render {
@@ -16,6 +15,6 @@ void DrawAxes(platform::TBitmap& bitmap, int x, int y, platform::TColor colour, 
 // them: what DrawAxes paints there, for a picture whose axes were painted
 // over inside the rectangle only. Both sizes of the area must be positive.
 void DrawAxesWithin(platform::TBitmap& bitmap, int x, int y, platform::TColor colour, int width, int areaWidth,
-                    int areaHeight, const QRect& within);
+                    int areaHeight, const platform::Rect& within);
 
 }  // namespace render

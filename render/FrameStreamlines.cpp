@@ -18,7 +18,6 @@ void DrawFrameStreamlines(TBitmap& bitmap, const flow::FrameStreamlines& stream,
     canvas.Pen.Color = colour;
     canvas.Pen.Width = width;
     canvas.Pen.Style = PenStyle::Dot;
-    const TCanvas::Exclusive exclusive(canvas);
     for (const auto& line : stream.lines) {
         bool first = true;
         for (const flow::Vec2 p : line) {

@@ -417,7 +417,6 @@ void PathLayer::Draw(TBitmap& bitmap, const flow::ParticleField& field, PathFram
     canvas.Pen.Width = 1;
     canvas.Pen.Style = PenStyle::Solid;
     const flow::Rect picture = Reach(view_.width, view_.height);
-    const TCanvas::Exclusive exclusive(canvas);
     {
         // The settled corners into the mask, the moving ends straight onto
         // the picture but near the hole.

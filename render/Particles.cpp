@@ -31,7 +31,6 @@ void DrawParticles(TBitmap& bitmap, const flow::ParticleField& field, flow::Vec2
     canvas.Pen.Width = 3;  // the square about each pixel a line paints
     canvas.Pen.Style = PenStyle::Solid;
     const int w = bitmap.Width(), h = bitmap.Height();
-    const TCanvas::Exclusive exclusive(canvas);
     field.ForEach([&](const flow::ParticleField::Particle& p) {
         const int x = NearestPixel(p.at.x - offset.x), y = NearestPixel(p.at.y - offset.y);
         if (x < -1 || y < -1 || x > w || y > h)

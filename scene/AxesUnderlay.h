@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <cstdint>
 #include <optional>
 
 #include "platform/TBitmap.h"
@@ -42,8 +42,10 @@ public:
 private:
     static bool FillKeepsOff(const platform::TBitmap& background, const Axes& axes);
 
+    // The background's pixels as the generation names them, and its size.
     struct Key {
-        qint64 background;
+        std::uint64_t background;
+        int width, height;
         Axes axes;
 
         bool operator==(const Key&) const = default;

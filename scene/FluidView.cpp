@@ -134,7 +134,7 @@ void FluidView::DrawFamily()
 void FluidView::RedrawFamily()
 {
     TImage& image = window_.Area();
-    image.AssignPicture(view_.StillBase);
+    image.PutBackPicture(view_.StillBase);
     DrawLayers(image.Picture(), PixelX(state_.CylinderX), PixelY(state_.CylinderY));
 }
 

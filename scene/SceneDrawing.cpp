@@ -65,7 +65,7 @@ bool SceneDrawing::StartTickPicture(const TBitmap& background, int axesX, int ax
 {
     TImage& image = window_.Area();
     if (!settings_.Axes()) {
-        image.AssignPicture(background);
+        image.PutBackPicture(background);
         return false;
     }
     const AxesUnderlay::Axes axes{axesX,
@@ -74,7 +74,7 @@ bool SceneDrawing::StartTickPicture(const TBitmap& background, int axesX, int ax
                                   image.Width(),
                                   image.Height(),
                                   settings_.CylinderBrush() ? std::optional(settings_.CylinderColour()) : std::nullopt};
-    image.AssignPicture(underlay_.Base(background, axes));
+    image.PutBackPicture(underlay_.Base(background, axes));
     return underlay_.AxesBeneath();
 }
 

@@ -70,7 +70,7 @@ void StepMachine::Place(int X, int Y)
     }
     window_.SetCursor(Cursor::SizeAll);
     state_.Radius = settings_.Radius();
-    window_.Area().AssignPicture(state_.Background);
+    window_.Area().PutBackPicture(state_.Background);
     window_.SetInfoLine1(IntToStr(X) + u" : " + IntToStr(Y));
     state_.CylinderX = X;
     state_.CylinderY = Y;
@@ -80,7 +80,7 @@ void StepMachine::Place(int X, int Y)
 void StepMachine::PickVector(Vector vector, int X, int Y, int divisor)
 {
     TImage& image = window_.Area();
-    image.AssignPicture(state_.Snapshot);
+    image.PutBackPicture(state_.Snapshot);
     if (vector == Vector::Velocity)
         window_.SetCursor(Cursor::Default);
     const platform::TColor colour = settings_.VectorColour();

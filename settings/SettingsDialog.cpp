@@ -14,18 +14,19 @@
 
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
-#include "platform/QtColor.h"
 #include "platform/TFont.h"
 #include "scene/SettingsTable.h"
 #include "settings/SettingsLayout.h"
 #include "widgets/ClassicColours.h"
+#include "widgets/FontFamilies.h"
+#include "widgets/QtColor.h"
 
 using platform::Guarded;
-using platform::kSerifFamily;
+using widgets::kSerifFamily;
 using platform::RGBColor;
 using platform::StrToInt;
 using platform::TColor;
-using platform::ToQColor;
+using widgets::ToQColor;
 using scene::CheckBox;
 using scene::ColourButton;
 using scene::EditField;
@@ -151,7 +152,7 @@ std::optional<TColor> SystemColourDialog(QWidget* parent, TColor preset)
     const QColor chosen = QColorDialog::getColor(ToQColor(preset), parent);
     if (!chosen.isValid())
         return std::nullopt;
-    return platform::FromQColor(chosen);
+    return widgets::FromQColor(chosen);
 }
 
 }  // namespace
@@ -227,7 +228,7 @@ void TForm2::BuildLayout()
     // A place of its own on the screen rather than centred on the main window.
     move(482, 276);
     setFixedSize(338, 224);
-    setFont(FontOf(platform::kSansFamily, 11));
+    setFont(FontOf(widgets::kSansFamily, 11));
     Fill(this, kDialogColour);
 
     Title = new StaticText(QStringLiteral("Title"), this);

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 
-#include "platform/QtColor.h"
+#include "widgets/QtColor.h"
 
 namespace widgets {
 
@@ -29,7 +29,7 @@ void GlyphButton::SetFontColor(platform::TColor colour)
 {
     fontColor_ = colour;
     QPalette p = palette();
-    p.setColor(QPalette::ButtonText, platform::ToQColor(colour));
+    p.setColor(QPalette::ButtonText, widgets::ToQColor(colour));
     setPalette(p);
 }
 

@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
-#include "platform/QtColor.h"
 #include "widgets/ClassicColours.h"
+#include "widgets/QtColor.h"
 
 namespace widgets {
 
@@ -59,7 +59,7 @@ void TPanel::SetColor(platform::TColor colour)
 {
     colour_ = colour;
     QPalette p = palette();
-    p.setColor(QPalette::Window, platform::ToQColor(colour));
+    p.setColor(QPalette::Window, widgets::ToQColor(colour));
     setPalette(p);
     update();
 }

@@ -1,4 +1,5 @@
 #include "tests/app/WindowsFixture.h"
+#include "tests/support/BitmapPixels.h"
 
 using platform::clBlack;
 using platform::clBlue;
@@ -321,8 +322,8 @@ TEST_F(Windows, AcceptShowsThePanelAndSizesTheAreaOnly)
 {
     // Something on the picture, which the accept must leave alone.
     QTest::mouseMove(Window(), InImage(300, 200));
-    const QImage before = Form1->Area().Picture().Image().copy();
-    const QImage background = Scene().Background.Image().copy();
+    const QImage before = PixelsOf(Form1->Area().Picture()).copy();
+    const QImage background = PixelsOf(Scene().Background).copy();
 
     Choose(Form1->MProperties, [this] {
         Form2->Ch_InformationPanel->setChecked(false);
@@ -337,8 +338,8 @@ TEST_F(Windows, AcceptShowsThePanelAndSizesTheAreaOnly)
     EXPECT_EQ(Form1->Area().Height(), 300);
     EXPECT_EQ(Form1->Image->size(), QSize(500, 300));
     EXPECT_EQ(Form1->Image->pos(), QPoint(4, 54));
-    EXPECT_EQ(Form1->Area().Picture().Image(), before);
-    EXPECT_EQ(Scene().Background.Image(), background);
+    EXPECT_EQ(PixelsOf(Form1->Area().Picture()), before);
+    EXPECT_EQ(PixelsOf(Scene().Background), background);
 
     Choose(Form1->MProperties, [this] {
         Form2->Ch_InformationPanel->setChecked(true);

@@ -22,6 +22,7 @@
 #include "platform/ErrorReport.h"
 #include "app/HintWords.h"
 #include "scene/HintText.h"
+#include "tests/support/BitmapPixels.h"
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/Strings.h"
 
@@ -179,12 +180,12 @@ TEST_F(Keys, SpaceIsTheRightButtonOnlyWhileTheAnimationRunsOrPauses)
         Form2->Ch_SpeedUp->setChecked(row.speedUp);
         Form1->Timer->SetEnabled(row.timerBefore);
         Form1->SetInfoLine2(u"kept");
-        const QImage picture = Form1->Area().Picture().Image();
+        const QImage picture = PixelsOf(Form1->Area().Picture());
         QTest::keyClick(Form1, Qt::Key_Space);
         EXPECT_EQ(Scene().Step, row.step);
         EXPECT_EQ(Form1->Timer->Enabled(), row.timerAfter);
         EXPECT_EQ(Form1->I_L2->text(), "kept");
-        EXPECT_EQ(Form1->Area().Picture().Image(), picture);
+        EXPECT_EQ(PixelsOf(Form1->Area().Picture()), picture);
         // The right button does the same here.
         if (row.step == Phase::Running) {
             QTest::mouseClick(Window(), Qt::RightButton, {}, InImage(300, 300));

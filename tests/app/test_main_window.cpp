@@ -2,6 +2,7 @@
 
 #include "app/KeysShownMenu.h"
 #include "tests/support/Strings.h"
+#include "tests/support/BitmapPixels.h"
 
 using app::TForm1;
 using platform::RGBColor;
@@ -20,7 +21,7 @@ TEST_F(Windows, ActivationRunsOnceWhateverShowsTheWindowAgain)
     EXPECT_EQ(Form1->ActivationCount(), 1);
     // A cylinder placed by a move: the picture must survive what follows.
     QTest::mouseMove(Window(), InImage(200, 200));
-    const QImage drawn = Form1->Area().Picture().Image().copy();
+    const QImage drawn = PixelsOf(Form1->Area().Picture()).copy();
     ASSERT_GT(CountPixels(drawn, platform::clRed), 0);
 
     Form1->hide();
@@ -30,7 +31,7 @@ TEST_F(Windows, ActivationRunsOnceWhateverShowsTheWindowAgain)
     QCoreApplication::processEvents();
 
     EXPECT_EQ(Form1->ActivationCount(), 1);
-    EXPECT_EQ(Form1->Area().Picture().Image(), drawn);
+    EXPECT_EQ(PixelsOf(Form1->Area().Picture()), drawn);
 }
 
 // ---- Layout of the main window ----
@@ -192,7 +193,7 @@ TEST_F(Windows, ImageCaseOfTheClickHandlerAdvancesTheStep)
 {
     Form1->ImageClick(Form1->Image);
     EXPECT_EQ(Scene().Step, Phase::Velocity);
-    EXPECT_EQ(Scene().Snapshot.Image(), Form1->Area().Picture().Image());
+    EXPECT_EQ(PixelsOf(Scene().Snapshot), PixelsOf(Form1->Area().Picture()));
     // A sender that is none of its cases does nothing.
     Form1->ImageClick(Form1->Information);
     EXPECT_EQ(Scene().Step, Phase::Velocity);
@@ -228,7 +229,7 @@ TEST_F(Windows, TicksRunBehindTheDialogAndReadItAsItStands)
         Form2->Edit_NumLines->setText("3");
         const double t0 = Scene().Time;
         ASSERT_TRUE(Until([&] { return Scene().Time >= t0 + 2; }));
-        const QImage& picture = Form1->Area().Picture().Image();
+        const QImage& picture = PixelsOf(Form1->Area().Picture());
         EXPECT_GT(CountPixels(picture, fresh), 0);
         EXPECT_EQ(CountPixels(picture, platform::clBlue), 0);
     });
@@ -263,10 +264,10 @@ TEST_F(Windows, ViscousModeFreezesThePictureWhileTimeRuns)
     StartAnimation();
     Choose(Form1->MViscousFluid, [&] {
         EXPECT_TRUE(Form1->Timer->Enabled());
-        const QImage frozen = Form1->Area().Picture().Image().copy();
+        const QImage frozen = PixelsOf(Form1->Area().Picture()).copy();
         const double t0 = Scene().Time;
         ASSERT_TRUE(Until([&] { return Scene().Time >= t0 + 3; }));
-        EXPECT_EQ(Form1->Area().Picture().Image(), frozen);
+        EXPECT_EQ(PixelsOf(Form1->Area().Picture()), frozen);
     });
     EXPECT_EQ(Scene().Step, Phase::Running);
     EXPECT_TRUE(Form1->Timer->Enabled());

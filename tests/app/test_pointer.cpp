@@ -1,4 +1,5 @@
 #include "tests/app/WindowsFixture.h"
+#include "tests/support/BitmapPixels.h"
 
 using platform::clRed;
 using platform::clWhite;
@@ -238,7 +239,7 @@ TEST_F(Windows, PictureShowsAtItsOwnSizeFromTheTopLeft)
     c.LineTo(100, 0);
     c.MoveTo(0, 79);
     c.LineTo(100, 79);
-    const QImage picture = Form1->Area().Picture().Image().copy();
+    const QImage picture = PixelsOf(Form1->Area().Picture()).copy();
 
     const std::vector<QSize> areas{{400, 300}, {815, 575}, {810, 570}};
     for (const QSize& area : areas) {

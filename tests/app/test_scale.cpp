@@ -12,6 +12,7 @@
 #include "app/DrawingArea.h"
 #include "platform/ErrorReport.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/BitmapPixels.h"
 #include "tests/support/MainWindowParts.h"
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/Strings.h"
@@ -158,7 +159,7 @@ TEST_F(Scaled, WindowsAreTwiceTheirSizeInDevicePixels)
     EXPECT_EQ(Form1->Image->size() * ratio, QSize(1620, 1140));
     EXPECT_EQ(Form2->size() * Form2->devicePixelRatioF(), QSize(676, 448));
     // The picture itself keeps its pixels.
-    EXPECT_EQ(Form1->Area().Picture().Image().size(), QSize(810, 570));
+    EXPECT_EQ(PixelsOf(Form1->Area().Picture()).size(), QSize(810, 570));
 }
 
 TEST_F(Scaled, EveryDevicePixelOfAPicturePixelPlacesTheCylinderThere)
@@ -179,7 +180,7 @@ TEST_F(Scaled, PictureIsShownPixelForPixelInBlocksOfTwoByTwo)
 {
     MoveTo({400.5, 300.5});
     ASSERT_EQ(Scene().CylinderX, 400);
-    const QImage picture = Form1->Area().Picture().Image().copy();
+    const QImage picture = PixelsOf(Form1->Area().Picture()).copy();
     const QImage shown = Form1->Image->grab().toImage();
     ASSERT_EQ(shown.size(), QSize(1620, 1140));
     int wrong = 0;

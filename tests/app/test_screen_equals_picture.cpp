@@ -13,6 +13,7 @@
 #include "app/MainWindow.h"
 #include "platform/ErrorReport.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/BitmapPixels.h"
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/Strings.h"
 
@@ -108,7 +109,7 @@ protected:
         if (device->devType() != QInternal::Image)
             return -1;
         const QImage& screen = *static_cast<const QImage*>(device);
-        const QImage picture = Form1->Area().Picture().Image();
+        const QImage picture = PixelsOf(Form1->Area().Picture());
         const QPointF area = Form1->Image->mapTo(Form1, QPointF(0, 0));
         const int width = Form1->Image->width();
         const int height = Form1->Image->height();
@@ -239,7 +240,7 @@ TEST_F(ScreenEqualsPicture, ATickWhileARepaintIsWaitingShowsAll)
         canvas->LineTo(700, 500);
     }
     Form1->Image->repaint(QRect(0, 0, 20, 20));
-    const QImage before = Form1->Area().Picture().Image().copy();
+    const QImage before = PixelsOf(Form1->Area().Picture()).copy();
     Form1->Timer->OnTimer();
     EXPECT_EQ(WrongPixels("what a tick changed with a repaint waiting, no event processed after it", &before), 0);
     ExpectShown("the repaint come");
@@ -289,12 +290,13 @@ TEST_F(ScreenEqualsPicture, ChangeTheCanvasDidNotMakeShows)
     Move(400, 300);
     ExpectShown("placed");
     {
-        QPainter painter(&const_cast<QImage&>(Form1->Area().Picture().Image()));
+        QImage pixels = WritableImageOf(Form1->Area().Picture());
+        QPainter painter(&pixels);
         painter.fillRect(700, 40, 50, 30, Qt::black);
     }
     Form1->Image->ShowPicture();
     ExpectShown("a block painted past the canvas");
-    const_cast<QImage&>(Form1->Area().Picture().Image()).setPixel(5, 560, 0xFF00FF00u);
+    WritableImageOf(Form1->Area().Picture()).setPixel(5, 560, 0xFF00FF00u);
     Form1->Image->ShowPicture();
     ExpectShown("a pixel written past the canvas");
 
@@ -302,7 +304,7 @@ TEST_F(ScreenEqualsPicture, ChangeTheCanvasDidNotMakeShows)
     for (int tick = 0; tick < 3; ++tick) {
         Form1->TimerTimer();
         if (tick == 1)
-            const_cast<QImage&>(Form1->Area().Picture().Image()).setPixel(600, 20, 0xFF0000FFu);
+            WritableImageOf(Form1->Area().Picture()).setPixel(600, 20, 0xFF0000FFu);
         ExpectShown("ticks with a pixel written past the canvas");
     }
 }

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/QtTextPainter.h"
 #include "app/ShownPicture.h"
 #include "platform/TBitmap.h"
+#include "tests/support/BitmapPixels.h"
 
 using app::ShownPicture;
 using platform::PenStyle;
@@ -167,7 +169,7 @@ TEST(ShownPicture, FollowsABitmapThroughEveryKindOfChange)
             break;
         case 4:
             what = "a text";
-            canvas.TextOut(x, y, QStringLiteral("Tick"));
+            canvas.TextOut(app::QtTextPainter(), x, y, u"Tick");
             break;
         case 5:
         case 6:
@@ -184,9 +186,9 @@ TEST(ShownPicture, FollowsABitmapThroughEveryKindOfChange)
             break;
         case 9:
             what = "a pixel written past the canvas";
-            if (!picture.Image().isNull())
-                const_cast<QImage&>(picture.Image()).setPixel(pick(0, picture.Width() - 1),
-                                                              pick(0, picture.Height() - 1), 0xFF123456u);
+            if (!PixelsOf(picture).isNull())
+                WritableImageOf(picture).setPixel(pick(0, picture.Width() - 1), pick(0, picture.Height() - 1),
+                                                  0xFF123456u);
             break;
         default:
             what = "the background resized";
@@ -199,8 +201,8 @@ TEST(ShownPicture, FollowsABitmapThroughEveryKindOfChange)
         SCOPED_TRACE("step " + std::to_string(step) + ", the last change " + what);
         const QImage before = shown.Pixels().copy();
         const QRegion changed = shown.Follow(picture);
-        ASSERT_EQ(shown.Pixels(), picture.Image());
-        if (before.size() != picture.Image().size())
+        ASSERT_EQ(shown.Pixels(), PixelsOf(picture));
+        if (before.size() != PixelsOf(picture).size())
             continue;
         QRegion inSpans;
         for (const ShownPicture::Span& span : shown.Spans()) {
@@ -210,7 +212,7 @@ TEST(ShownPicture, FollowsABitmapThroughEveryKindOfChange)
         }
         for (int py = 0; py < before.height(); ++py)
             for (int px = 0; px < before.width(); ++px)
-                if (before.pixel(px, py) != picture.Image().pixel(px, py)) {
+                if (before.pixel(px, py) != app::ImageOf(picture).pixel(px, py)) {
                     ASSERT_TRUE(changed.contains(QPoint(px, py))) << px << "," << py << " is not repainted";
                     ASSERT_TRUE(inSpans.contains(QPoint(px, py))) << px << "," << py << " is in no run";
                 }

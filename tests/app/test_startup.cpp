@@ -4,6 +4,7 @@
 
 #include "app/QtCatalogue.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/BitmapPixels.h"
 #include "tests/support/MainWindowParts.h"
 
 // The whole life of a window pair on its scene, made as the program makes them.
@@ -47,7 +48,7 @@ TEST(StartUp, WindowsInOrderOneActivationAndTheBitmapsKeptWithTheScene)
     EXPECT_EQ(form1->Image->size(), QSize(640, 480));
     EXPECT_EQ(scene.Background.Width(), 640);
     EXPECT_EQ(scene.Background.Height(), 480);
-    const QImage& picture = form1->Area().Picture().Image();
+    const QImage& picture = PixelsOf(form1->Area().Picture());
     EXPECT_EQ(picture.size(), QSize(640, 480));
     EXPECT_TRUE(AllWhite(picture));
     EXPECT_TRUE(form1->Information->isVisible());

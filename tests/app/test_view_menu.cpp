@@ -11,6 +11,7 @@
 
 #include "app/MainWindow.h"
 #include "render/Particles.h"
+#include "tests/support/BitmapPixels.h"
 #include "tests/support/ProgramUnderTest.h"
 
 using app::TForm1;
@@ -84,21 +85,21 @@ TEST(ViewMenu, ItemsReachTheViewAndRedrawAtOnceButNotThroughTheClickHandler)
     ASSERT_TRUE(program.Show());
     ToTheFamily(program);
     platform::TImage& area = f->Area();
-    const QImage family = area.Picture().Image().copy();
+    const QImage family = PixelsOf(area.Picture()).copy();
     // The shared click handler knows nothing of them.
     f->ImageClick(f->MParticles);
-    EXPECT_EQ(area.Picture().Image(), family);
+    EXPECT_EQ(PixelsOf(area.Picture()), family);
 
     f->MParticles->trigger();
     EXPECT_TRUE(f->MParticles->isChecked());
-    EXPECT_GT(CountPixels(area.Picture().Image(), render::kParticleColour), 1000);
+    EXPECT_GT(CountPixels(PixelsOf(area.Picture()), render::kParticleColour), 1000);
     f->MCylinderFrame->trigger();
     EXPECT_TRUE(f->MCylinderFrame->isChecked());
     EXPECT_FALSE(f->MLabFrame->isChecked());
     f->MLabFrame->trigger();
     f->MParticles->trigger();
     EXPECT_FALSE(f->MParticles->isChecked());
-    EXPECT_EQ(area.Picture().Image(), family);
+    EXPECT_EQ(PixelsOf(area.Picture()), family);
 }
 
 TEST(ViewMenu, ShortcutsChooseWithTheWindowActive)
@@ -111,7 +112,7 @@ TEST(ViewMenu, ShortcutsChooseWithTheWindowActive)
     ToTheFamily(program);
     QTest::keyClick(f, Qt::Key_1, Qt::ControlModifier);
     EXPECT_TRUE(f->MParticles->isChecked());
-    EXPECT_GT(CountPixels(f->Area().Picture().Image(), render::kParticleColour), 1000);
+    EXPECT_GT(CountPixels(PixelsOf(f->Area().Picture()), render::kParticleColour), 1000);
     QTest::keyClick(f, Qt::Key_4, Qt::ControlModifier);
     EXPECT_TRUE(f->MCylinderFrame->isChecked());
     QTest::keyClick(f, Qt::Key_3, Qt::ControlModifier);

@@ -26,9 +26,11 @@
 #include <vector>
 
 #include "app/PictureExport.h"
+#include "app/QtTextPainter.h"
 #include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/BitmapPixels.h"
 #include "tests/support/MainWindowParts.h"
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/Strings.h"
@@ -131,7 +133,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         Paint(image.Picture());
-        before = image.Picture().Image().copy();
+        before = PixelsOf(image.Picture()).copy();
     }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
@@ -180,8 +182,8 @@ TEST_P(ExportLinesTest, TextOnlyInsideTheBoxesAndThePictureUnchanged)
     else
         ExpectTextBox(saved, second, QPoint(15, 30));
 
-    EXPECT_EQ(Rgb32(buffer.Image()), saved) << "the buffer holds what was written";
-    EXPECT_EQ(image.Picture().Image(), before) << "the text reached the picture";
+    EXPECT_EQ(Rgb32(PixelsOf(buffer)), saved) << "the buffer holds what was written";
+    EXPECT_EQ(PixelsOf(image.Picture()), before) << "the text reached the picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -227,9 +229,9 @@ INSTANTIATE_TEST_SUITE_P(AreaSizes, ExportAreaSizeTest,
 TEST_F(ExportTest, BufferTakesTheNewPictureEachTime)
 {
     Paint(buffer, 20, 10);
-    buffer.Canvas().TextOut(0, 0, QStringLiteral("earlier"));
+    buffer.Canvas().TextOut(app::QtTextPainter(), 0, 0, u"earlier");
     ExportPictureTo(buffer, image, QString(), QString(), Path(QStringLiteral("a.bmp")));
-    EXPECT_EQ(buffer.Image(), before);
+    EXPECT_EQ(PixelsOf(buffer), before);
 }
 
 TEST_F(ExportTest, ExistingFileIsReplaced)
@@ -304,7 +306,7 @@ TEST_P(ExportFormatTest, NameEndingInPngMakesAPngFileAndEveryOtherABitmap)
     else
         EXPECT_EQ(Head(path, 2), QByteArray("BM"));
     // Either way the file holds the composed picture.
-    EXPECT_EQ(Load(path), Rgb32(buffer.Image()));
+    EXPECT_EQ(Load(path), Rgb32(PixelsOf(buffer)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ExportFormatTest,
@@ -399,7 +401,7 @@ TEST_P(ExportRefusedTest, CannotCreateFileAndNothingIsLeft)
     EXPECT_FALSE(QFileInfo(path).isFile());
     // The buffer keeps the composed picture.
     EXPECT_EQ(buffer.Width(), kWidth);
-    EXPECT_FALSE(InRows(Differences(Rgb32(buffer.Image()), before), 15, 30).empty());
+    EXPECT_FALSE(InRows(Differences(Rgb32(PixelsOf(buffer)), before), 15, 30).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -474,7 +476,7 @@ TEST_P(ExportPartWayTest, WriteFailingPartWayKeepsTheOldFile)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), old);
     EXPECT_EQ(Files(), QStringList{QString::fromUtf8(GetParam().name)}) << "a partial file stayed behind";
-    EXPECT_FALSE(InRows(Differences(Rgb32(buffer.Image()), before), 15, 30).empty());
+    EXPECT_FALSE(InRows(Differences(Rgb32(PixelsOf(buffer)), before), 15, 30).empty());
 }
 
 // The PNG of the test picture takes 3 kilobytes, the bitmap 1.4 megabytes: the
@@ -666,7 +668,7 @@ protected:
 TEST_F(SaveCommand, CancelKeepsTheExportBufferAndWritesNothing)
 {
     Paint(Buffer(), 7, 5);
-    const QImage earlier = Buffer().Image().copy();
+    const QImage earlier = PixelsOf(Buffer()).copy();
     int asked = 0;
     Form1->SavePicture = [&] {
         ++asked;
@@ -674,7 +676,7 @@ TEST_F(SaveCommand, CancelKeepsTheExportBufferAndWritesNothing)
     };
     Form1->MSave->trigger();
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(Buffer().Image(), earlier);
+    EXPECT_EQ(PixelsOf(Buffer()), earlier);
     EXPECT_TRUE(reports.empty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
@@ -690,13 +692,13 @@ TEST_F(SaveCommand, SavesThePictureAsItIsWhenTheDialogCloses)
     Form1->MSave->trigger();
     ASSERT_TRUE(reports.empty()) << reports.front().toStdString();
 
-    const QImage shown = Form1->Area().Picture().Image().copy();
+    const QImage shown = PixelsOf(Form1->Area().Picture()).copy();
     const QImage saved = Load(path);
     ASSERT_EQ(saved.size(), QSize(500, 400));
     const std::vector<QPoint> changed = Differences(saved, shown);
     EXPECT_EQ(InRows(changed, 15, 30).size(), changed.size());
     ExpectTextBox(saved, changed, QPoint(15, 15));
-    EXPECT_EQ(Form1->Area().Picture().Image(), shown) << "the drawing area shows the text";
+    EXPECT_EQ(PixelsOf(Form1->Area().Picture()), shown) << "the drawing area shows the text";
 }
 
 TEST_F(SaveCommand, PngAndBitmapOfTheSameSceneAreTheSamePicture)
@@ -714,7 +716,7 @@ TEST_F(SaveCommand, PngAndBitmapOfTheSameSceneAreTheSamePicture)
     const QImage fromBmp = Load(bmp);
     ASSERT_EQ(fromBmp.size(), QSize(kWidth, kHeight));
     EXPECT_EQ(Load(png), fromBmp);
-    const std::vector<QPoint> changed = Differences(fromBmp, Form1->Area().Picture().Image());
+    const std::vector<QPoint> changed = Differences(fromBmp, PixelsOf(Form1->Area().Picture()));
     ExpectTextBox(fromBmp, InRows(changed, 15, 30), QPoint(15, 15));
     ExpectTextBox(fromBmp, InRows(changed, 30, 45), QPoint(15, 30));
 }
@@ -723,15 +725,15 @@ TEST_F(SaveCommand, FailureIsShownAndTheBufferKeepsTheComposedPicture)
 {
     const QString path = dir.filePath(QStringLiteral("missing/menu.bmp"));
     Form1->SavePicture = [&] { return std::optional<QString>(path); };
-    const QImage shown = Form1->Area().Picture().Image().copy();
+    const QImage shown = PixelsOf(Form1->Area().Picture()).copy();
     Form1->MSave->trigger();
 
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports.front(), QStringLiteral("Cannot create file ") + path + u'.');
-    ASSERT_EQ(Buffer().Image().size(), shown.size());
-    const std::vector<QPoint> changed = Differences(Rgb32(Buffer().Image()), shown);
-    ExpectTextBox(Rgb32(Buffer().Image()), changed, QPoint(15, 15));
-    EXPECT_EQ(Form1->Area().Picture().Image(), shown);
+    ASSERT_EQ(PixelsOf(Buffer()).size(), shown.size());
+    const std::vector<QPoint> changed = Differences(Rgb32(PixelsOf(Buffer())), shown);
+    ExpectTextBox(Rgb32(PixelsOf(Buffer())), changed, QPoint(15, 15));
+    EXPECT_EQ(PixelsOf(Form1->Area().Picture()), shown);
 }
 
 // The first folder under the user's own folders: HOME and the desktop's

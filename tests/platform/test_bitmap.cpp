@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,17 @@
 #include <csignal>
 #endif
 
+#include "app/QtTextPainter.h"
 #include "platform/Exceptions.h"
 #include "platform/TBitmap.h"
-#include "tests/support/Strings.h"
+#include "tests/support/BitmapPixels.h"
+
+namespace platform {
+void PrintTo(const Rect& r, std::ostream* out)
+{
+    *out << '(' << r.left << ',' << r.top << ' ' << r.width << 'x' << r.height << ')';
+}
+}  // namespace platform
 
 using platform::BlueOf;
 using platform::clBlack;
@@ -33,6 +43,7 @@ using platform::FillStyle;
 using platform::FromPixel;
 using platform::GreenOf;
 using platform::PenStyle;
+using platform::Rect;
 using platform::RedOf;
 using platform::RGBColor;
 using platform::TBitmap;
@@ -42,6 +53,8 @@ using platform::TFont;
 using platform::TPen;
 
 namespace {
+
+const app::QtTextPainter kText;
 
 // A colour of its own for every pixel of a small picture.
 TColor Distinct(int x, int y)
@@ -75,7 +88,7 @@ std::unique_ptr<TBitmap> Painted(int width, int height)
 
 TColor At(const TBitmap& bitmap, int x, int y)
 {
-    return FromPixel(bitmap.Image().pixel(x, y));
+    return FromPixel(app::ImageOf(bitmap).pixel(x, y));
 }
 
 std::vector<TColor> Pixels(const QImage& image)
@@ -94,7 +107,7 @@ TEST(Bitmap, NewBitmapHasNoPixels)
     TBitmap bitmap;
     EXPECT_EQ(bitmap.Width(), 0);
     EXPECT_EQ(bitmap.Height(), 0);
-    EXPECT_TRUE(bitmap.Image().isNull());
+    EXPECT_TRUE(PixelsOf(bitmap).isNull());
 }
 
 TEST(Bitmap, WidthSetWhileEmptyIsKept)
@@ -102,11 +115,11 @@ TEST(Bitmap, WidthSetWhileEmptyIsKept)
     TBitmap bitmap;
     bitmap.SetWidth(5);
     EXPECT_EQ(bitmap.Width(), 5);
-    EXPECT_TRUE(bitmap.Image().isNull());
+    EXPECT_TRUE(PixelsOf(bitmap).isNull());
     bitmap.SetHeight(4);
-    ASSERT_EQ(bitmap.Image().size(), QSize(5, 4));
-    EXPECT_EQ(bitmap.Image().format(), QImage::Format_RGB32);
-    EXPECT_EQ(Pixels(bitmap.Image()), std::vector<TColor>(20, clWhite));
+    ASSERT_EQ(PixelsOf(bitmap).size(), QSize(5, 4));
+    EXPECT_EQ(PixelsOf(bitmap).format(), QImage::Format_RGB32);
+    EXPECT_EQ(Pixels(PixelsOf(bitmap)), std::vector<TColor>(20, clWhite));
 }
 
 struct Resize {
@@ -124,9 +137,9 @@ TEST_P(BitmapResize, KeepsTheOverlapAndWhitensTheRest)
     const int width = std::max(r.width, 0), height = std::max(r.height, 0);
     ASSERT_EQ(bitmap->Width(), width);
     ASSERT_EQ(bitmap->Height(), height);
-    ASSERT_EQ(bitmap->Image().isNull(), width == 0 || height == 0);
-    for (int y = 0; y < bitmap->Image().height(); ++y)
-        for (int x = 0; x < bitmap->Image().width(); ++x)
+    ASSERT_EQ(PixelsOf(*bitmap).isNull(), width == 0 || height == 0);
+    for (int y = 0; y < PixelsOf(*bitmap).height(); ++y)
+        for (int x = 0; x < PixelsOf(*bitmap).width(); ++x)
             ASSERT_EQ(At(*bitmap, x, y), x < 6 && y < 5 ? Distinct(x, y) : clWhite) << x << ',' << y;
 }
 
@@ -169,7 +182,7 @@ const Drawing kDrawings[] = {
     {"line", [](TCanvas& c) { c.MoveTo(-3, 1); c.LineTo(40, 20); }},
     {"ellipse", [](TCanvas& c) { c.Ellipse(2, 2, 15, 12); }},
     {"flood fill", [](TCanvas& c) { c.Brush.Color = clRed; c.FloodFill(5, 5, clBlack, FillStyle::Border); }},
-    {"text", [](TCanvas& c) { c.TextOut(1, 1, QStringLiteral("Wx")); }},
+    {"text", [](TCanvas& c) { c.TextOut(kText, 1, 1, u"Wx"); }},
     {"wide line", [](TCanvas& c) { c.Pen.Width = 3; c.MoveTo(0, 0); c.LineTo(0, 30); }},
 };
 
@@ -197,50 +210,52 @@ TEST_P(BitmapAssign, DrawingOnEitherSideLeavesTheOtherAlone)
     for (const Receiver& receiver : kReceivers) {
         SCOPED_TRACE(receiver.name);
         auto source = Painted(30, 20);
-        const std::vector<TColor> original = Pixels(source->Image());
+        const std::vector<TColor> original = Pixels(PixelsOf(*source));
 
         auto copy = receiver.make();
         copy->Assign(*source);
         EXPECT_EQ(copy->Width(), 30);
         EXPECT_EQ(copy->Height(), 20);
-        EXPECT_EQ(Pixels(copy->Image()), original);
-        EXPECT_EQ(copy->ChangedSince(0), std::vector<QRect>{QRect(0, 0, 30, 20)}) << "all of it is new";
+        EXPECT_EQ(Pixels(PixelsOf(*copy)), original);
+        EXPECT_EQ(copy->ChangedSince(0), (std::vector<Rect>{Rect{0, 0, 30, 20}})) << "all of it is new";
         GetParam().draw(copy->Canvas());
-        EXPECT_NE(Pixels(copy->Image()), original) << "the drawing must show";
-        EXPECT_EQ(Pixels(source->Image()), original);
+        EXPECT_NE(Pixels(PixelsOf(*copy)), original) << "the drawing must show";
+        EXPECT_EQ(Pixels(PixelsOf(*source)), original);
 
         auto second = receiver.make();
         second->Assign(*source);
         GetParam().draw(source->Canvas());
-        EXPECT_EQ(Pixels(second->Image()), original);
+        EXPECT_EQ(Pixels(PixelsOf(*second)), original);
     }
 }
 
-// Pixels made the bitmap's own stay apart from the bitmap that shared them,
-// even where its canvas found them before they were shared.
-TEST(BitmapOwnPixels, CopiesSharedPixelsAndDrawsOnlyOnItsOwn)
+// The copy's pixels are its own from the start: the source is not changed by
+// being copied, drawing on it leaves the copy alone, and assigning again into
+// pixels of the same shape writes over them in place.
+TEST(BitmapAssignPixels, CopyHasPixelsOfItsOwn)
 {
     auto bitmap = Painted(30, 20);
-    const std::vector<TColor> original = Pixels(bitmap->Image());
+    const std::vector<TColor> original = Pixels(PixelsOf(*bitmap));
+    const std::uint64_t mark = bitmap->MarkShown();
+    const std::uint64_t generation = bitmap->Generation();
     TBitmap other;
     other.Assign(*bitmap);
-    const std::uint64_t mark = bitmap->MarkShown();
-    bitmap->OwnPixels();
-    EXPECT_TRUE(bitmap->Image().isDetached());
-    EXPECT_NE(bitmap->Image().constBits(), other.Image().constBits());
-    EXPECT_EQ(Pixels(bitmap->Image()), original);
-    EXPECT_TRUE(bitmap->ChangedSince(mark).empty()) << "no pixel changed";
+    EXPECT_NE(other.Bits(), bitmap->Bits());
+    EXPECT_EQ(Pixels(PixelsOf(other)), original);
+    EXPECT_TRUE(bitmap->ChangedSince(mark).empty()) << "no pixel of the source changed";
+    EXPECT_EQ(bitmap->Generation(), generation);
 
     bitmap->Canvas().Pen.Color = clRed;
     bitmap->Canvas().MoveTo(0, 0);
     bitmap->Canvas().LineTo(30, 20);
     EXPECT_EQ(At(*bitmap, 5, 3), clRed);
-    EXPECT_EQ(Pixels(other.Image()), original);
+    EXPECT_EQ(Pixels(PixelsOf(other)), original);
     EXPECT_FALSE(bitmap->ChangedSince(mark).empty());
 
-    const uchar* own = bitmap->Image().constBits();
-    bitmap->OwnPixels();  // its own already: nothing to do
-    EXPECT_EQ(bitmap->Image().constBits(), own);
+    const std::uint32_t* own = other.Bits();
+    other.Assign(*bitmap);
+    EXPECT_EQ(other.Bits(), own) << "copied into the pixels it had";
+    EXPECT_EQ(At(other, 5, 3), clRed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bitmap, BitmapAssign, ::testing::ValuesIn(kDrawings), [](const auto& info) {
@@ -257,7 +272,7 @@ void ExpectFresh(TCanvas& canvas)
     EXPECT_EQ(canvas.Brush.Color, clWhite);
     EXPECT_EQ(canvas.Font.Size, TFont{}.Size);
     EXPECT_EQ(canvas.Font.Color, TFont{}.Color);
-    EXPECT_EQ(canvas.PenPos(), QPoint(0, 0));
+    EXPECT_EQ(canvas.PenPos(), (platform::TPoint{0, 0}));
 }
 
 TEST(BitmapAssignCanvas, CopyStartsWithAFreshCanvas)
@@ -295,18 +310,18 @@ TEST(BitmapAssignCanvas, AssigningAnEmptyBitmapEmpties)
     bitmap->Assign(empty);
     EXPECT_EQ(bitmap->Width(), 7);
     EXPECT_EQ(bitmap->Height(), 0);
-    EXPECT_TRUE(bitmap->Image().isNull());
+    EXPECT_TRUE(PixelsOf(*bitmap).isNull());
     bitmap->Canvas().Ellipse(0, 0, 5, 5);  // nothing to draw on, and no harm
     bitmap->SetHeight(2);
-    EXPECT_EQ(Pixels(bitmap->Image()), std::vector<TColor>(14, clWhite));
+    EXPECT_EQ(Pixels(PixelsOf(*bitmap)), std::vector<TColor>(14, clWhite));
 }
 
 // ---- Putting back what was drawn, and the record of changes ------------------
 //
-// A bitmap assigned again from the bitmap it last took its pixels from puts
-// back, in its own pixels, only what was drawn since. The result must be a
-// fresh copy's, pixel for pixel, whatever was drawn, and the record of the
-// changes must cover every pixel that changed.
+// A bitmap put back from the bitmap it last took its pixels from writes back,
+// in its own pixels, only what was drawn since. The result must be a fresh
+// copy's, pixel for pixel, whatever was drawn, and the record of the changes
+// must cover every pixel that changed.
 
 // Pixels of a kind the drawings below do not paint, so a pixel left wrong shows.
 std::unique_ptr<TBitmap> Source()
@@ -340,8 +355,8 @@ const Drawing kTrackedDrawings[] = {
          c.FloodFill(50, 25, clBlack, FillStyle::Border);
      }},
     {"fill of the whole picture", [](TCanvas& c) { c.Brush.Color = clRed; c.FloodFill(5, 5, clBlack, FillStyle::Border); }},
-    {"text partly off", [](TCanvas& c) { c.Brush.Color = RGBColor(255, 255, 0); c.TextOut(70, 40, QStringLiteral("Wjg")); }},
-    {"text above the corner", [](TCanvas& c) { c.TextOut(-4, -6, QStringLiteral("Ау")); }},
+    {"text partly off", [](TCanvas& c) { c.Brush.Color = RGBColor(255, 255, 0); c.TextOut(kText, 70, 40, u"Wjg"); }},
+    {"text above the corner", [](TCanvas& c) { c.TextOut(kText, -4, -6, u"Ау"); }},
 };
 
 std::string TrackedName(const ::testing::TestParamInfo<Drawing>& info)
@@ -368,16 +383,16 @@ TEST_P(BitmapPutBack, GivesAFreshCopysPixels)
 {
     for (const auto& make : {Source, OneColourSource}) {
         auto source = make();
-        const std::vector<TColor> original = Pixels(source->Image());
+        const std::vector<TColor> original = Pixels(PixelsOf(*source));
         TBitmap picture;
         picture.Assign(*source);
         GetParam().draw(picture.Canvas());
-        ASSERT_NE(Pixels(picture.Image()), original) << "the drawing must show";
-        const uchar* own = picture.Image().constBits();
-        picture.Assign(*source);
-        EXPECT_EQ(Pixels(picture.Image()), original);
-        EXPECT_EQ(Pixels(source->Image()), original);
-        EXPECT_EQ(picture.Image().constBits(), own) << "put back in the bitmap's own pixels";
+        ASSERT_NE(Pixels(PixelsOf(picture)), original) << "the drawing must show";
+        const std::uint32_t* own = picture.Bits();
+        picture.PutBack(*source);
+        EXPECT_EQ(Pixels(PixelsOf(picture)), original);
+        EXPECT_EQ(Pixels(PixelsOf(*source)), original);
+        EXPECT_EQ(picture.Bits(), own) << "put back in the bitmap's own pixels";
         ExpectFresh(picture.Canvas());
 
         // Every drawing after it gives what it gives on a fresh copy, and is put
@@ -388,11 +403,11 @@ TEST_P(BitmapPutBack, GivesAFreshCopysPixels)
             TBitmap fresh;
             fresh.Assign(*source);
             next.draw(fresh.Canvas());
-            ASSERT_EQ(Pixels(picture.Image()), Pixels(fresh.Image()));
-            picture.Assign(*source);
-            ASSERT_EQ(Pixels(picture.Image()), original);
+            ASSERT_EQ(Pixels(PixelsOf(picture)), Pixels(PixelsOf(fresh)));
+            picture.PutBack(*source);
+            ASSERT_EQ(Pixels(PixelsOf(picture)), original);
         }
-        EXPECT_EQ(Pixels(source->Image()), original);
+        EXPECT_EQ(Pixels(PixelsOf(*source)), original);
     }
 }
 
@@ -404,23 +419,23 @@ TEST_P(BitmapPutBack, RecordCoversEveryChangedPixel)
     TBitmap picture;
     picture.Assign(*source);
     std::uint64_t mark = picture.MarkShown();
-    QImage before = picture.Image().copy();
+    QImage before = PixelsOf(picture).copy();
     const auto expectCovered = [&](const char* when) {
         QRegion record;
-        for (const QRect& r : picture.ChangedSince(mark))
-            record += r;
+        for (const Rect& r : picture.ChangedSince(mark))
+            record += QRect(r.left, r.top, r.width, r.height);
         int outside = 0;
         for (int y = 0; y < before.height(); ++y)
             for (int x = 0; x < before.width(); ++x)
-                if (before.pixel(x, y) != picture.Image().pixel(x, y) && !record.contains(QPoint(x, y)) &&
+                if (before.pixel(x, y) != app::ImageOf(picture).pixel(x, y) && !record.contains(QPoint(x, y)) &&
                     outside++ == 0)
                     ADD_FAILURE() << when << ": pixel " << x << "," << y << " changed outside the record";
         mark = picture.MarkShown();
-        before = picture.Image().copy();
+        before = PixelsOf(picture).copy();
     };
     GetParam().draw(picture.Canvas());
     expectCovered("the drawing");
-    picture.Assign(*source);
+    picture.PutBack(*source);
     expectCovered("putting it back");
     GetParam().draw(picture.Canvas());
     expectCovered("the drawing again");
@@ -440,10 +455,10 @@ TEST_P(BitmapPutBack, BoundsAreTheRecordsBounds)
         picture.StartDrawnBounds();
         GetParam().draw(picture.Canvas());
         QRect record;
-        for (const QRect& r : picture.ChangedSince(mark))
-            record |= r;
-        EXPECT_EQ(picture.DrawnBounds(), record);
-        picture.Assign(*source);
+        for (const Rect& r : picture.ChangedSince(mark))
+            record |= QRect(r.left, r.top, r.width, r.height);
+        EXPECT_EQ(picture.DrawnBounds(), (Rect{record.x(), record.y(), record.width(), record.height()}));
+        picture.PutBack(*source);
     }
 }
 
@@ -464,28 +479,28 @@ TEST(BitmapChanges, RecordIsWhatWasDrawnTileByTile)
     std::uint64_t mark = picture.MarkShown();
     picture.StartDrawnBounds();
     EXPECT_TRUE(picture.ChangedSince(mark).empty());
-    EXPECT_TRUE(picture.DrawnBounds().isEmpty());
+    EXPECT_TRUE(picture.DrawnBounds().Empty());
     canvas.MoveTo(40, 20);
     canvas.LineTo(42, 21);
-    EXPECT_EQ(picture.ChangedSince(mark), std::vector<QRect>{QRect(40, 20, 3, 2)});
+    EXPECT_EQ(picture.ChangedSince(mark), (std::vector<Rect>{Rect{40, 20, 3, 2}}));
 
     mark = picture.MarkShown();
     canvas.MoveTo(0, 30);
     canvas.LineTo(90, 30);
-    EXPECT_EQ(picture.ChangedSince(mark), std::vector<QRect>{QRect(0, 30, 90, 1)});
+    EXPECT_EQ(picture.ChangedSince(mark), (std::vector<Rect>{Rect{0, 30, 90, 1}}));
     mark = picture.MarkShown();
     canvas.MoveTo(45, 0);
     canvas.LineTo(45, 50);
-    EXPECT_EQ(picture.ChangedSince(mark), (std::vector<QRect>{QRect(45, 0, 1, 16), QRect(45, 16, 1, 16),
-                                                              QRect(45, 32, 1, 16), QRect(45, 48, 1, 2)}));
+    EXPECT_EQ(picture.ChangedSince(mark), (std::vector<Rect>{Rect{45, 0, 1, 16}, Rect{45, 16, 1, 16}, Rect{45, 32, 1, 16},
+                                                             Rect{45, 48, 1, 2}}));
 
     // Where the lines meet each other and the short line, one tile holds
     // all three.
     mark = picture.MarkShown();
-    picture.Assign(*source);
+    picture.PutBack(*source);
     EXPECT_EQ(picture.ChangedSince(mark),
-              (std::vector<QRect>{QRect(0, 0, 1, 1), QRect(45, 0, 1, 16), QRect(0, 30, 32, 1), QRect(32, 16, 32, 16),
-                                  QRect(64, 30, 26, 1), QRect(45, 32, 1, 16), QRect(45, 48, 1, 2)}))
+              (std::vector<Rect>{Rect{0, 0, 1, 1}, Rect{45, 0, 1, 16}, Rect{0, 30, 32, 1}, Rect{32, 16, 32, 16},
+                                 Rect{64, 30, 26, 1}, Rect{45, 32, 1, 16}, Rect{45, 48, 1, 2}}))
         << "everything drawn since the pixels were the source's, before the mark too";
 }
 
@@ -499,10 +514,11 @@ TEST(BitmapChanges, UnknownChangesAreTheWholePicture)
     };
     const Case cases[] = {
         {"a pixel written other than through the canvas",
-         [](TBitmap& p, TBitmap&) { const_cast<QImage&>(p.Image()).setPixel(80, 45, 0xFF000000u); }, false},
+         [](TBitmap& p, TBitmap&) { WritableImageOf(p).setPixel(80, 45, 0xFF000000u); }, false},
         {"a painter on the pixels",
          [](TBitmap& p, TBitmap&) {
-             QPainter painter(&const_cast<QImage&>(p.Image()));
+             QImage pixels = WritableImageOf(p);
+             QPainter painter(&pixels);
              painter.fillRect(70, 40, 3, 3, Qt::black);
          },
          false},
@@ -523,8 +539,8 @@ TEST(BitmapChanges, UnknownChangesAreTheWholePicture)
         picture.StartDrawnBounds();
         picture.Canvas().LineTo(3, 0);  // tracked, and then the change that is not
         c.change(picture, *other);
-        const QRect whole(0, 0, picture.Image().width(), picture.Image().height());
-        EXPECT_EQ(picture.ChangedSince(mark), std::vector<QRect>{whole});
+        const Rect whole{0, 0, picture.Width(), picture.Height()};
+        EXPECT_EQ(picture.ChangedSince(mark), std::vector<Rect>{whole});
         if (!c.stale)
             EXPECT_EQ(picture.DrawnBounds(), whole);
         const std::uint64_t next = picture.MarkShown();
@@ -542,7 +558,7 @@ TEST(BitmapChanges, PutBackOnlyWhatTheRecordKnows)
     };
     const Case cases[] = {
         {"a pixel of the picture written other than through the canvas",
-         [](TBitmap& p, TBitmap&) { const_cast<QImage&>(p.Image()).setPixel(80, 45, 0xFF000000u); }},
+         [](TBitmap& p, TBitmap&) { WritableImageOf(p).setPixel(80, 45, 0xFF000000u); }},
         {"the source drawn on", [](TBitmap&, TBitmap& s) { s.Canvas().Ellipse(60, 30, 85, 48); }},
         {"the source given other pixels", [](TBitmap&, TBitmap& s) {
              auto other = Painted(90, 50);
@@ -559,275 +575,72 @@ TEST(BitmapChanges, PutBackOnlyWhatTheRecordKnows)
         picture.Canvas().MoveTo(0, 0);
         picture.Canvas().LineTo(10, 10);
         c.change(picture, *source);
-        picture.Assign(*source);
-        EXPECT_EQ(Pixels(picture.Image()), Pixels(source->Image()));
+        picture.PutBack(*source);
+        EXPECT_EQ(Pixels(PixelsOf(picture)), Pixels(PixelsOf(*source)));
     }
 }
 
-// ---- Files ----------------------------------------------------------------
-
-std::uint32_t Le32(const QByteArray& bytes, int at)
+// Drawings picked at random, each followed by a put-back or by writing past
+// the canvas or by a change of the source: the picture always ends as a
+// fresh copy of the source.
+TEST(BitmapChanges, PutBackAfterRandomDrawingIsAFullCopy)
 {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
-    return value;
-}
-
-TEST(BitmapFile, SavedBmpReadsBackPixelForPixel)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("picture.bmp"));
-    auto bitmap = Painted(47, 33);
-    bitmap->SaveToFile(path);
-
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    const int rowBytes = 144;  // 47 * 3 padded to a multiple of 4
-    ASSERT_EQ(bytes.size(), 54 + rowBytes * 33);
-    EXPECT_EQ(bytes.left(2), QByteArray("BM"));
-    EXPECT_EQ(Le32(bytes, 2), static_cast<std::uint32_t>(bytes.size()));
-    EXPECT_EQ(Le32(bytes, 10), 54u);
-    EXPECT_EQ(Le32(bytes, 14), 40u);
-    EXPECT_EQ(Le32(bytes, 18), 47u);
-    EXPECT_EQ(Le32(bytes, 22), 33u);  // positive: bottom row first
-    EXPECT_EQ(Le32(bytes, 28) & 0xFFFF, 24u);
-    EXPECT_EQ(Le32(bytes, 30), 0u);
-    // The first stored pixel is the bottom left one, blue first.
-    const TColor bottomLeft = Distinct(0, 32);
-    EXPECT_EQ(static_cast<std::uint8_t>(bytes[54]), BlueOf(bottomLeft));
-    EXPECT_EQ(static_cast<std::uint8_t>(bytes[55]), GreenOf(bottomLeft));
-    EXPECT_EQ(static_cast<std::uint8_t>(bytes[56]), RedOf(bottomLeft));
-
-    const QImage read(path, "BMP");
-    ASSERT_FALSE(read.isNull());
-    ASSERT_EQ(read.size(), QSize(47, 33));
-    EXPECT_EQ(Pixels(read), Pixels(bitmap->Image()));
-}
-
-// The BMP file as the program wrote it by hand before Qt's writer did it:
-// both headers, 96 dots per inch, 24-bit BGR rows bottom first, each padded
-// to a multiple of 4 bytes. Qt's writer must give the same bytes.
-QByteArray ReferenceBmp(const QImage& image)
-{
-    const int width = image.width(), height = image.height();
-    const int rowBytes = (width * 3 + 3) / 4 * 4;
-    QByteArray bytes;
-    const auto put = [&](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i)
-            bytes.append(static_cast<char>((value >> (8 * i)) & 0xFF));
-    };
-    put(0x4D42, 2);
-    put(static_cast<std::uint32_t>(54 + rowBytes * height), 4);
-    put(0, 4);
-    put(54, 4);
-    put(40, 4);
-    put(static_cast<std::uint32_t>(width), 4);
-    put(static_cast<std::uint32_t>(height), 4);
-    put(1, 2);
-    put(24, 2);
-    put(0, 4);
-    put(static_cast<std::uint32_t>(rowBytes * height), 4);
-    put(3780, 4);
-    put(3780, 4);
-    put(0, 4);
-    put(0, 4);
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = 0; x < width; ++x) {
-            const TColor c = FromPixel(image.pixel(x, y));
-            bytes.append(static_cast<char>(BlueOf(c)));
-            bytes.append(static_cast<char>(GreenOf(c)));
-            bytes.append(static_cast<char>(RedOf(c)));
+    std::mt19937 random(20261218);
+    const auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto source = Source();
+    TBitmap picture;
+    picture.Assign(*source);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        for (int n = pick(0, 3); n > 0; --n)
+            kTrackedDrawings[pick(0, static_cast<int>(std::size(kTrackedDrawings)) - 1)].draw(picture.Canvas());
+        TCanvas& canvas = picture.Canvas();
+        canvas.Pen.Color = RGBColor(pick(0, 255), pick(0, 255), pick(0, 255));
+        canvas.MoveTo(pick(-20, 110), pick(-20, 70));
+        canvas.LineTo(pick(-20, 110), pick(-20, 70));
+        switch (pick(0, 5)) {
+        case 0: WritableImageOf(picture).setPixel(pick(0, 89), pick(0, 49), 0xFF000000u); break;
+        case 1: Plot(source->Canvas(), pick(0, 89), pick(0, 49), RGBColor(pick(0, 255), 0, 0)); break;
+        default: break;
         }
-        bytes.append(QByteArray(rowBytes - width * 3, '\0'));
-    }
-    return bytes;
-}
-
-TEST(BitmapFile, QtsWriterGivesTheBytesOfTheReferenceWriter)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    for (const QSize size : {QSize(1, 1), QSize(3, 2), QSize(5, 7), QSize(47, 33), QSize(810, 570)}) {
-        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
-        auto bitmap = Painted(size.width(), size.height());
-        const QString path = dir.filePath(QStringLiteral("picture.bmp"));
-        bitmap->SaveToFile(path);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray written = file.readAll();
-        const QByteArray reference = ReferenceBmp(bitmap->Image());
-        ASSERT_EQ(written.size(), reference.size());
-        EXPECT_TRUE(written == reference);
+        picture.PutBack(*source);
+        ASSERT_EQ(Pixels(PixelsOf(picture)), Pixels(PixelsOf(*source)));
     }
 }
 
-TEST(BitmapFile, SavingReplacesAnExistingFile)
+// Every write moves the generation on; reading, marking and copying out of
+// the bitmap do not. No two bitmaps show the same generation.
+TEST(BitmapGeneration, EveryWriteMovesItOn)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("old.bmp"));
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write(QByteArray(100000, 'x'));
-    }
-    auto bitmap = Painted(5, 3);
-    bitmap->SaveToFile(path);
-    EXPECT_EQ(QFile(path).size(), 54 + 16 * 3);
-    const QImage read(path, "BMP");
-    EXPECT_EQ(Pixels(read), Pixels(bitmap->Image()));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.bmp")});
-}
-
-TEST(BitmapFile, UncreatableFileThrowsAndLeavesNothing)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QDir(dir.path()).mkdir(QStringLiteral("folder"));
-    {
-        QFile plain(dir.filePath(QStringLiteral("plain")));
-        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-        plain.write("keep");
-    }
-    const QString paths[] = {
-        dir.filePath(QStringLiteral("missing/picture.bmp")),
-        dir.filePath(QStringLiteral("folder")),
-        dir.filePath(QStringLiteral("plain/picture.bmp")),
-    };
-    auto bitmap = Painted(4, 4);
-    for (const QString& path : paths) {
-        try {
-            bitmap->SaveToFile(path);
-            ADD_FAILURE() << "no error for " << path.toStdString();
-        } catch (const platform::EFCreateError& e) {
-            EXPECT_EQ(Q(e.Message()), QStringLiteral("Cannot create file ") + path);
-        }
-    }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              (QStringList{QStringLiteral("folder"), QStringLiteral("plain")}));
-    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("folder"))).isEmpty());
-    QFile plain(dir.filePath(QStringLiteral("plain")));
-    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
-    EXPECT_EQ(plain.readAll(), QByteArray("keep"));
-}
-
-#if defined(Q_OS_UNIX)
-// A file size limit makes the write fail part way through.
-TEST(BitmapFile, FailedWriteKeepsTheOldFile)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("old.bmp"));
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old picture");
-    }
-    auto bitmap = Painted(100, 100);
-
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    rlimit small = previous;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    QString error;
-    try {
-        bitmap->SaveToFile(path);
-    } catch (const EWriteError& e) {
-        error = Q(e.Message());
-    }
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
-
-    EXPECT_EQ(error, QStringLiteral("Stream write error"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.bmp")});
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), QByteArray("old picture"));
-}
-
-// Files smaller than Qt's write buffer: the cut shows all the same, and
-// neither a part of the new file nor a temporary one stays behind.
-TEST(BitmapFile, SmallFileCutShortKeepsTheOldFile)
-{
-    struct Row {
+    struct Case {
         const char* name;
-        bool png;
-        int width, height;
-        rlim_t limit;
+        std::function<void(TBitmap& bitmap, const TBitmap& other)> act;
+        bool writes;
     };
-    // 54 + 120 * 20 = 2454 bytes of bitmap; the PNG of 47 x 33 pixels takes
-    // some hundred bytes, its headers alone some fifty.
-    const std::vector<Row> table{{"small.bmp", false, 40, 20, 1024}, {"small.png", true, 47, 33, 128}};
-    for (const Row& row : table) {
-        SCOPED_TRACE(row.name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        const QString path = dir.filePath(QString::fromLatin1(row.name));
-        {
-            QFile old(path);
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            old.write("old picture");
-        }
-        auto bitmap = Painted(row.width, row.height);
-        const auto save = [&](const QString& to) { row.png ? bitmap->SaveToPngFile(to) : bitmap->SaveToFile(to); };
-        // Unlimited, the file would exceed the limit.
-        save(dir.filePath(QStringLiteral("whole")));
-        ASSERT_GT(static_cast<rlim_t>(QFile(dir.filePath(QStringLiteral("whole"))).size()), row.limit);
-        QFile::remove(dir.filePath(QStringLiteral("whole")));
-
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit previous{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-        rlimit small = previous;
-        small.rlim_cur = row.limit;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        QString error;
-        try {
-            save(path);
-        } catch (const EWriteError& e) {
-            error = Q(e.Message());
-        }
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-
-        EXPECT_EQ(error, QStringLiteral("Stream write error"));
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(row.name)});
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-        EXPECT_EQ(old.readAll(), QByteArray("old picture"));
+    const Case cases[] = {
+        {"a line", [](TBitmap& b, const TBitmap&) { b.Canvas().MoveTo(0, 0); b.Canvas().LineTo(5, 5); }, true},
+        {"an ellipse", [](TBitmap& b, const TBitmap&) { b.Canvas().Ellipse(2, 2, 9, 9); }, true},
+        {"text", [](TBitmap& b, const TBitmap&) { b.Canvas().TextOut(kText, 1, 1, u"Wx"); }, true},
+        {"a resize", [](TBitmap& b, const TBitmap&) { b.SetWidth(31); }, true},
+        {"an assignment", [](TBitmap& b, const TBitmap& other) { b.Assign(other); }, true},
+        {"a put-back", [](TBitmap& b, const TBitmap& other) { b.PutBack(other); }, true},
+        {"a raw writable access", [](TBitmap& b, const TBitmap&) { b.WritableBits(); }, true},
+        {"reading", [](TBitmap& b, const TBitmap&) { (void)b.Canvas().Pixel(3, 3); (void)b.Bits(); }, false},
+        {"a mark and the changes", [](TBitmap& b, const TBitmap&) { (void)b.ChangedSince(b.MarkShown()); }, false},
+        {"a line off the picture", [](TBitmap& b, const TBitmap&) { b.Canvas().MoveTo(-9, -9); b.Canvas().LineTo(-5, -1); }, false},
+        {"being copied", [](TBitmap& b, const TBitmap&) { TBitmap copy; copy.Assign(b); }, false},
+    };
+    auto other = Painted(30, 20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bitmap = Painted(30, 20);
+        const std::uint64_t before = bitmap->Generation();
+        EXPECT_NE(before, other->Generation());
+        EXPECT_EQ(bitmap->Generation(), before) << "asking again";
+        c.act(*bitmap, *other);
+        EXPECT_EQ(bitmap->Generation() != before, c.writes);
+        EXPECT_NE(bitmap->Generation(), other->Generation());
     }
-}
-#endif
-
-TEST(BitmapFile, SavedPngReadsBackPixelForPixelIn24Bits)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("picture.png"));
-    auto bitmap = Painted(47, 33);
-    bitmap->SaveToPngFile(path);
-
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    ASSERT_GE(bytes.size(), 33);
-    EXPECT_EQ(bytes.left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
-    EXPECT_EQ(bytes.mid(12, 4), QByteArray("IHDR"));
-    EXPECT_EQ(static_cast<std::uint8_t>(bytes[19]), 47);  // width, big-endian
-    EXPECT_EQ(static_cast<std::uint8_t>(bytes[23]), 33);  // height
-    EXPECT_EQ(static_cast<std::uint8_t>(bytes[24]), 8);   // bits a channel
-    EXPECT_EQ(static_cast<std::uint8_t>(bytes[25]), 2);   // red, green, blue; no alpha
-
-    const QImage read(path, "PNG");
-    ASSERT_FALSE(read.isNull());
-    ASSERT_EQ(read.size(), QSize(47, 33));
-    EXPECT_FALSE(read.hasAlphaChannel());
-    EXPECT_EQ(Pixels(read), Pixels(bitmap->Image()));
 }
 
 }  // namespace

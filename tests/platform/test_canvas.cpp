@@ -15,7 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/QtTextPainter.h"
 #include "platform/TBitmap.h"
+#include "tests/support/BitmapPixels.h"
 
 using platform::clBlack;
 using platform::clBlue;
@@ -38,6 +40,19 @@ namespace {
 using Art = std::vector<std::string>;
 using i64 = std::int64_t;
 using i128 = __int128;
+
+const app::QtTextPainter kText;
+
+// The bitmap takes the size and pixels of the RGB32 image.
+void Load(TBitmap& bitmap, const QImage& image)
+{
+    bitmap.SetWidth(image.width());
+    bitmap.SetHeight(image.height());
+    std::uint32_t* bits = bitmap.WritableBits();
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(bits + static_cast<std::size_t>(y) * image.width(), image.constScanLine(y),
+                    static_cast<std::size_t>(image.width()) * 4);
+}
 
 constexpr TColor kGreen = RGBColor(0, 160, 0);
 constexpr TColor kGrey = RGBColor(90, 90, 90);
@@ -84,7 +99,7 @@ Art ToArt(const TBitmap& bitmap, const std::map<TColor, char>& legend)
     for (int y = 0; y < bitmap.Height(); ++y) {
         std::string row;
         for (int x = 0; x < bitmap.Width(); ++x) {
-            const auto it = legend.find(FromPixel(bitmap.Image().pixel(x, y)));
+            const auto it = legend.find(FromPixel(app::ImageOf(bitmap).pixel(x, y)));
             row += it == legend.end() ? '?' : it->second;
         }
         art.push_back(row);
@@ -99,7 +114,7 @@ std::vector<TColor> Pixels(const TBitmap& bitmap)
     std::vector<TColor> pixels;
     for (int y = 0; y < bitmap.Height(); ++y)
         for (int x = 0; x < bitmap.Width(); ++x)
-            pixels.push_back(FromPixel(bitmap.Image().pixel(x, y)));
+            pixels.push_back(FromPixel(app::ImageOf(bitmap).pixel(x, y)));
     return pixels;
 }
 
@@ -142,7 +157,7 @@ TEST_P(LineArt, PaintsTheBresenhamPixelsWithoutTheEnd)
     for (std::size_t i = 1; i < line.points.size(); ++i)
         canvas.LineTo(line.points[i].x(), line.points[i].y());
     EXPECT_EQ(ToArt(*bitmap, kInk), line.expected);
-    EXPECT_EQ(canvas.PenPos(), line.points.back());
+    EXPECT_EQ(canvas.PenPos(), (platform::TPoint{line.points.back().x(), line.points.back().y()}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvas, LineArt, ::testing::ValuesIn(kLines),
@@ -410,7 +425,7 @@ TEST(CanvasLine, FarEndpointsPaintOnlyTheVisibleRow)
     Art expected(48, std::string(64, '.'));
     expected[5] = std::string(64, '#');
     EXPECT_EQ(ToArt(*bitmap, kInk), expected);
-    EXPECT_EQ(bitmap->Canvas().PenPos(), QPoint(2000000000, 5));
+    EXPECT_EQ(bitmap->Canvas().PenPos(), (platform::TPoint{2000000000, 5}));
 }
 
 // For width 1 pens: evaluates the line only at the visible major coordinates.
@@ -468,22 +483,7 @@ TEST(CanvasLine, WidePenAtTheIntegerLimitsPaintsTheVisibleBand)
     EXPECT_EQ(ToArt(*bitmap, {{clWhite, '.'}, {clRed, '#'}}), expected);
 }
 
-TEST(CanvasLine, ImageOfAnotherFormatIsDrawnAsRgb32)
-{
-    QImage image(6, 3, QImage::Format_RGB888);
-    image.fill(Qt::white);
-    TCanvas canvas(image);
-    canvas.Pen.Color = clOlive;
-    canvas.MoveTo(1, 1);
-    canvas.LineTo(5, 1);
-    ASSERT_EQ(image.format(), QImage::Format_RGB32);
-    EXPECT_EQ(canvas.Pixel(0, 1), clWhite);
-    EXPECT_EQ(canvas.Pixel(1, 1), clOlive);
-    EXPECT_EQ(canvas.Pixel(4, 1), clOlive);
-    EXPECT_EQ(canvas.Pixel(5, 1), clWhite);
-}
-
-// A copy of the image taken between two lines shares its pixels; the next
+// A copy of the bitmap taken between two lines keeps its pixels; the next
 // line must not reach it, also when the line is drawn in an Exclusive scope
 // opened after the copy was taken.
 TEST(CanvasLine, ACopyTakenBetweenLinesKeepsItsPixels)
@@ -493,8 +493,9 @@ TEST(CanvasLine, ACopyTakenBetweenLinesKeepsItsPixels)
         TCanvas& canvas = bitmap->Canvas();
         canvas.MoveTo(0, 1);
         canvas.LineTo(10, 1);
-        const QImage copy = bitmap->Image();
-        const QImage before = copy.copy();
+        TBitmap copied;
+        copied.Assign(*bitmap);
+        const QImage before = PixelsOf(copied);
         {
             std::optional<TCanvas::Exclusive> scope;
             if (exclusive)
@@ -503,7 +504,7 @@ TEST(CanvasLine, ACopyTakenBetweenLinesKeepsItsPixels)
             canvas.LineTo(10, 3);
             canvas.LineTo(10, 6);
         }
-        EXPECT_EQ(copy, before) << (exclusive ? "in an Exclusive scope" : "");
+        EXPECT_EQ(PixelsOf(copied), before) << (exclusive ? "in an Exclusive scope" : "");
         EXPECT_EQ(canvas.Pixel(5, 3), clBlack);
         EXPECT_EQ(canvas.Pixel(10, 5), clBlack);
     }
@@ -975,11 +976,13 @@ TEST(CanvasFloodFill, RandomMazesFillAsTheRowByRowFill)
             const QImage before = image.copy();
             QImage expected = image.copy();
             ReferenceFill(expected, sx, sy, border, ToPixel(brush));
-            TCanvas canvas(image);
+            TBitmap bitmap;
+            Load(bitmap, image);
+            TCanvas& canvas = bitmap.Canvas();
             canvas.Brush.Color = brush;
             canvas.FloodFill(sx, sy, clBlack, FillStyle::Border);
-            ASSERT_EQ(image.sizeInBytes(), expected.sizeInBytes());
-            ASSERT_EQ(std::memcmp(image.constBits(), expected.constBits(), static_cast<std::size_t>(image.sizeInBytes())),
+            ASSERT_EQ(expected.bytesPerLine(), width * 4);
+            ASSERT_EQ(std::memcmp(bitmap.Bits(), expected.constBits(), static_cast<std::size_t>(expected.sizeInBytes())),
                       0)
                 << "maze " << index << ": " << width << 'x' << height << ", seed " << sx << ',' << sy;
             if (size.width)
@@ -1003,13 +1006,15 @@ TEST(CanvasFloodFill, LongRunsCutAtEveryOffsetFillAsTheRowByRowFill)
         reinterpret_cast<std::uint32_t*>(image.scanLine(y))[(y * 37) % image.width()] = border;
     QImage expected = image.copy();
     ReferenceFill(expected, 405, 285, border, border);
-    TCanvas canvas(image);
+    TBitmap bitmap;
+    Load(bitmap, image);
+    TCanvas& canvas = bitmap.Canvas();
     canvas.Brush.Color = clRed;
     canvas.FloodFill(405, 285, clRed, FillStyle::Border);
-    EXPECT_EQ(image, expected);
+    EXPECT_EQ(PixelsOf(bitmap), expected);
     QImage red(image.size(), image.format());
     red.fill(border);
-    EXPECT_EQ(image, red) << "one wall a row divides nothing: the whole picture is filled";
+    EXPECT_EQ(PixelsOf(bitmap), red) << "one wall a row divides nothing: the whole picture is filled";
 }
 
 // ---- Text -----------------------------------------------------------------
@@ -1031,7 +1036,7 @@ TEST(CanvasText, OpaqueBoxOfTheBrushWithTheTopLeftAtThePoint)
     TCanvas& canvas = bitmap->Canvas();
     canvas.Brush.Color = kYellow;
     canvas.Font.Color = clBlue;
-    canvas.TextOut(5, 7, QStringLiteral("Hg"));
+    canvas.TextOut(kText, 5, 7, u"Hg");
     Box painted, ink;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 80; ++x) {
@@ -1061,7 +1066,7 @@ TEST(CanvasText, EightPointCapitalIsEightPixelsTall)
 {
     auto bitmap = Blank(40, 30);
     TCanvas& canvas = bitmap->Canvas();
-    canvas.TextOut(2, 2, QStringLiteral("H"));
+    canvas.TextOut(kText, 2, 2, u"H");
     Box ink;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x)
@@ -1077,7 +1082,7 @@ TEST(CanvasText, FarAwayTextPaintsNothing)
     canvas.Brush.Color = kYellow;
     for (const QPoint at : {QPoint(INT_MAX, INT_MAX), QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, 3), QPoint(3, INT_MIN),
                             QPoint(40, 0), QPoint(0, 30)})
-        canvas.TextOut(at.x(), at.y(), QStringLiteral("Far away"));
+        canvas.TextOut(kText, at.x(), at.y(), u"Far away");
     const std::vector<TColor> pixels = Pixels(*bitmap);
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), clWhite), 40 * 30);
 }

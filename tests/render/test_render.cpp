@@ -14,6 +14,7 @@
 #include "render/ImageSize.h"
 #include "render/Streamlines.h"
 #include "tests/support/Strings.h"
+#include "tests/support/BitmapPixels.h"
 
 using platform::clBlue;
 using platform::clMaroon;
@@ -39,7 +40,7 @@ void Blank(TBitmap& b, int w = 810, int h = 570)
 std::vector<QPoint> Painted(const TBitmap& b)
 {
     std::vector<QPoint> out;
-    const QImage& img = b.Image();
+    const QImage& img = PixelsOf(b);
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             if (platform::FromPixel(img.pixel(x, y)) != clWhite)
@@ -70,8 +71,8 @@ TEST(ArrowHead, BarbEndsFollowTruncationAnd314)
         c.LineTo(row.end1.x(), row.end1.y());
         c.MoveTo(tip.x(), tip.y());
         c.LineTo(row.end2.x(), row.end2.y());
-        EXPECT_EQ(drawn.Image(), expected.Image());
-        EXPECT_EQ(drawn.Canvas().PenPos(), row.end2);
+        EXPECT_EQ(PixelsOf(drawn), PixelsOf(expected));
+        EXPECT_EQ(drawn.Canvas().PenPos(), (platform::TPoint{row.end2.x(), row.end2.y()}));
     }
 }
 
@@ -341,7 +342,7 @@ TEST_P(StreamlinesMatchReference, SamePixelsAndSameEndPosition)
         return StrToInt(platform::FromUtf8(c.density));
     });
     const Reference ref = ReferenceFamily(&expected, c.cx, c.cy, clBlue, c.count, c.flow, c.density);
-    EXPECT_EQ(drawn.Image(), expected.Image());
+    EXPECT_EQ(PixelsOf(drawn), PixelsOf(expected));
     EXPECT_EQ(drawn.Canvas().PenPos(), expected.Canvas().PenPos());
     EXPECT_EQ(reads > 0, ref.densityReads > 0) << "the density is read exactly when a point is computed";
 }
@@ -406,7 +407,7 @@ TEST(Streamlines, EachFamilyAfterAnotherIsItsOwnFlows)
                         [&] { return StrToInt(platform::FromUtf8(step.density)); });
         const Reference ref = ReferenceFamily(&expected, 400, 300, clBlue, 80, step.flow, step.density);
         ASSERT_FALSE(ref.points.empty());
-        EXPECT_EQ(drawn.Image(), expected.Image());
+        EXPECT_EQ(PixelsOf(drawn), PixelsOf(expected));
     }
 }
 
@@ -455,11 +456,11 @@ TEST(Streamlines, PointAtExactlyRadiusPlusOneIsOutside)
             while (rAt(i, below) >= target)
                 below = std::nextafter(below, 0.0);
             const auto at = picture(radius, speed, true), under = picture(radius, below, true);
-            if (at->Image() == under->Image())
+            if (PixelsOf(*at) == PixelsOf(*under))
                 continue;  // point i and the next are one pixel
             SCOPED_TRACE(testing::Message() << "radius " << radius << ", point " << i);
-            EXPECT_EQ(picture(radius, speed, false)->Image(), at->Image());
-            EXPECT_EQ(picture(radius, below, false)->Image(), under->Image());
+            EXPECT_EQ(PixelsOf(*picture(radius, speed, false)), PixelsOf(*at));
+            EXPECT_EQ(PixelsOf(*picture(radius, below, false)), PixelsOf(*under));
             ++found;
         }
     }
@@ -473,7 +474,7 @@ TEST(Streamlines, NegativeDensitySwapsTheCirclesForTheSamePicture)
     Blank(minus);
     DrawStreamlines(plus, 400, 300, clBlue, 80, 1, StillFlow(), [] { return 1; });
     DrawStreamlines(minus, 400, 300, clBlue, 80, 1, StillFlow(), [] { return -1; });
-    EXPECT_EQ(plus.Image(), minus.Image());
+    EXPECT_EQ(PixelsOf(plus), PixelsOf(minus));
     EXPECT_FALSE(Painted(plus).empty());
 }
 
@@ -550,7 +551,7 @@ TEST(Streamlines, EveryCountEndsWithoutDividingByZero)
             return 1;
         });
         const Reference ref = ReferenceMembers(&expected, 400, 300, clBlue, row.members, StillFlow(), "1");
-        EXPECT_EQ(drawn.Image(), expected.Image());
+        EXPECT_EQ(PixelsOf(drawn), PixelsOf(expected));
         EXPECT_EQ(drawn.Canvas().PenPos(), expected.Canvas().PenPos());
         EXPECT_EQ(Painted(drawn).empty(), row.members.empty());
         if (!(row.count > 1)) {

@@ -15,6 +15,7 @@
 #include "render/FrameStreamlines.h"
 #include "render/ParticlePaths.h"
 #include "render/Particles.h"
+#include "tests/support/BitmapPixels.h"
 
 using platform::clBlue;
 using platform::clRed;
@@ -41,7 +42,7 @@ std::vector<std::string> Ascii(const TBitmap& b, TColor colour, char letter)
     for (int y = 0; y < b.Height(); ++y) {
         std::string row;
         for (int x = 0; x < b.Width(); ++x) {
-            const TColor c = FromPixel(b.Image().pixel(x, y));
+            const TColor c = FromPixel(app::ImageOf(b).pixel(x, y));
             row += c == platform::clWhite ? '.' : c == colour ? letter : '?';
         }
         rows.push_back(row);
@@ -116,7 +117,7 @@ std::vector<QPoint> PixelsOf(const TBitmap& b, TColor colour)
     std::vector<QPoint> out;
     for (int y = 0; y < b.Height(); ++y)
         for (int x = 0; x < b.Width(); ++x)
-            if (FromPixel(b.Image().pixel(x, y)) == colour)
+            if (FromPixel(app::ImageOf(b).pixel(x, y)) == colour)
                 out.push_back({x, y});
     return out;
 }
@@ -204,7 +205,7 @@ TEST(DrawParticlePaths, FollowTheCarriedPositionsInBothFrames)
         ASSERT_GT(painted.size(), 500u);
         for (const QPoint px : painted)
             ASSERT_TRUE(near[px.y() * 220 + px.x()]) << px.x() << "," << px.y();
-        const QImage& img = b.Image();
+        const QImage& img = ::PixelsOf(b);
         for (const auto& line : truth)
             for (std::size_t i = 0; i + 1 < line.size(); ++i) {
                 const int x = NearestPixel(line[i].x), y = NearestPixel(line[i].y);
@@ -341,7 +342,7 @@ TEST(DrawFrameStreamlines, DottedOnTheLevelsLessTheOffset)
         ASSERT_LE(off, 1.2) << px.x() << "," << px.y();
     }
     // A dotted line along the far top edge: no run of 4 painted pixels in a row.
-    const QImage& img = b.Image();
+    const QImage& img = ::PixelsOf(b);
     for (int y = 0; y < 10; ++y) {
         int run = 0;
         for (int x = 0; x < 400; ++x) {

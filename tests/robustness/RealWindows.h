@@ -27,6 +27,7 @@
 #include "render/ImageSize.h"
 #include "scene/SettingsTable.h"
 #include "settings/SettingsDialog.h"
+#include "tests/support/BitmapPixels.h"
 #include "tests/support/MainWindowParts.h"
 #include "tests/support/PixelCount.h"
 #include "tests/support/ProgramUnderTest.h"
@@ -138,9 +139,9 @@ inline void RightPress()
     emit Program().Form1->Image->Pressed(scene::MouseButton::Right);
 }
 
-inline const QImage& Picture()
+inline QImage Picture()
 {
-    return Program().Form1->Area().Picture().Image();
+    return PixelsOf(Program().Form1->Area().Picture());
 }
 
 inline bool PixelIs(int x, int y, platform::TColor colour)
@@ -202,7 +203,7 @@ inline bool SavedAsComposed(const QString& path)
         return false;
     const QImage saved = Rgb32(QImage(path));
     return !saved.isNull() && saved.size() == Picture().size() &&
-        saved == Rgb32(Program().Scene().ExportBuffer.Image());
+        saved == Rgb32(PixelsOf(Program().Scene().ExportBuffer));
 }
 
 // What a user does to get back to placing, with the settings in order: pause

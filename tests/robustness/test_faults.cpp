@@ -3,6 +3,7 @@
 // runs behind the open dialog. Each gives one clear report and loses nothing.
 
 #include "tests/robustness/RealWindows.h"
+#include "tests/support/BitmapPixels.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Strings.h"
 
@@ -181,7 +182,7 @@ TEST_P(SaveRefused, OneReportAndNothingLost)
     }
     // The buffer keeps the composed picture: the picture with the first line
     // written over it, and nothing else changed.
-    const QImage composed = Rgb32(Program().Scene().ExportBuffer.Image());
+    const QImage composed = Rgb32(PixelsOf(Program().Scene().ExportBuffer));
     ASSERT_EQ(composed.size(), shown.size());
     int inLine = 0, elsewhere = 0;
     for (int y = 0; y < shown.height(); ++y)

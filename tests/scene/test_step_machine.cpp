@@ -10,6 +10,7 @@
 #include "platform/Conversions.h"
 #include "platform/Exceptions.h"
 #include "render/DrawingMath.h"
+#include "tests/support/BitmapPixels.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/support/Strings.h"
 
@@ -74,11 +75,11 @@ TEST_F(StepMachineTest, ContainmentUsesTheRadiusHeldBeforeTheMove)
     // Within 30 of an edge nothing changes, the cursor included.
     Move(400, 300);
     window.cursor = Cursor::Default;
-    const QImage before = Picture().Image();
+    const QImage before = PixelsOf(Picture());
     Move(20, 300);
     EXPECT_EQ(state.CylinderX, 400);
     EXPECT_EQ(window.cursor, Cursor::Default);
-    EXPECT_EQ(Picture().Image(), before);
+    EXPECT_EQ(PixelsOf(Picture()), before);
 
     // Raised to 100: the first move still tests with 30, the next with 100.
     controls.text[EditField::Radius] = "100";
@@ -126,7 +127,7 @@ TEST(HeldRadius, ThatLocksPlacingGivesWayToATypedOneThatFits)
         f.Move(400, 300);
         ASSERT_EQ(f.state.Radius, row.held);
         f.controls.text[EditField::Radius] = row.typed;
-        const QImage before = f.Picture().Image();
+        const QImage before = PixelsOf(f.Picture());
         const int cursorSets = f.window.cursorSets;
         ASSERT_NO_THROW(f.Move(row.to.x(), row.to.y()));
         EXPECT_EQ(f.state.Radius, row.radiusAfter);
@@ -138,7 +139,7 @@ TEST(HeldRadius, ThatLocksPlacingGivesWayToATypedOneThatFits)
             EXPECT_EQ(QPoint(f.state.CylinderX, f.state.CylinderY), QPoint(400, 300));
             EXPECT_EQ(f.window.line1, "400 : 300");
             EXPECT_EQ(f.window.cursorSets, cursorSets) << "not even the cursor is set";
-            EXPECT_EQ(f.Picture().Image(), before);
+            EXPECT_EQ(PixelsOf(f.Picture()), before);
         }
     }
 }
@@ -228,14 +229,14 @@ TEST_F(StepMachineTest, WithoutAccelerationTheFirstMoveDrawsTheFamily)
 {
     state.Accel = state.AccelX = state.AccelY = 7;
     PlaceAndPick(400, 300, 500, 300);
-    const QImage fixed = Picture().Image();
+    const QImage fixed = PixelsOf(Picture());
     Move(600, 100);
     EXPECT_EQ(state.Step, Phase::FamilyDrawn);
     EXPECT_EQ(state.Accel, 0.0);
     EXPECT_EQ(state.AccelX, 0.0);
     EXPECT_EQ(state.AccelY, 0.0);
     EXPECT_TRUE(window.line2.isEmpty());
-    EXPECT_NE(Picture().Image(), fixed) << "the family is drawn over the picture";
+    EXPECT_NE(PixelsOf(Picture()), fixed) << "the family is drawn over the picture";
     EXPECT_EQ(Picture().Canvas().Pixel(450, 300), scene::defaults::kVectorColour)
         << "drawn over the fixed vector, not on a blank picture";
 }
@@ -256,10 +257,10 @@ TEST_F(StepMachineTest, ViscousFluidDrawsNoFamilyAndStaysAtThree)
 {
     window.ideal = false;
     PlaceAndPick(400, 300, 500, 300);
-    const QImage fixed = Picture().Image();
+    const QImage fixed = PixelsOf(Picture());
     Move(600, 100);
     EXPECT_EQ(state.Step, Phase::Family);
-    EXPECT_EQ(Picture().Image(), fixed);
+    EXPECT_EQ(PixelsOf(Picture()), fixed);
     Click();
     Click();
     Move(1, 1);
@@ -300,8 +301,8 @@ TEST_P(TransitionTable, StepPictureLineAndTimer)
     f.state.Speed = f.state.SpeedX = 5;
     f.window.line2 = "line";
     f.window.timer = t.from == Phase::Stopping || t.from == Phase::Running;
-    const QImage before = f.Picture().Image();
-    const QImage snapshot = f.state.Snapshot.Image();
+    const QImage before = PixelsOf(f.Picture());
+    const QImage snapshot = PixelsOf(f.state.Snapshot);
 
     switch (t.event) {
     case Event::Move: f.Move(600, 200); break;
@@ -310,12 +311,12 @@ TEST_P(TransitionTable, StepPictureLineAndTimer)
     }
     EXPECT_EQ(f.state.Step, t.to);
     switch (t.picture) {
-    case Source::Unchanged: EXPECT_EQ(f.Picture().Image(), before); break;
-    case Source::Snapshot: EXPECT_EQ(f.Picture().Image(), snapshot); break;
-    case Source::Drawn: EXPECT_NE(f.Picture().Image(), before); break;
+    case Source::Unchanged: EXPECT_EQ(PixelsOf(f.Picture()), before); break;
+    case Source::Snapshot: EXPECT_EQ(PixelsOf(f.Picture()), snapshot); break;
+    case Source::Drawn: EXPECT_NE(PixelsOf(f.Picture()), before); break;
     }
     if (t.event == Event::Click) {
-        EXPECT_EQ(f.state.Snapshot.Image(), before) << "every click takes a snapshot";
+        EXPECT_EQ(PixelsOf(f.state.Snapshot), before) << "every click takes a snapshot";
     }
     EXPECT_EQ(f.window.line2.isEmpty(), t.line2Cleared);
     EXPECT_EQ(f.window.timer, t.timerAfter);
@@ -464,7 +465,7 @@ TEST_F(StepMachineTest, PointerOnTheCentreEndsTheMoveQuietly)
     window.cursor = Cursor::SizeAll;
     Move(499, 299);  // a vector drawn first
     Move(400, 300);
-    EXPECT_EQ(Picture().Image(), state.Snapshot.Image()) << "restored, and a zero-length line paints nothing";
+    EXPECT_EQ(PixelsOf(Picture()), PixelsOf(state.Snapshot)) << "restored, and a zero-length line paints nothing";
     EXPECT_EQ(window.cursor, Cursor::Default);
     EXPECT_EQ(state.Step, Phase::Velocity);
     // The values of the move before stay.
@@ -507,7 +508,7 @@ TEST_F(StepMachineTest, SettingsThatAreNoNumbersFailWhereTheyAreRead)
 
     // The number of lines and the density fail at step 3 before anything is drawn.
     PlaceAndPick(400, 300, 500, 300);
-    const QImage fixed = Picture().Image();
+    const QImage fixed = PixelsOf(Picture());
     for (auto [field, text, message] :
          {std::tuple{EditField::NumLines, "8x", "'8x' is not a valid floating point value"},
           std::tuple{EditField::Gustota, "", "'' is not a valid integer value"}}) {
@@ -520,7 +521,7 @@ TEST_F(StepMachineTest, SettingsThatAreNoNumbersFailWhereTheyAreRead)
             EXPECT_EQ(Q(e.Message()), message);
         }
         EXPECT_EQ(state.Step, Phase::Family);
-        EXPECT_EQ(Picture().Image(), fixed);
+        EXPECT_EQ(PixelsOf(Picture()), fixed);
         controls.text[field] = good;
     }
     Move(600, 100);
@@ -554,14 +555,14 @@ TEST_F(StepMachineTest, ResetAtSevenLeavesThePictureAndTheVectors)
     state.Time = 42;
     window.line2 = "a";
     Click();
-    const QImage frame = Picture().Image();
+    const QImage frame = PixelsOf(Picture());
     Move(10, 10);
     EXPECT_EQ(state.Step, Phase::Placing);
     EXPECT_EQ(state.Time, 0);
     EXPECT_FALSE(window.timer);
     EXPECT_TRUE(window.line2.isEmpty());
     EXPECT_EQ(state.Speed, 5) << "the vector fields are never reset";
-    EXPECT_EQ(Picture().Image(), frame);
+    EXPECT_EQ(PixelsOf(Picture()), frame);
 }
 
 // Esc from wherever the pointer dialogue stands, reached by real events: the
@@ -619,7 +620,7 @@ TEST(NewExperiment, FromEveryPhaseAsAFreshPlacing)
             SceneFixture fresh;
             if (over)
                 fresh.Move(200, 150);
-            EXPECT_EQ(f.Picture().Image(), fresh.Picture().Image());
+            EXPECT_EQ(PixelsOf(f.Picture()), PixelsOf(fresh.Picture()));
             if (over) {
                 EXPECT_EQ(f.window.line1, "200 : 150");
                 EXPECT_EQ(f.window.cursor, Cursor::SizeAll);

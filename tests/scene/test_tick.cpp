@@ -9,6 +9,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
 #include "render/DrawingMath.h"
+#include "tests/support/BitmapPixels.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/support/Strings.h"
 
@@ -52,7 +53,7 @@ protected:
     // a disc whose pixels run from centre - R - 1 to centre + R.
     QPoint CylinderCentre()
     {
-        const QImage& img = Picture().Image();
+        const QImage& img = PixelsOf(Picture());
         int minX = img.width(), maxX = -1, minY = img.height(), maxY = -1;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
@@ -148,13 +149,13 @@ TEST_F(TickTest, ViscousTickChangesTimeAndNothingElse)
 {
     tick.TimerTimer();
     window.ideal = false;
-    const QImage frame = Picture().Image();
+    const QImage frame = PixelsOf(Picture());
     const QString line = window.line1;
     const double heading = state.Heading;
     for (int i = 0; i < 4; ++i)
         tick.TimerTimer();
     EXPECT_EQ(state.Time, 5);
-    EXPECT_EQ(Picture().Image(), frame);
+    EXPECT_EQ(PixelsOf(Picture()), frame);
     EXPECT_EQ(window.line1, line);
     EXPECT_EQ(state.Heading, heading);
     // Back in ideal fluid the cylinder is drawn where the elapsed time puts it.
@@ -187,7 +188,7 @@ TEST_F(TickTest, FailingTickIsReportedOnceAndRecovers)
     TCanvas& c = Picture().Canvas();
     EXPECT_EQ(c.Pixel(113, 206), clRed) << "cylinder drawn";
     EXPECT_EQ(c.Pixel(100, 5), clMaroon) << "axes drawn";
-    const QImage partial = Picture().Image();
+    const QImage partial = PixelsOf(Picture());
     for (int i = 0; i < 5; ++i)
         tick.TimerTimer();
     EXPECT_EQ(reports, QStringList{"'z' is not a valid floating point value."});
@@ -195,7 +196,7 @@ TEST_F(TickTest, FailingTickIsReportedOnceAndRecovers)
 
     controls.text[EditField::NumLines] = "80";
     tick.TimerTimer();
-    EXPECT_NE(Picture().Image(), partial);
+    EXPECT_NE(PixelsOf(Picture()), partial);
     EXPECT_EQ(reports.size(), 1);
     // A new run of failures is reported again.
     controls.text[EditField::NumLines] = "z";
@@ -381,8 +382,8 @@ TEST(TickAxesBeneath, EachPictureIsTheOneDrawnOnTheBareBackground)
                 continue;
             // The vertical axis far below the cylinder.
             bool axisChanged = false;
-            for (const QRect& r : run->Picture().ChangedSince(mark))
-                axisChanged = axisChanged || r.contains(static_cast<int>(c.x), 566);
+            for (const platform::Rect& r : run->Picture().ChangedSince(mark))
+                axisChanged = axisChanged || QRect(r.left, r.top, r.width, r.height).contains(static_cast<int>(c.x), 566);
             EXPECT_EQ(axisChanged, c.farAxisDrawn) << "tick " << t;
         }
     }

@@ -12,6 +12,7 @@
 #include "render/Cylinder.h"
 #include "render/DrawingMath.h"
 #include "render/Particles.h"
+#include "tests/support/BitmapPixels.h"
 #include "tests/support/SceneFixture.h"
 
 using platform::clMaroon;
@@ -63,11 +64,11 @@ struct ViewRun : SceneFixture {
         for (int i = 0; i < n; ++i)
             tick.TimerTimer();
     }
-    QImage Shot() { return Picture().Image().copy(); }
+    QImage Shot() { return PixelsOf(Picture()).copy(); }
 
     std::vector<QPoint> Pixels(TColor colour)
     {
-        const QImage& img = Picture().Image();
+        const QImage& img = PixelsOf(Picture());
         std::vector<QPoint> found;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
@@ -353,7 +354,7 @@ TEST_F(ViewScene, PathsInEachFrame)
     ASSERT_GT(loops.size(), 50u);
     EXPECT_LT(loops.size(), olive.size());  // loops are short beside streaks of 300 px
     for (QPoint c : corners)
-        if (Picture().Image().rect().contains(c) && std::hypot(c.x() - 100.0, c.y() - 285.0) > 40) {
+        if (PixelsOf(Picture()).rect().contains(c) && std::hypot(c.x() - 100.0, c.y() - 285.0) > 40) {
             const TColor at = Picture().Canvas().Pixel(c.x(), c.y());
             EXPECT_TRUE(at == render::kPathColour || at == render::kParticleColour) << c.x() << "," << c.y();
         }

@@ -14,6 +14,7 @@
 #include "scene/SettingsTable.h"
 #include "scene/StepMachine.h"
 #include "scene/ViewMenu.h"
+#include "tests/support/BitmapPixels.h"
 #include "tests/support/PhasePrinter.h"
 #include "tests/support/Strings.h"
 
@@ -97,7 +98,7 @@ struct SceneFixture : SceneWiring {
     // How many pixels of the picture have the colour.
     int Count(platform::TColor colour)
     {
-        const QImage& img = Picture().Image();
+        const QImage img = app::ImageOf(Picture());
         int n = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
@@ -111,5 +112,5 @@ struct SceneFixture : SceneWiring {
 
 inline bool SamePixels(const platform::TBitmap& a, const platform::TBitmap& b)
 {
-    return a.Image() == b.Image();
+    return app::ImageOf(a) == app::ImageOf(b);
 }
