@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/TBitmap.h"
+#include "platform/TColor.h"
+
+// A copy of a bitmap's pixels, apart from any later drawing, compared by
+// value: the core's tests hold pictures in it where the desktop's hold a
+// QImage. Pixels are the bitmap's RGB32 words (0xFFRRGGBB).
+class PixelCopy {
+public:
+    PixelCopy() = default;
+    PixelCopy(int width, int height, std::uint32_t fill = 0xFFFFFFFFu)
+        : width_(width > 0 && height > 0 ? width : 0), height_(width > 0 && height > 0 ? height : 0),
+          words_(static_cast<std::size_t>(width_) * height_, fill)
+    {
+    }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool isNull() const { return words_.empty(); }
+    std::uint32_t pixel(int x, int y) const { return words_[static_cast<std::size_t>(y) * width_ + x]; }
+    void setPixel(int x, int y, std::uint32_t word) { words_[static_cast<std::size_t>(y) * width_ + x] = word; }
+    void fill(std::uint32_t word) { words_.assign(words_.size(), word); }
+    const std::uint32_t* row(int y) const { return words_.data() + static_cast<std::size_t>(y) * width_; }
+    std::uint32_t* row(int y) { return words_.data() + static_cast<std::size_t>(y) * width_; }
+
+    bool operator==(const PixelCopy& other) const = default;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> words_;
+};
+
+inline PixelCopy CorePixelsOf(const platform::TBitmap& bitmap)
+{
+    PixelCopy copy(bitmap.Width(), bitmap.Height());
+    if (const std::uint32_t* bits = bitmap.Bits())
+        for (int y = 0; y < copy.height(); ++y)
+            for (int x = 0; x < copy.width(); ++x)
+                copy.setPixel(x, y, bits[static_cast<std::size_t>(y) * bitmap.Width() + x]);
+    return copy;
+}
+
+// How many pixels of the copy have the colour.
+inline int CountPixels(const PixelCopy& pixels, platform::TColor colour)
+{
+    int n = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            n += platform::FromPixel(pixels.pixel(x, y)) == colour;
+    return n;
+}
