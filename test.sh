@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds in Release and runs every test; then runs
-# the unit tests once more built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds the core alone and then everything in
+# Release and runs every test; then runs the unit tests once more built with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 jobs="$(nproc)"
+
+# The core includes no Qt header, and builds and passes its tests with Qt out
+# of sight.
+tools/check-core-without-qt.sh
+cmake -S . -B build-core -DCMAKE_BUILD_TYPE=Release -DCYLFLOW_CORE_ONLY=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON >/dev/null
+cmake --build build-core -j"$jobs"
+(cd build-core && ctest --output-on-failure)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
