@@ -1,13 +1,12 @@
 #include "platform/Conversions.h"
 
 #include "platform/Exceptions.h"
+#include "platform/ExtendedDecimal.h"
 
 #include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <locale.h>
+#include <algorithm>
 #include <string>
 
 namespace platform {
@@ -45,49 +44,24 @@ std::u16string Widen(std::string_view ascii)
     return std::u16string(ascii.begin(), ascii.end());
 }
 
-// The application object sets the C library's locale from the desktop's, so
-// a Russian or German LC_NUMERIC would make strtold read a comma; numbers are
-// handed to it in C notation under the C locale only.
-locale_t CLocale()
-{
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return c;
-}
-
 // A positive finite value as decimal digits d1 d2 d3 ... meaning
 // d1.d2d3... x 10^exponent.
-struct Decimal {
-    std::string digits;
-    int exponent = 0;
-};
+using Decimal = DecimalDigits;
 
-// to_chars, unlike printf, writes the same digits and '.' whatever the C
-// library's locale.
-Decimal Print(long double magnitude, int fractionDigits)
+// Our own exact conversion, unlike printf, writes the same digits whatever the
+// C library's locale, and the same on every machine, x87 or not.
+Decimal Print(Extended magnitude, int fractionDigits)
 {
-    char buffer[192];
-    const auto printed = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
-                                       fractionDigits);
-    Decimal result;
-    const char* p = buffer;
-    for (; *p != 'e'; ++p) {
-        if (*p != '.')
-            result.digits += *p;
-    }
-    ++p;
-    if (*p == '+')
-        ++p;
-    std::from_chars(p, printed.ptr, result.exponent);
-    return result;
+    return ScientificDigits(magnitude, fractionDigits);
 }
 
 // The value rounded to 15 significant digits with trailing zeros dropped.
-// to_chars rounds correctly but breaks exact ties to even. An exact tie needs a
+// Print rounds correctly but breaks exact ties to even. An exact tie needs a
 // dyadic value whose decimal expansion ends in a 5 at the sixteenth digit; for
 // a 64-bit significand that is only possible between 1E-7 and 1E22, and there
 // 120 printed digits are the exact expansion, so those values are rounded by
 // hand with ties going away from zero.
-Decimal Round15(long double magnitude)
+Decimal Round15(Extended magnitude)
 {
     Decimal result = Print(magnitude, 14);
     if (result.exponent >= -8 && result.exponent <= 22) {
@@ -148,65 +122,73 @@ int StrToInt(std::u16string_view text)
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-long double StrToFloat(std::u16string_view text)
+Extended StrToFloat(std::u16string_view text)
 {
     const char16_t point = DecimalSeparator();
     const std::size_t n = text.size();
-    std::string c; // the same number in C notation
     std::size_t i = SkipBlanks(text);
+    bool negative = false;
     if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        c += static_cast<char>(text[i++]);
+        negative = text[i++] == u'-';
 
-    int digits = 0;
+    // The mantissa's digits without the separator, and how many stood after it.
+    std::string digits;
+    long long fractionDigits = 0;
     bool separated = false;
     for (; i < n; ++i) {
         if (IsDigit(text[i])) {
-            c += static_cast<char>(text[i]);
-            ++digits;
+            digits += static_cast<char>(text[i]);
+            fractionDigits += separated;
         } else if (text[i] == point && !separated) {
-            c += '.';
             separated = true;
         } else {
             break;
         }
     }
-    if (digits == 0)
+    if (digits.empty())
         NotAFloat(text);
 
+    // An exponent beyond any the format can reach is kept at a bound that
+    // still overflows or underflows every mantissa a text can hold.
+    constexpr long long kExponentBound = 1'000'000'000'000LL;
+    long long exponent = 0;
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        c += 'e';
         ++i;
+        bool negativeExponent = false;
         if (i < n && (text[i] == u'+' || text[i] == u'-'))
-            c += static_cast<char>(text[i++]);
+            negativeExponent = text[i++] == u'-';
         int exponentDigits = 0;
         for (; i < n && IsDigit(text[i]); ++i) {
-            c += static_cast<char>(text[i]);
+            exponent = std::min(exponent * 10 + (text[i] - u'0'), kExponentBound);
             ++exponentDigits;
         }
         if (exponentDigits == 0)
             NotAFloat(text);
+        if (negativeExponent)
+            exponent = -exponent;
     }
     if (i != n)
         NotAFloat(text);
 
-    errno = 0;
-    char* end = nullptr;
-    const long double value = strtold_l(c.c_str(), &end, CLocale());
-    if (end != c.c_str() + c.size() || (errno == ERANGE && std::isinf(value)))
+    const ParsedExtended parsed = ParseDecimal(negative, digits, exponent - fractionDigits);
+    if (parsed.overflow)
         NotAFloat(text);
-    return value;
+    return FromSoft<Extended>(parsed.value);
 }
 
-std::u16string FloatToStr(long double value)
+std::u16string FloatToStr(Extended value)
 {
-    if (std::isnan(value))
+    using std::fabs;
+    using std::isinf;
+    using std::isnan;
+    if (isnan(value))
         return u"NAN";
-    if (std::isinf(value))
+    if (isinf(value))
         return value < 0 ? u"-INF" : u"INF";
     if (value == 0)
         return u"0";
 
-    const Decimal d = Round15(std::fabs(value));
+    const Decimal d = Round15(fabs(value));
     const std::u16string digits = Widen(d.digits);
     const std::size_t count = digits.size();
     const int e = d.exponent;

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Extended.h"
+
 namespace platform {
 
 // The decimal separator that StrToFloat accepts and FloatToStr writes. It is
@@ -23,17 +25,18 @@ int StrToInt(std::u16string_view text);
 // and at least one digit (so "5." and ".5" are read, "." is not), then
 // optionally 'E' or 'e', an optional sign and one or more digits; nothing
 // after that. The other separator, trailing blanks, "inf", "nan" and hex are
-// not read. The value is the text's number correctly rounded to long double; a
-// number beyond the long double range fails, one too small for it reads as its
-// nearest long double (possibly zero). Anything else raises EConvertError
-// "'<text>' is not a valid floating point value", quoting the text as given.
-long double StrToFloat(std::u16string_view text);
+// not read. The value is the text's number correctly rounded to the extended
+// type, as the C library's strtold rounds on x87; a number beyond its range
+// fails, one too small for it reads as its nearest value (possibly zero).
+// Anything else raises EConvertError "'<text>' is not a valid floating point
+// value", quoting the text as given.
+Extended StrToFloat(std::u16string_view text);
 // General format: the value rounded to 15 significant digits (a value exactly
 // halfway rounds away from zero), trailing zeros dropped; fixed notation from
 // 1E-4 up to below 1E15 after rounding, otherwise "1.5E-5"/"1E15"-style with
 // no '+' and no leading zeros in the exponent. Zero, also -0, is "0"; NaN and
 // the infinities are "NAN", "INF" and "-INF".
-std::u16string FloatToStr(long double value);
+std::u16string FloatToStr(Extended value);
 // An integer in decimal, with a leading minus when negative.
 std::u16string IntToStr(long long value);
 
