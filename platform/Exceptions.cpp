@@ -2,12 +2,15 @@
 
 #include <cmath>
 
+// The extended type's functions are found by their argument, the others here.
+using std::isnan;
+
 namespace platform {
 
-long double Divide(long double dividend, long double divisor)
+Extended Divide(Extended dividend, Extended divisor)
 {
     if (divisor == 0) {
-        if (dividend == 0 || std::isnan(dividend))
+        if (dividend == 0 || isnan(dividend))
             throw EInvalidOp();
         throw EZeroDivide();
     }

@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <string>
+
+#include "platform/Extended.h"
 #include <string_view>
 
 #include "platform/Utf.h"
@@ -44,6 +46,6 @@ public:
 
 // Real division that fails the way the program relies on: 0/0 raises
 // EInvalidOp, any other value divided by 0 raises EZeroDivide.
-long double Divide(long double dividend, long double divisor);
+Extended Divide(Extended dividend, Extended divisor);
 
 }  // namespace platform

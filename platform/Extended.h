@@ -57,4 +57,12 @@ inline T FromSoft(SoftExtended v)
     }
 }
 
+// The extended value with the given x87 fields (sign and biased exponent, the
+// 64-bit significand): how a constant that the compiler would round from a
+// long double literal on x87 is written once for every machine.
+inline Extended ExtendedOf(std::uint16_t signExponent, std::uint64_t significand)
+{
+    return FromSoft<Extended>(SoftExtended::FromBits(signExponent, significand));
+}
+
 }  // namespace platform

@@ -8,12 +8,18 @@
 #include <vector>
 
 #include "platform/CpuFeatures.h"
+#include "platform/Extended.h"
 #include "platform/LineSteps.h"
 #include "platform/TBitmap.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
+
+// The extended type's functions are found by their argument, the others here.
+using std::fabs;
+using std::floor;
+using std::sqrt;
 
 namespace platform {
 
@@ -70,14 +76,14 @@ struct Oval {
         if (width <= (i64{1} << 31) && height <= (i64{1} << 31)) {
             const i128 bound = static_cast<i128>(width) * width * rest;
             const i128 h2 = static_cast<i128>(height) * height;
-            reach = static_cast<i64>(std::sqrt(static_cast<long double>(bound)) / static_cast<long double>(height));
+            reach = static_cast<i64>(sqrt(static_cast<Extended>(bound)) / static_cast<Extended>(height));
             while (reach > 0 && static_cast<i128>(reach) * reach * h2 > bound)
                 --reach;
             while (static_cast<i128>(reach + 1) * (reach + 1) * h2 <= bound)
                 ++reach;
         } else {
-            reach = static_cast<i64>(static_cast<long double>(width) * std::sqrt(static_cast<long double>(rest)) /
-                                     static_cast<long double>(height));
+            reach = static_cast<i64>(static_cast<Extended>(width) * sqrt(static_cast<Extended>(rest)) /
+                                     static_cast<Extended>(height));
         }
         const i64 centre = x1 + x2 - 1;
         const i64 lo = static_cast<i64>(CeilDiv(centre - reach, 2));
@@ -307,10 +313,10 @@ void TCanvas::PaintMask(const PixelMask& mask, const MaskHole& hole)
             // The columns lo..hi of the row that lie in the hole; none when lo > hi.
             i64 lo = 1, hi = 0;
             const double dy = static_cast<double>(y) - hole.y;
-            if (hole.radius >= 0 && std::fabs(dy) <= hole.radius) {
-                const double half = std::sqrt(hole.radius * hole.radius - dy * dy);
+            if (hole.radius >= 0 && fabs(dy) <= hole.radius) {
+                const double half = sqrt(hole.radius * hole.radius - dy * dy);
                 lo = static_cast<i64>(std::max(std::ceil(hole.x - half), -1.0));
-                hi = static_cast<i64>(std::min(std::floor(hole.x + half), static_cast<double>(px.width)));
+                hi = static_cast<i64>(std::min(floor(hole.x + half), static_cast<double>(px.width)));
             }
             for (int i = 0; i < words; ++i) {
                 std::uint64_t word = bits[i];

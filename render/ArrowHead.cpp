@@ -3,19 +3,22 @@
 #include <cmath>
 
 #include "render/DrawingMath.h"
+#include "platform/Extended.h"
 
 namespace render {
+
+using platform::Extended;
 
 void DrawArrowHead(platform::TBitmap& bitmap, platform::TColor colour, float x, float y, float angle, bool draw,
                    int width)
 {
     if (!draw)
         return;
-    const long double a = angle;
-    const int x1 = Trunc32(std::cos(DegreesToRadians(a + 20)) * 11.0L + x);
-    const int x2 = Trunc32(std::cos(DegreesToRadians(a - 20)) * 11.0L + x);
-    const int y1 = Trunc32(std::sin(DegreesToRadians(a + 20)) * 11.0L + y);
-    const int y2 = Trunc32(std::sin(DegreesToRadians(a - 20)) * 11.0L + y);
+    const Extended a = angle;
+    const int x1 = Trunc32(std::cos(DegreesToRadians(a + 20)) * Extended(11) + x);
+    const int x2 = Trunc32(std::cos(DegreesToRadians(a - 20)) * Extended(11) + x);
+    const int y1 = Trunc32(std::sin(DegreesToRadians(a + 20)) * Extended(11) + y);
+    const int y2 = Trunc32(std::sin(DegreesToRadians(a - 20)) * Extended(11) + y);
 
     platform::TCanvas& canvas = bitmap.Canvas();
     canvas.Pen.Color = colour;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include "platform/Extended.h"
 
 // Degrees become radians through 3.14 and the double nearest to 1/180, and
 // radians become degrees through 180 and 1/3.14; a half turn therefore reads
@@ -12,24 +13,25 @@ constexpr double kOneOver180 = 0.005555555555555556;
 constexpr double kOneOver314 = 0.3184713375796178;
 
 // Degrees to the radian argument of a sine or cosine, rounded to a double.
-inline double DegreesToRadians(long double degrees)
+inline double DegreesToRadians(platform::Extended degrees)
 {
     return static_cast<double>(degrees * kPi314 * kOneOver180);
 }
 
-inline long double RadiansToDegrees(long double radians)
+inline platform::Extended RadiansToDegrees(platform::Extended radians)
 {
     return radians * 180 * kOneOver314;
 }
 
 // Truncation toward zero into the 32-bit range. Values beyond it saturate
 // (a plain cast would be undefined); NaN becomes 0.
-inline std::int32_t Trunc32(long double value)
+inline std::int32_t Trunc32(platform::Extended value)
 {
-    if (std::isnan(value))
+    using std::isnan;
+    if (isnan(value))
         return 0;
-    constexpr long double lo = std::numeric_limits<std::int32_t>::min();
-    constexpr long double hi = std::numeric_limits<std::int32_t>::max();
+    constexpr platform::Extended lo = std::numeric_limits<std::int32_t>::min();
+    constexpr platform::Extended hi = std::numeric_limits<std::int32_t>::max();
     if (value <= lo)
         return std::numeric_limits<std::int32_t>::min();
     if (value >= hi)
@@ -39,7 +41,8 @@ inline std::int32_t Trunc32(long double value)
 
 // The same value: equal and of the same sign, so that 0 and -0 differ and a
 // NaN never is. For values kept to skip work that would give the same result.
-inline bool SameValue(long double a, long double b)
+inline bool SameValue(platform::Extended a, platform::Extended b)
 {
-    return a == b && std::signbit(a) == std::signbit(b);
+    using std::signbit;
+    return a == b && signbit(a) == signbit(b);
 }

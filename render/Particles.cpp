@@ -5,6 +5,11 @@
 #include <cstdint>
 
 #include "render/DrawingMath.h"
+#include "platform/Extended.h"
+
+// The extended type's functions are found by their argument, the others here.
+using std::fabs;
+using std::floor;
 
 using platform::PenStyle;
 using platform::TBitmap;
@@ -12,16 +17,18 @@ using platform::TCanvas;
 
 namespace render {
 
+using platform::Extended;
+
 int NearestPixel(double v)
 {
     // Below 2^30 the sum v + 0.5 is exact but for values within a rounding
     // of a half: floor by truncation and a correction, without a call.
-    if (std::fabs(v) < 0x1p30) {
+    if (fabs(v) < 0x1p30) {
         const double u = v + 0.5;
         const int t = static_cast<int>(u);
         return u < t ? t - 1 : t;
     }
-    return Trunc32(std::floor(static_cast<long double>(v) + 0.5L));
+    return Trunc32(floor(static_cast<Extended>(v) + Extended(0.5)));
 }
 
 void DrawParticles(TBitmap& bitmap, const flow::ParticleField& field, flow::Vec2 offset)

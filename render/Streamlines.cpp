@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/CpuFeatures.h"
+#include "platform/Extended.h"
 #include "render/DrawingMath.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -17,14 +18,28 @@
 #include <emmintrin.h>
 #endif
 
+// The extended type's functions are found by their argument, the others here.
+using std::fabs;
+using std::floor;
+using std::isnan;
+
 using platform::TCanvas;
 using platform::UsableCpuFeatures;
 
 namespace render {
 
+using platform::Extended;
+
 namespace {
 
 constexpr int kPoints = 180;
+
+// 1e-12 in the extended format, as the literal 1e-12L reads on x87.
+Extended Trillionth()
+{
+    static const Extended value = platform::ExtendedOf(0x3FD7, 0x8CBCCC096F5088CCULL);
+    return value;
+}
 
 // sin(i degrees) for the whole degrees of one walk; these never change.
 const std::array<double, kPoints>& SineOfDegree()
@@ -32,7 +47,7 @@ const std::array<double, kPoints>& SineOfDegree()
     static const std::array<double, kPoints> table = [] {
         std::array<double, kPoints> t{};
         for (int i = 0; i < kPoints; ++i)
-            t[i] = std::sin(DegreesToRadians(static_cast<long double>(i)));
+            t[i] = std::sin(DegreesToRadians(static_cast<Extended>(i)));
         return t;
     }();
     return table;
@@ -41,13 +56,13 @@ const std::array<double, kPoints>& SineOfDegree()
 // Everything of a call that does not depend on the member or the sign, computed
 // with exactly the operations of the per-point formula so the pixels are the same.
 struct Walk {
-    std::array<long double, kPoints> strength;  // sin(i) * D * Radius * (Accel*Time + Speed)
+    std::array<Extended, kPoints> strength;  // sin(i) * D * Radius * (Accel*Time + Speed)
     // Each strength as the sum of its double nearest and the rest, exactly.
     std::array<double, kPoints> strengthHigh, strengthLow;
     std::array<double, kPoints> cosPhi, sinPhi;  // of (i - Heading) in radians
-    long double shiftX, shiftY;                  // displacement of the centre at Time
+    Extended shiftX, shiftY;                  // displacement of the centre at Time
     double shiftXd, shiftYd;                     // the same rounded, for the estimates
-    long double maxStrength;
+    Extended maxStrength;
 };
 
 }  // namespace
@@ -61,7 +76,7 @@ struct KeptWalk::State {
     Walk walk;
     bool angles = false, strengths = false;
     std::uint64_t heading = 0;
-    long double speed = 0;
+    Extended speed = 0;
     int density = 0, radius = 0;
 };
 
@@ -80,7 +95,7 @@ const Walk& PreparedWalk(KeptWalk::State& kept, const FlowState& f, int density)
     std::memcpy(&heading, &f.Heading, sizeof heading);
     if (!kept.angles || heading != kept.heading) {
         for (int i = 0; i < kPoints; ++i) {
-            const double phi = DegreesToRadians(static_cast<long double>(i) - f.Heading);
+            const double phi = DegreesToRadians(static_cast<Extended>(i) - f.Heading);
             w.cosPhi[i] = std::cos(phi);
             w.sinPhi[i] = std::sin(phi);
         }
@@ -88,17 +103,17 @@ const Walk& PreparedWalk(KeptWalk::State& kept, const FlowState& f, int density)
         kept.angles = true;
     }
 
-    const long double speedNow = static_cast<long double>(f.Accel) * f.Time + f.Speed;
+    const Extended speedNow = static_cast<Extended>(f.Accel) * f.Time + f.Speed;
     if (!kept.strengths || !SameValue(speedNow, kept.speed) || density != kept.density || f.Radius != kept.radius) {
         const auto& sine = SineOfDegree();
         w.maxStrength = 0;
         for (int i = 0; i < kPoints; ++i) {
-            w.strength[i] = static_cast<long double>(sine[i]) * density * f.Radius * speedNow;
+            w.strength[i] = static_cast<Extended>(sine[i]) * density * f.Radius * speedNow;
             w.strengthHigh[i] = static_cast<double>(w.strength[i]);
             w.strengthLow[i] = static_cast<double>(w.strength[i] - w.strengthHigh[i]);
-            const long double m = std::fabs(w.strength[i]);
+            const Extended m = fabs(w.strength[i]);
             if (!(m <= w.maxStrength))  // also catches NaN, which then never lets a member be skipped
-                w.maxStrength = std::isnan(m) ? m : std::max(m, w.maxStrength);
+                w.maxStrength = isnan(m) ? m : std::max(m, w.maxStrength);
         }
         kept.speed = speedNow;
         kept.density = density;
@@ -106,8 +121,8 @@ const Walk& PreparedWalk(KeptWalk::State& kept, const FlowState& f, int density)
         kept.strengths = true;
     }
 
-    w.shiftX = (static_cast<long double>(f.AccelX) * f.Time + f.SpeedX) * f.Time;
-    w.shiftY = (static_cast<long double>(f.AccelY) * f.Time + f.SpeedY) * f.Time;
+    w.shiftX = (static_cast<Extended>(f.AccelX) * f.Time + f.SpeedX) * f.Time;
+    w.shiftY = (static_cast<Extended>(f.AccelY) * f.Time + f.SpeedY) * f.Time;
     w.shiftXd = static_cast<double>(w.shiftX);
     w.shiftYd = static_cast<double>(w.shiftY);
     return w;
@@ -120,10 +135,10 @@ const Walk& PreparedWalk(KeptWalk::State& kept, const FlowState& f, int density)
 // the formula's, bit for bit. The estimates are made for two neighbouring
 // points at a time, in SSE2 where it is there; when either coordinate of a
 // point is undecided both are computed by the formula.
-int Exact(int c, int side, double f, double r, long double shift)
+int Exact(int c, int side, double f, double r, Extended shift)
 {
-    const double d = static_cast<double>(f * static_cast<long double>(r) + shift);
-    return Trunc32(c + side * static_cast<long double>(d));
+    const double d = static_cast<double>(f * static_cast<Extended>(r) + shift);
+    return Trunc32(c + side * static_cast<Extended>(d));
 }
 
 // How far an estimate of one circle may lie from the formula's sum. With
@@ -135,8 +150,8 @@ int Exact(int c, int side, double f, double r, long double shift)
 // which then never decides.
 double EstimateError(int c, double rMax, double shift)
 {
-    const double reach = rMax + std::fabs(shift);
-    return 0x1p-50 * (std::fabs(static_cast<double>(c)) + 3 * reach) * (1 + 0x1p-40) + 0x1p-1000;
+    const double reach = rMax + fabs(shift);
+    return 0x1p-50 * (fabs(static_cast<double>(c)) + 3 * reach) * (1 + 0x1p-40) + 0x1p-1000;
 }
 
 // The estimate w of c + sum decides when its distance to the whole numbers
@@ -154,11 +169,11 @@ Margin MarginOf(double error)
 
 // A member whose every point lies within the cylinder draws nothing; the test
 // keeps a margin for the rounding of r so that it only ever skips such members.
-bool WhollyInside(const Walk& w, long double n, int radius)
+bool WhollyInside(const Walk& w, Extended n, int radius)
 {
-    if (radius < 0 || std::isnan(w.maxStrength))
+    if (radius < 0 || isnan(w.maxStrength))
         return false;
-    return w.maxStrength / std::fabs(n) < (static_cast<long double>(radius) + 1) * (1 - 1e-12L);
+    return w.maxStrength / fabs(n) < (static_cast<Extended>(radius) + 1) * (1 - Trillionth());
 }
 
 // Steps over the leading members that lie wholly inside the cylinder in one
@@ -167,8 +182,8 @@ double FirstMemberReachingOut(const Walk& w, double n, int radius)
 {
     if (!WhollyInside(w, n, radius))
         return n;
-    const long double bound = w.maxStrength / ((static_cast<long double>(radius) + 1) * (1 - 1e-12L));
-    const long double skip = std::floor(static_cast<long double>(n) - bound) - 1;
+    const Extended bound = w.maxStrength / ((static_cast<Extended>(radius) + 1) * (1 - Trillionth()));
+    const Extended skip = floor(static_cast<Extended>(n) - bound) - 1;
     if (skip > 0 && skip < n)
         n -= static_cast<double>(skip);
     return n;
@@ -177,7 +192,7 @@ double FirstMemberReachingOut(const Walk& w, double n, int radius)
 // |trunc(r)| > Radius; a double within the 32-bit range truncates alike.
 bool Outside(double r, int radius)
 {
-    return std::fabs(r) < 2e9 ? std::llabs(static_cast<long long>(r)) > radius : std::llabs(Trunc32(r)) > radius;
+    return fabs(r) < 2e9 ? std::llabs(static_cast<long long>(r)) > radius : std::llabs(Trunc32(r)) > radius;
 }
 
 // The radii of one member's points and which of them lie outside the cylinder.
@@ -212,7 +227,7 @@ struct Member {
 struct OneByOne {
     static constexpr int kLanes = 2;
 
-    static unsigned Quotients(const Walk& w, int i, long double n, double* out)
+    static unsigned Quotients(const Walk& w, int i, Extended n, double* out)
     {
         for (int k = 0; k < kLanes; ++k)
             out[k] = static_cast<double>(w.strength[i + k] / n);
@@ -222,10 +237,10 @@ struct OneByOne {
     static bool EstimateOne(double c, double side, double f, double r, double shift, Margin margin, int& t)
     {
         const double w = c + side * (f * r + shift);
-        if (!(std::fabs(w) < 2e9))
+        if (!(fabs(w) < 2e9))
             return false;
         t = static_cast<int>(w);
-        const double fraction = std::fabs(w - t);
+        const double fraction = fabs(w - t);
         return fraction > margin.error && fraction < margin.rest;
     }
 
@@ -245,7 +260,7 @@ struct OneByOne {
 struct Sse2 {
     static constexpr int kLanes = 2;
 
-    static unsigned Quotients(const Walk& w, int i, long double n, double* out)
+    static unsigned Quotients(const Walk& w, int i, Extended n, double* out)
     {
         return OneByOne::Quotients(w, i, n, out);
     }
@@ -281,7 +296,7 @@ struct Sse2 {
 struct Avx2 {
     static constexpr int kLanes = 4;
 
-    CYLFLOW_AVX2 static unsigned Quotients(const Walk& w, int i, long double n, double* out)
+    CYLFLOW_AVX2 static unsigned Quotients(const Walk& w, int i, Extended n, double* out)
     {
         const __m256d h = _mm256_loadu_pd(&w.strengthHigh[i]);
         const __m256d nn = _mm256_set1_pd(static_cast<double>(n));
@@ -341,11 +356,11 @@ struct Avx2 {
 // The radii of member n, the lanes' quotients checked by the formula where
 // they are not sure, and which points lie outside the cylinder.
 template <class Lanes>
-[[gnu::always_inline]] inline void MemberRadii(const Walk& w, long double n, int radius, Member& m)
+[[gnu::always_inline]] inline void MemberRadii(const Walk& w, Extended n, int radius, Member& m)
 {
     static_assert(kPoints % Lanes::kLanes == 0);
     // Each |r| is |strength| / |n| rounded twice, by less than 2^-52 of it.
-    m.rMax = static_cast<double>(w.maxStrength / std::fabs(n) * (1 + 0x1p-50L));
+    m.rMax = static_cast<double>(w.maxStrength / fabs(n) * (1 + Extended(0x1p-50)));
     for (int i = 0; i < kPoints; i += Lanes::kLanes) {
         const unsigned sure = Lanes::Quotients(w, i, n, &m.r[i]);
         for (int k = 0; k < Lanes::kLanes; ++k)
@@ -362,7 +377,7 @@ template <class Lanes>
     } else if (radius < 2000000000) {
         const double threshold = static_cast<double>(radius) + 1;
         for (int i = 0; i < kPoints; ++i)
-            m.outsideA[i] = m.outsideB[i] = std::fabs(m.r[i]) >= threshold;
+            m.outsideA[i] = m.outsideB[i] = fabs(m.r[i]) >= threshold;
     } else {
         for (int i = 0; i < kPoints; ++i) {
             m.outsideA[i] = Outside(m.r[i], radius);

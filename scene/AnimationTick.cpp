@@ -6,8 +6,11 @@
 #include "platform/Exceptions.h"
 #include "render/DrawingMath.h"
 #include "scene/InfoLines.h"
+#include "platform/Extended.h"
 
 namespace scene {
+
+using platform::Extended;
 
 void AnimationTick::TimerTimer()
 {
@@ -49,9 +52,9 @@ void AnimationTick::Redraw()
 
 void AnimationTick::Draw(Line1 line1)
 {
-    const long double t = state_.Time;
-    const long double vx = state_.AccelX * t + state_.SpeedX;
-    const long double vy = state_.AccelY * t + state_.SpeedY;
+    const Extended t = state_.Time;
+    const Extended vx = state_.AccelX * t + state_.SpeedX;
+    const Extended vy = state_.AccelY * t + state_.SpeedY;
     // A one-argument arctangent: a velocity and its opposite give the same
     // heading. A vertical velocity gives no quotient and keeps the heading.
     if (vx != 0)

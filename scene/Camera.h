@@ -2,14 +2,15 @@
 
 #include <cstdint>
 #include <optional>
+#include "platform/Extended.h"
 
 namespace scene {
 
 // A point of the laboratory plane in the precision the tick computes the
 // cylinder's centre in.
 struct LabPoint {
-    long double x = 0;
-    long double y = 0;
+    platform::Extended x = 0;
+    platform::Extended y = 0;
 };
 
 // The camera offset K: everything is drawn at its laboratory position less K.
@@ -35,9 +36,9 @@ public:
     // truncation, bit for bit; elsewhere a difference within 1e-9 of a whole
     // number is taken as that number, so that C(t) - (C(t) - anchor), a
     // rounding away from the anchor, falls on the anchor's pixel.
-    std::int32_t PixelX(long double x) const { return Pixel(x, k_.x); }
-    std::int32_t PixelY(long double y) const { return Pixel(y, k_.y); }
-    static std::int32_t Pixel(long double lab, long double k);
+    std::int32_t PixelX(platform::Extended x) const { return Pixel(x, k_.x); }
+    std::int32_t PixelY(platform::Extended y) const { return Pixel(y, k_.y); }
+    static std::int32_t Pixel(platform::Extended lab, platform::Extended k);
 
 private:
     LabPoint k_;

@@ -7,11 +7,17 @@
 #include "render/FrameStreamlines.h"
 #include "render/ParticlePaths.h"
 #include "render/Particles.h"
+#include "platform/Extended.h"
+
+// The extended type's functions are found by their argument, the others here.
+using std::fabs;
 
 using platform::TBitmap;
 using platform::TImage;
 
 namespace scene {
+
+using platform::Extended;
 
 namespace {
 
@@ -27,16 +33,16 @@ int TickOf(double time)
 
 }  // namespace
 
-LabPoint CentreAt(const SceneState& state, long double t)
+LabPoint CentreAt(const SceneState& state, Extended t)
 {
-    const long double vx = state.AccelX * t + state.SpeedX;
-    const long double vy = state.AccelY * t + state.SpeedY;
+    const Extended vx = state.AccelX * t + state.SpeedX;
+    const Extended vy = state.AccelY * t + state.SpeedY;
     return {t * vx + state.CylinderX, t * vy + state.CylinderY};
 }
 
 void FluidView::Follow()
 {
-    const long double t = state_.Time;
+    const Extended t = state_.Time;
     view_.camera.Follow(CentreAt(state_, t - 1), CentreAt(state_, t));
 }
 
@@ -82,7 +88,7 @@ void FluidView::DrawStream(TBitmap& picture, int px, int py)
         drawing_.DrawStreamlines(picture, px, py, settings_.StreamlineColour(), settings_.NumLines(), 1);
         return;
     }
-    const long double t = state_.Time;
+    const Extended t = state_.Time;
     const LabPoint c = CentreAt(state_, t);
     const LabPoint& k = view_.camera.Offset();
     const flow::Vec2 centre{static_cast<double>(c.x - k.x), static_cast<double>(c.y - k.y)};
@@ -98,7 +104,7 @@ void FluidView::DrawStream(TBitmap& picture, int px, int py)
 const flow::FrameStreamlines& FluidView::StreamAt(flow::Vec2 centre, flow::Vec2 w, double R, const flow::Rect& area)
 {
     const Stream& s = stream_;
-    const bool same = std::fabs(centre.x - s.centre.x) <= 1e-9 && std::fabs(centre.y - s.centre.y) <= 1e-9 &&
+    const bool same = fabs(centre.x - s.centre.x) <= 1e-9 && fabs(centre.y - s.centre.y) <= 1e-9 &&
                       w == s.w && R == s.R && area.left == s.area.left && area.top == s.area.top &&
                       area.right == s.area.right && area.bottom == s.area.bottom;
     if (!same)

@@ -9,12 +9,13 @@
 #include "scene/SceneState.h"
 #include "scene/SettingsReader.h"
 #include "scene/ViewState.h"
+#include "platform/Extended.h"
 
 namespace scene {
 
 // The centre of the cylinder at tick t, C(t) = t (A t + V) + P, in the very
 // operations the tick draws it with.
-LabPoint CentreAt(const SceneState& state, long double t);
+LabPoint CentreAt(const SceneState& state, platform::Extended t);
 
 // The view's part of the scene: the camera and the particles at each tick,
 // and the layers it draws over the cylinder and the axes: the streamline
@@ -41,8 +42,8 @@ public:
             FieldNow();
     }
 
-    std::int32_t PixelX(long double x) const { return view_.camera.PixelX(x); }
-    std::int32_t PixelY(long double y) const { return view_.camera.PixelY(y); }
+    std::int32_t PixelX(platform::Extended x) const { return view_.camera.PixelX(x); }
+    std::int32_t PixelY(platform::Extended y) const { return view_.camera.PixelY(y); }
 
     // The layers at Time over the picture: in the laboratory frame the family
     // of the placing point (px, py) on the screen, in the cylinder's frame the

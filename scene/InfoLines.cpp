@@ -2,10 +2,13 @@
 
 #include "platform/Conversions.h"
 #include "render/DrawingMath.h"
+#include "platform/Extended.h"
 
 using platform::FloatToStr;
 
 namespace scene {
+
+using platform::Extended;
 
 namespace {
 // The words of the lines; the components' names are the same in every language.
@@ -27,14 +30,14 @@ std::u16string AccelerationLine(const platform::Catalogue& catalogue, double acc
         FloatToStr(-accelY);
 }
 
-std::u16string MotionLine(const platform::Catalogue& catalogue, long double speed, long double speedX,
-                          long double speedY)
+std::u16string MotionLine(const platform::Catalogue& catalogue, Extended speed, Extended speedX,
+                          Extended speedY)
 {
     return catalogue.Text(kSpeedWords) + FloatToStr(speed) + u"; Vx = " + FloatToStr(speedX) + u"; Vy = " +
         FloatToStr(-speedY);
 }
 
-const std::u16string& MotionLineCache::Line(long double speed, long double speedX, long double speedY)
+const std::u16string& MotionLineCache::Line(Extended speed, Extended speedX, Extended speedY)
 {
     const std::u16string words = catalogue_.Text(kSpeedWords);
     const char16_t separator = platform::DecimalSeparator();

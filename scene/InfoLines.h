@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Catalogue.h"
+#include "platform/Extended.h"
 
 namespace scene {
 
@@ -14,8 +15,8 @@ std::u16string VelocityLine(const platform::Catalogue& catalogue, double speed, 
 // Written while the acceleration is dragged out.
 std::u16string AccelerationLine(const platform::Catalogue& catalogue, double accel, double accelX, double accelY);
 // Written by each animation tick (one blank after each semicolon).
-std::u16string MotionLine(const platform::Catalogue& catalogue, long double speed, long double speedX,
-                          long double speedY);
+std::u16string MotionLine(const platform::Catalogue& catalogue, platform::Extended speed, platform::Extended speedX,
+                          platform::Extended speedY);
 
 // The motion line, kept from the values last asked for: a steady motion
 // writes the same line at every tick, and formatting the three numbers
@@ -25,12 +26,12 @@ std::u16string MotionLine(const platform::Catalogue& catalogue, long double spee
 class MotionLineCache {
 public:
     explicit MotionLineCache(const platform::Catalogue& catalogue) : catalogue_(catalogue) {}
-    const std::u16string& Line(long double speed, long double speedX, long double speedY);
+    const std::u16string& Line(platform::Extended speed, platform::Extended speedX, platform::Extended speedY);
 
 private:
     const platform::Catalogue& catalogue_;
     bool known_ = false;
-    long double speed_ = 0, speedX_ = 0, speedY_ = 0;
+    platform::Extended speed_ = 0, speedX_ = 0, speedY_ = 0;
     std::u16string words_;
     char16_t separator_ = 0;
     std::u16string line_;

@@ -7,12 +7,15 @@
 #include "platform/Exceptions.h"
 #include "render/VectorMath.h"
 #include "scene/InfoLines.h"
+#include "platform/Extended.h"
 
 using platform::Divide;
 using platform::IntToStr;
 using platform::TImage;
 
 namespace scene {
+
+using platform::Extended;
 
 void StepMachine::ImageMouseMove(Sender sender, int X, int Y)
 {
@@ -94,7 +97,7 @@ void StepMachine::PickVector(Vector vector, int X, int Y, int divisor)
     // quietly, leaving the fixed values as they were.
     if (length == 0)
         return;
-    const long double phi = render::AngleFromXAxis(dx, length);
+    const Extended phi = render::AngleFromXAxis(dx, length);
 
     // All three divisions come before any field is written, so a failing one
     // leaves the fields as they were.
@@ -103,7 +106,7 @@ void StepMachine::PickVector(Vector vector, int X, int Y, int divisor)
     const double y = static_cast<double>(Divide(render::ForwardOffset(Y, state_.CylinderY), divisor));
 
     const bool onOrAbove = Y <= state_.CylinderY;
-    const long double angle = onOrAbove ? phi : -phi;
+    const Extended angle = onOrAbove ? phi : -phi;
     if (vector == Vector::Velocity) {
         state_.Speed = magnitude;
         state_.SpeedX = x;
