@@ -43,6 +43,13 @@ public:
     constexpr SoftExtended(unsigned long v) : SoftExtended(static_cast<unsigned long long>(v)) {}
     constexpr SoftExtended(unsigned long long v) { *this = FromInteger(false, v); }
     constexpr SoftExtended(double v) { *this = FromDouble(v); }
+    // A 128-bit integer, rounded once to nearest even as x87 converts it.
+    constexpr SoftExtended(__int128 v)
+    {
+        const bool negative = v < 0;
+        const u128 magnitude = negative ? u128{0} - static_cast<u128>(v) : static_cast<u128>(v);
+        *this = RoundPack(negative, 0, magnitude, false);
+    }
     constexpr SoftExtended(float v) : SoftExtended(static_cast<double>(v)) {}
 
     // The value with the given x87 fields; the caller gives a valid encoding

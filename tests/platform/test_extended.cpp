@@ -358,6 +358,10 @@ TEST(SoftExtended, ConstructionIsExactWhereX87IsExact)
         tally.Check(
             SameValue(SoftExtended(static_cast<long>(s)), ToSoft(static_cast<long double>(static_cast<long>(s)))),
             [&] { return std::string("from long " + std::to_string(s)); });
+        // 128-bit integers have more bits than the significand: they round.
+        const auto wide = static_cast<__int128>((static_cast<unsigned __int128>(rng()) << 64) | rng()) >> (rng() % 128);
+        tally.Check(SameValue(SoftExtended(wide), ToSoft(static_cast<long double>(wide))),
+                    [&] { return std::string("from a 128-bit integer"); });
     }
     tally.Expect("construction");
 }
