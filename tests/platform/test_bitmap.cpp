@@ -1,11 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QImage>
-#include <QPainter>
-#include <QRegion>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -15,16 +9,9 @@
 #include <string>
 #include <vector>
 
-#if defined(Q_OS_UNIX)
-#include <sys/resource.h>
-
-#include <csignal>
-#endif
-
-#include "app/QtTextPainter.h"
-#include "platform/Exceptions.h"
 #include "platform/TBitmap.h"
-#include "tests/support/BitmapPixels.h"
+#include "tests/support/CorePixels.h"
+#include "tests/support/PlatformBoxText.h"
 
 namespace platform {
 void PrintTo(const Rect& r, std::ostream* out)
@@ -33,18 +20,14 @@ void PrintTo(const Rect& r, std::ostream* out)
 }
 }  // namespace platform
 
-using platform::BlueOf;
 using platform::clBlack;
 using platform::clBlue;
 using platform::clRed;
 using platform::clWhite;
-using platform::EWriteError;
 using platform::FillStyle;
 using platform::FromPixel;
-using platform::GreenOf;
 using platform::PenStyle;
 using platform::Rect;
-using platform::RedOf;
 using platform::RGBColor;
 using platform::TBitmap;
 using platform::TCanvas;
@@ -54,7 +37,7 @@ using platform::TPen;
 
 namespace {
 
-const app::QtTextPainter kText;
+const BoxTextPainter kText;
 
 // A colour of its own for every pixel of a small picture.
 TColor Distinct(int x, int y)
@@ -86,12 +69,25 @@ std::unique_ptr<TBitmap> Painted(int width, int height)
     return bitmap;
 }
 
-TColor At(const TBitmap& bitmap, int x, int y)
+// The bitmap's pixel word at (x, y).
+std::uint32_t WordAt(const TBitmap& bitmap, int x, int y)
 {
-    return FromPixel(app::ImageOf(bitmap).pixel(x, y));
+    return bitmap.Bits()[static_cast<std::size_t>(y) * bitmap.Width() + x];
 }
 
-std::vector<TColor> Pixels(const QImage& image)
+TColor At(const TBitmap& bitmap, int x, int y)
+{
+    return FromPixel(WordAt(bitmap, x, y));
+}
+
+// A write on the bitmap's own pixels other than through the canvas, as someone
+// else would make it: the bitmap takes it as a raw write.
+void WriteRaw(TBitmap& bitmap, int x, int y, std::uint32_t word)
+{
+    bitmap.WritableBits()[static_cast<std::size_t>(y) * bitmap.Width() + x] = word;
+}
+
+std::vector<TColor> Pixels(const PixelCopy& image)
 {
     std::vector<TColor> pixels;
     for (int y = 0; y < image.height(); ++y)
@@ -107,7 +103,7 @@ TEST(Bitmap, NewBitmapHasNoPixels)
     TBitmap bitmap;
     EXPECT_EQ(bitmap.Width(), 0);
     EXPECT_EQ(bitmap.Height(), 0);
-    EXPECT_TRUE(PixelsOf(bitmap).isNull());
+    EXPECT_TRUE(CorePixelsOf(bitmap).isNull());
 }
 
 TEST(Bitmap, WidthSetWhileEmptyIsKept)
@@ -115,11 +111,12 @@ TEST(Bitmap, WidthSetWhileEmptyIsKept)
     TBitmap bitmap;
     bitmap.SetWidth(5);
     EXPECT_EQ(bitmap.Width(), 5);
-    EXPECT_TRUE(PixelsOf(bitmap).isNull());
+    EXPECT_TRUE(CorePixelsOf(bitmap).isNull());
     bitmap.SetHeight(4);
-    ASSERT_EQ(PixelsOf(bitmap).size(), QSize(5, 4));
-    EXPECT_EQ(PixelsOf(bitmap).format(), QImage::Format_RGB32);
-    EXPECT_EQ(Pixels(PixelsOf(bitmap)), std::vector<TColor>(20, clWhite));
+    ASSERT_EQ(CorePixelsOf(bitmap).width(), 5);
+    ASSERT_EQ(CorePixelsOf(bitmap).height(), 4);
+    EXPECT_EQ(CorePixelsOf(bitmap), PixelCopy(5, 4, 0xFFFFFFFFu)) << "RGB32 words, the top byte 0xFF";
+    EXPECT_EQ(Pixels(CorePixelsOf(bitmap)), std::vector<TColor>(20, clWhite));
 }
 
 struct Resize {
@@ -137,9 +134,9 @@ TEST_P(BitmapResize, KeepsTheOverlapAndWhitensTheRest)
     const int width = std::max(r.width, 0), height = std::max(r.height, 0);
     ASSERT_EQ(bitmap->Width(), width);
     ASSERT_EQ(bitmap->Height(), height);
-    ASSERT_EQ(PixelsOf(*bitmap).isNull(), width == 0 || height == 0);
-    for (int y = 0; y < PixelsOf(*bitmap).height(); ++y)
-        for (int x = 0; x < PixelsOf(*bitmap).width(); ++x)
+    ASSERT_EQ(CorePixelsOf(*bitmap).isNull(), width == 0 || height == 0);
+    for (int y = 0; y < CorePixelsOf(*bitmap).height(); ++y)
+        for (int x = 0; x < CorePixelsOf(*bitmap).width(); ++x)
             ASSERT_EQ(At(*bitmap, x, y), x < 6 && y < 5 ? Distinct(x, y) : clWhite) << x << ',' << y;
 }
 
@@ -210,22 +207,22 @@ TEST_P(BitmapAssign, DrawingOnEitherSideLeavesTheOtherAlone)
     for (const Receiver& receiver : kReceivers) {
         SCOPED_TRACE(receiver.name);
         auto source = Painted(30, 20);
-        const std::vector<TColor> original = Pixels(PixelsOf(*source));
+        const std::vector<TColor> original = Pixels(CorePixelsOf(*source));
 
         auto copy = receiver.make();
         copy->Assign(*source);
         EXPECT_EQ(copy->Width(), 30);
         EXPECT_EQ(copy->Height(), 20);
-        EXPECT_EQ(Pixels(PixelsOf(*copy)), original);
+        EXPECT_EQ(Pixels(CorePixelsOf(*copy)), original);
         EXPECT_EQ(copy->ChangedSince(0), (std::vector<Rect>{Rect{0, 0, 30, 20}})) << "all of it is new";
         GetParam().draw(copy->Canvas());
-        EXPECT_NE(Pixels(PixelsOf(*copy)), original) << "the drawing must show";
-        EXPECT_EQ(Pixels(PixelsOf(*source)), original);
+        EXPECT_NE(Pixels(CorePixelsOf(*copy)), original) << "the drawing must show";
+        EXPECT_EQ(Pixels(CorePixelsOf(*source)), original);
 
         auto second = receiver.make();
         second->Assign(*source);
         GetParam().draw(source->Canvas());
-        EXPECT_EQ(Pixels(PixelsOf(*second)), original);
+        EXPECT_EQ(Pixels(CorePixelsOf(*second)), original);
     }
 }
 
@@ -235,13 +232,13 @@ TEST_P(BitmapAssign, DrawingOnEitherSideLeavesTheOtherAlone)
 TEST(BitmapAssignPixels, CopyHasPixelsOfItsOwn)
 {
     auto bitmap = Painted(30, 20);
-    const std::vector<TColor> original = Pixels(PixelsOf(*bitmap));
+    const std::vector<TColor> original = Pixels(CorePixelsOf(*bitmap));
     const std::uint64_t mark = bitmap->MarkShown();
     const std::uint64_t generation = bitmap->Generation();
     TBitmap other;
     other.Assign(*bitmap);
     EXPECT_NE(other.Bits(), bitmap->Bits());
-    EXPECT_EQ(Pixels(PixelsOf(other)), original);
+    EXPECT_EQ(Pixels(CorePixelsOf(other)), original);
     EXPECT_TRUE(bitmap->ChangedSince(mark).empty()) << "no pixel of the source changed";
     EXPECT_EQ(bitmap->Generation(), generation);
 
@@ -249,7 +246,7 @@ TEST(BitmapAssignPixels, CopyHasPixelsOfItsOwn)
     bitmap->Canvas().MoveTo(0, 0);
     bitmap->Canvas().LineTo(30, 20);
     EXPECT_EQ(At(*bitmap, 5, 3), clRed);
-    EXPECT_EQ(Pixels(PixelsOf(other)), original);
+    EXPECT_EQ(Pixels(CorePixelsOf(other)), original);
     EXPECT_FALSE(bitmap->ChangedSince(mark).empty());
 
     const std::uint32_t* own = other.Bits();
@@ -310,10 +307,10 @@ TEST(BitmapAssignCanvas, AssigningAnEmptyBitmapEmpties)
     bitmap->Assign(empty);
     EXPECT_EQ(bitmap->Width(), 7);
     EXPECT_EQ(bitmap->Height(), 0);
-    EXPECT_TRUE(PixelsOf(*bitmap).isNull());
+    EXPECT_TRUE(CorePixelsOf(*bitmap).isNull());
     bitmap->Canvas().Ellipse(0, 0, 5, 5);  // nothing to draw on, and no harm
     bitmap->SetHeight(2);
-    EXPECT_EQ(Pixels(PixelsOf(*bitmap)), std::vector<TColor>(14, clWhite));
+    EXPECT_EQ(Pixels(CorePixelsOf(*bitmap)), std::vector<TColor>(14, clWhite));
 }
 
 // ---- Putting back what was drawn, and the record of changes ------------------
@@ -368,6 +365,23 @@ std::string TrackedName(const ::testing::TestParamInfo<Drawing>& info)
 
 class BitmapPutBack : public ::testing::TestWithParam<Drawing> {};
 
+// The smallest rectangle around the non-empty rectangles; empty when there are none.
+Rect BoundsOf(const std::vector<Rect>& rects)
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+    for (const Rect& r : rects) {
+        if (r.Empty())
+            continue;
+        left = any ? std::min(left, r.left) : r.left;
+        top = any ? std::min(top, r.top) : r.top;
+        right = any ? std::max(right, r.XEnd()) : r.XEnd();
+        bottom = any ? std::max(bottom, r.YEnd()) : r.YEnd();
+        any = true;
+    }
+    return any ? Rect{left, top, right - left, bottom - top} : Rect{};
+}
+
 // A blank picture of one colour, which is written back rather than read; a
 // colour no drawing below paints.
 std::unique_ptr<TBitmap> OneColourSource()
@@ -383,15 +397,15 @@ TEST_P(BitmapPutBack, GivesAFreshCopysPixels)
 {
     for (const auto& make : {Source, OneColourSource}) {
         auto source = make();
-        const std::vector<TColor> original = Pixels(PixelsOf(*source));
+        const std::vector<TColor> original = Pixels(CorePixelsOf(*source));
         TBitmap picture;
         picture.Assign(*source);
         GetParam().draw(picture.Canvas());
-        ASSERT_NE(Pixels(PixelsOf(picture)), original) << "the drawing must show";
+        ASSERT_NE(Pixels(CorePixelsOf(picture)), original) << "the drawing must show";
         const std::uint32_t* own = picture.Bits();
         picture.PutBack(*source);
-        EXPECT_EQ(Pixels(PixelsOf(picture)), original);
-        EXPECT_EQ(Pixels(PixelsOf(*source)), original);
+        EXPECT_EQ(Pixels(CorePixelsOf(picture)), original);
+        EXPECT_EQ(Pixels(CorePixelsOf(*source)), original);
         EXPECT_EQ(picture.Bits(), own) << "put back in the bitmap's own pixels";
         ExpectFresh(picture.Canvas());
 
@@ -403,11 +417,11 @@ TEST_P(BitmapPutBack, GivesAFreshCopysPixels)
             TBitmap fresh;
             fresh.Assign(*source);
             next.draw(fresh.Canvas());
-            ASSERT_EQ(Pixels(PixelsOf(picture)), Pixels(PixelsOf(fresh)));
+            ASSERT_EQ(Pixels(CorePixelsOf(picture)), Pixels(CorePixelsOf(fresh)));
             picture.PutBack(*source);
-            ASSERT_EQ(Pixels(PixelsOf(picture)), original);
+            ASSERT_EQ(Pixels(CorePixelsOf(picture)), original);
         }
-        EXPECT_EQ(Pixels(PixelsOf(*source)), original);
+        EXPECT_EQ(Pixels(CorePixelsOf(*source)), original);
     }
 }
 
@@ -419,19 +433,21 @@ TEST_P(BitmapPutBack, RecordCoversEveryChangedPixel)
     TBitmap picture;
     picture.Assign(*source);
     std::uint64_t mark = picture.MarkShown();
-    QImage before = PixelsOf(picture).copy();
+    PixelCopy before = CorePixelsOf(picture);
     const auto expectCovered = [&](const char* when) {
-        QRegion record;
-        for (const Rect& r : picture.ChangedSince(mark))
-            record += QRect(r.left, r.top, r.width, r.height);
+        const std::vector<Rect> record = picture.ChangedSince(mark);
+        const auto inRecord = [&record](int x, int y) {
+            return std::any_of(record.begin(), record.end(), [x, y](const Rect& r) {
+                return x >= r.left && x < r.XEnd() && y >= r.top && y < r.YEnd();
+            });
+        };
         int outside = 0;
         for (int y = 0; y < before.height(); ++y)
             for (int x = 0; x < before.width(); ++x)
-                if (before.pixel(x, y) != app::ImageOf(picture).pixel(x, y) && !record.contains(QPoint(x, y)) &&
-                    outside++ == 0)
+                if (before.pixel(x, y) != WordAt(picture, x, y) && !inRecord(x, y) && outside++ == 0)
                     ADD_FAILURE() << when << ": pixel " << x << "," << y << " changed outside the record";
         mark = picture.MarkShown();
-        before = PixelsOf(picture).copy();
+        before = CorePixelsOf(picture);
     };
     GetParam().draw(picture.Canvas());
     expectCovered("the drawing");
@@ -454,10 +470,7 @@ TEST_P(BitmapPutBack, BoundsAreTheRecordsBounds)
         const std::uint64_t mark = picture.MarkShown();
         picture.StartDrawnBounds();
         GetParam().draw(picture.Canvas());
-        QRect record;
-        for (const Rect& r : picture.ChangedSince(mark))
-            record |= QRect(r.left, r.top, r.width, r.height);
-        EXPECT_EQ(picture.DrawnBounds(), (Rect{record.x(), record.y(), record.width(), record.height()}));
+        EXPECT_EQ(picture.DrawnBounds(), BoundsOf(picture.ChangedSince(mark)));
         picture.PutBack(*source);
     }
 }
@@ -514,12 +527,12 @@ TEST(BitmapChanges, UnknownChangesAreTheWholePicture)
     };
     const Case cases[] = {
         {"a pixel written other than through the canvas",
-         [](TBitmap& p, TBitmap&) { WritableImageOf(p).setPixel(80, 45, 0xFF000000u); }, false},
+         [](TBitmap& p, TBitmap&) { WriteRaw(p, 80, 45, 0xFF000000u); }, false},
         {"a painter on the pixels",
          [](TBitmap& p, TBitmap&) {
-             QImage pixels = WritableImageOf(p);
-             QPainter painter(&pixels);
-             painter.fillRect(70, 40, 3, 3, Qt::black);
+             for (int y = 40; y < 43; ++y)
+                 for (int x = 70; x < 73; ++x)
+                     WriteRaw(p, x, y, 0xFF000000u);
          },
          false},
         {"the pixels of another bitmap", [](TBitmap& p, TBitmap& other) { p.Assign(other); }, false},
@@ -558,7 +571,7 @@ TEST(BitmapChanges, PutBackOnlyWhatTheRecordKnows)
     };
     const Case cases[] = {
         {"a pixel of the picture written other than through the canvas",
-         [](TBitmap& p, TBitmap&) { WritableImageOf(p).setPixel(80, 45, 0xFF000000u); }},
+         [](TBitmap& p, TBitmap&) { WriteRaw(p, 80, 45, 0xFF000000u); }},
         {"the source drawn on", [](TBitmap&, TBitmap& s) { s.Canvas().Ellipse(60, 30, 85, 48); }},
         {"the source given other pixels", [](TBitmap&, TBitmap& s) {
              auto other = Painted(90, 50);
@@ -576,7 +589,7 @@ TEST(BitmapChanges, PutBackOnlyWhatTheRecordKnows)
         picture.Canvas().LineTo(10, 10);
         c.change(picture, *source);
         picture.PutBack(*source);
-        EXPECT_EQ(Pixels(PixelsOf(picture)), Pixels(PixelsOf(*source)));
+        EXPECT_EQ(Pixels(CorePixelsOf(picture)), Pixels(CorePixelsOf(*source)));
     }
 }
 
@@ -599,12 +612,12 @@ TEST(BitmapChanges, PutBackAfterRandomDrawingIsAFullCopy)
         canvas.MoveTo(pick(-20, 110), pick(-20, 70));
         canvas.LineTo(pick(-20, 110), pick(-20, 70));
         switch (pick(0, 5)) {
-        case 0: WritableImageOf(picture).setPixel(pick(0, 89), pick(0, 49), 0xFF000000u); break;
+        case 0: WriteRaw(picture, pick(0, 89), pick(0, 49), 0xFF000000u); break;
         case 1: Plot(source->Canvas(), pick(0, 89), pick(0, 49), RGBColor(pick(0, 255), 0, 0)); break;
         default: break;
         }
         picture.PutBack(*source);
-        ASSERT_EQ(Pixels(PixelsOf(picture)), Pixels(PixelsOf(*source)));
+        ASSERT_EQ(Pixels(CorePixelsOf(picture)), Pixels(CorePixelsOf(*source)));
     }
 }
 

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QPoint>
-#include <QString>
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -15,9 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/QtTextPainter.h"
 #include "platform/TBitmap.h"
-#include "tests/support/BitmapPixels.h"
+#include "tests/support/CorePixels.h"
 
 using platform::clBlack;
 using platform::clBlue;
@@ -41,16 +39,32 @@ using Art = std::vector<std::string>;
 using i64 = std::int64_t;
 using i128 = __int128;
 
-const app::QtTextPainter kText;
+// A point of the tests' own, with the arithmetic the lines below are made with.
+struct Point {
+    int px = 0, py = 0;
+    constexpr Point() = default;
+    constexpr Point(int x, int y) : px(x), py(y) {}
+    constexpr int x() const { return px; }
+    constexpr int y() const { return py; }
+    friend constexpr Point operator+(Point a, Point b) { return {a.px + b.px, a.py + b.py}; }
+    friend constexpr Point operator-(Point a, Point b) { return {a.px - b.px, a.py - b.py}; }
+    friend constexpr Point operator*(int k, Point a) { return {k * a.px, k * a.py}; }
+};
+
+// The bitmap's pixel word at (x, y).
+std::uint32_t WordAt(const TBitmap& bitmap, int x, int y)
+{
+    return bitmap.Bits()[static_cast<std::size_t>(y) * bitmap.Width() + x];
+}
 
 // The bitmap takes the size and pixels of the RGB32 image.
-void Load(TBitmap& bitmap, const QImage& image)
+void Load(TBitmap& bitmap, const PixelCopy& image)
 {
     bitmap.SetWidth(image.width());
     bitmap.SetHeight(image.height());
     std::uint32_t* bits = bitmap.WritableBits();
     for (int y = 0; y < image.height(); ++y)
-        std::memcpy(bits + static_cast<std::size_t>(y) * image.width(), image.constScanLine(y),
+        std::memcpy(bits + static_cast<std::size_t>(y) * image.width(), image.row(y),
                     static_cast<std::size_t>(image.width()) * 4);
 }
 
@@ -99,7 +113,7 @@ Art ToArt(const TBitmap& bitmap, const std::map<TColor, char>& legend)
     for (int y = 0; y < bitmap.Height(); ++y) {
         std::string row;
         for (int x = 0; x < bitmap.Width(); ++x) {
-            const auto it = legend.find(FromPixel(app::ImageOf(bitmap).pixel(x, y)));
+            const auto it = legend.find(FromPixel(WordAt(bitmap, x, y)));
             row += it == legend.end() ? '?' : it->second;
         }
         art.push_back(row);
@@ -114,7 +128,7 @@ std::vector<TColor> Pixels(const TBitmap& bitmap)
     std::vector<TColor> pixels;
     for (int y = 0; y < bitmap.Height(); ++y)
         for (int x = 0; x < bitmap.Width(); ++x)
-            pixels.push_back(FromPixel(app::ImageOf(bitmap).pixel(x, y)));
+            pixels.push_back(FromPixel(WordAt(bitmap, x, y)));
     return pixels;
 }
 
@@ -122,7 +136,7 @@ std::vector<TColor> Pixels(const TBitmap& bitmap)
 
 struct Polyline {
     const char* name;
-    std::vector<QPoint> points;  // MoveTo the first, LineTo the others
+    std::vector<Point> points;  // MoveTo the first, LineTo the others
     int width;
     Art expected;
 };
@@ -170,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Canvas, LineArt, ::testing::ValuesIn(kLines),
 TEST(CanvasLine, AxisLinesCoverTheBitmapEdgeToEdge)
 {
     struct Axis {
-        QPoint from, to;
+        Point from, to;
         bool vertical;
     };
     for (const Axis& axis : {Axis{{400, 0}, {400, 570}, true}, Axis{{0, 300}, {810, 300}, false}}) {
@@ -188,7 +202,7 @@ TEST(CanvasLine, AxisLinesCoverTheBitmapEdgeToEdge)
 }
 
 // The line's pixel k, straight from its definition.
-QPoint LinePixel(i64 x0, i64 y0, i64 x1, i64 y1, i64 k)
+Point LinePixel(i64 x0, i64 y0, i64 x1, i64 y1, i64 k)
 {
     const i64 dx = x1 - x0, dy = y1 - y0;
     const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
@@ -204,7 +218,7 @@ QPoint LinePixel(i64 x0, i64 y0, i64 x1, i64 y1, i64 k)
 }
 
 struct Stroke {
-    std::vector<QPoint> points;
+    std::vector<Point> points;
     int width;
     PenStyle style;
 };
@@ -215,10 +229,10 @@ std::vector<TColor> NaiveLines(int width, int height, const Stroke& stroke)
     std::vector<TColor> pixels(static_cast<std::size_t>(width) * height, clWhite);
     i64 phase = 0;
     for (std::size_t i = 1; i < stroke.points.size(); ++i) {
-        const QPoint a = stroke.points[i - 1], b = stroke.points[i];
+        const Point a = stroke.points[i - 1], b = stroke.points[i];
         const i64 n = std::max(std::abs(i64(b.x()) - a.x()), std::abs(i64(b.y()) - a.y()));
         for (i64 k = 0; k < n; ++k, ++phase) {
-            const QPoint p = LinePixel(a.x(), a.y(), b.x(), b.y(), k);
+            const Point p = LinePixel(a.x(), a.y(), b.x(), b.y(), k);
             const TColor colour = stroke.style == PenStyle::Dot && phase % 6 >= 3 ? clBlue : clRed;
             for (int sy = p.y() - (stroke.width - 1) / 2; sy <= p.y() + stroke.width / 2; ++sy)
                 for (int sx = p.x() - (stroke.width - 1) / 2; sx <= p.x() + stroke.width / 2; ++sx)
@@ -260,9 +274,9 @@ std::vector<Stroke> FarStrokes()
         return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
     };
     for (int i = 0; i < 200; ++i) {
-        const QPoint through(next(80) - 8, next(64) - 8);
-        const QPoint far(next(10001) - 5000, next(10001) - 5000);
-        const QPoint other = 2 * through - far + QPoint(next(7) - 3, next(7) - 3);
+        const Point through(next(80) - 8, next(64) - 8);
+        const Point far(next(10001) - 5000, next(10001) - 5000);
+        const Point other = 2 * through - far + Point(next(7) - 3, next(7) - 3);
         const PenStyle style = i % 3 == 0 ? PenStyle::Dot : PenStyle::Solid;
         strokes.push_back({{far, other}, 1 + i % 4, style});
     }
@@ -294,11 +308,11 @@ TEST(CanvasLine, LinesInsidePaintThePixelsOfTheDefinition)
         Stroke stroke{{}, 1, i % 2 ? PenStyle::Dot : PenStyle::Solid};
         const int points = 2 + next(8);
         // Short steps mostly, as a circle's points are; now and then a long one.
-        QPoint at(next(64), next(48));
+        Point at(next(64), next(48));
         stroke.points.push_back(at);
         for (int k = 1; k < points; ++k) {
             const int reach = next(4) == 0 ? 60 : 4;
-            at = QPoint(std::clamp(at.x() + next(2 * reach + 1) - reach, 0, 63),
+            at = Point(std::clamp(at.x() + next(2 * reach + 1) - reach, 0, 63),
                         std::clamp(at.y() + next(2 * reach + 1) - reach, 0, 47));
             stroke.points.push_back(at);
         }
@@ -322,9 +336,9 @@ TEST(PixelMask, LinesAreTheCanvasLinesAndPaintAsThem)
         return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
     };
     for (int i = 0; i < 100; ++i) {
-        Stroke stroke{{QPoint(next(70), next(130))}, 1, PenStyle::Solid};
+        Stroke stroke{{Point(next(70), next(130))}, 1, PenStyle::Solid};
         for (int k = 0; k < 4; ++k)
-            stroke.points.push_back(QPoint(next(70), next(130)));
+            stroke.points.push_back(Point(next(70), next(130)));
         strokes.push_back(stroke);
     }
     for (Stroke& stroke : strokes) {
@@ -342,7 +356,7 @@ TEST(PixelMask, LinesAreTheCanvasLinesAndPaintAsThem)
         };
         const auto add = [](platform::PixelMask& mask, const Stroke& stroke, bool remove = false) {
             for (std::size_t i = 1; i < stroke.points.size(); ++i) {
-                const QPoint a = stroke.points[i - 1], b = stroke.points[i];
+                const Point a = stroke.points[i - 1], b = stroke.points[i];
                 if (remove)
                     mask.Remove(a.x(), a.y(), b.x(), b.y());
                 else
@@ -429,7 +443,7 @@ TEST(CanvasLine, FarEndpointsPaintOnlyTheVisibleRow)
 }
 
 // For width 1 pens: evaluates the line only at the visible major coordinates.
-std::vector<TColor> VisibleLine(int width, int height, QPoint a, QPoint b, PenStyle style)
+std::vector<TColor> VisibleLine(int width, int height, Point a, Point b, PenStyle style)
 {
     std::vector<TColor> pixels(static_cast<std::size_t>(width) * height, clWhite);
     const i64 dx = i64(b.x()) - a.x(), dy = i64(b.y()) - a.y();
@@ -441,7 +455,7 @@ std::vector<TColor> VisibleLine(int width, int height, QPoint a, QPoint b, PenSt
         const i64 k = (major - start) * sign;
         if (k < 0 || k >= n)
             continue;
-        const QPoint p = LinePixel(a.x(), a.y(), b.x(), b.y(), k);
+        const Point p = LinePixel(a.x(), a.y(), b.x(), b.y(), k);
         if (p.x() >= 0 && p.x() < width && p.y() >= 0 && p.y() < height)
             pixels[static_cast<std::size_t>(p.y()) * width + p.x()] =
                 style == PenStyle::Dot && k % 6 >= 3 ? clBlue : clRed;
@@ -451,7 +465,7 @@ std::vector<TColor> VisibleLine(int width, int height, QPoint a, QPoint b, PenSt
 
 TEST(CanvasLine, EndpointsAtTheIntegerLimits)
 {
-    const std::pair<QPoint, QPoint> lines[] = {
+    const std::pair<Point, Point> lines[] = {
         {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}},
         {{INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}},
         {{INT_MIN, 5}, {INT_MAX, 5}},
@@ -495,7 +509,7 @@ TEST(CanvasLine, ACopyTakenBetweenLinesKeepsItsPixels)
         canvas.LineTo(10, 1);
         TBitmap copied;
         copied.Assign(*bitmap);
-        const QImage before = PixelsOf(copied);
+        const PixelCopy before = CorePixelsOf(copied);
         {
             std::optional<TCanvas::Exclusive> scope;
             if (exclusive)
@@ -504,7 +518,7 @@ TEST(CanvasLine, ACopyTakenBetweenLinesKeepsItsPixels)
             canvas.LineTo(10, 3);
             canvas.LineTo(10, 6);
         }
-        EXPECT_EQ(PixelsOf(copied), before) << (exclusive ? "in an Exclusive scope" : "");
+        EXPECT_EQ(CorePixelsOf(copied), before) << (exclusive ? "in an Exclusive scope" : "");
         EXPECT_EQ(canvas.Pixel(5, 3), clBlack);
         EXPECT_EQ(canvas.Pixel(10, 5), clBlack);
     }
@@ -801,7 +815,7 @@ const Art kMaze{
 struct FillCase {
     const char* name;
     Art picture;
-    QPoint seed;
+    Point seed;
     TColor brush;
     Art expected;
 };
@@ -853,7 +867,7 @@ INSTANTIATE_TEST_SUITE_P(Canvas, FloodFillCase, ::testing::ValuesIn(kFills), [](
 
 TEST(CanvasFloodFill, SeedOutsideFillsNothing)
 {
-    for (const QPoint seed : {QPoint(-1, 3), QPoint(12, 3), QPoint(3, -1), QPoint(3, 11), QPoint(INT_MIN, INT_MAX)}) {
+    for (const Point seed : {Point(-1, 3), Point(12, 3), Point(3, -1), Point(3, 11), Point(INT_MIN, INT_MAX)}) {
         auto bitmap = FromArt(kMaze, kMazeColours);
         bitmap->Canvas().Brush.Color = clRed;
         bitmap->Canvas().FloodFill(seed.x(), seed.y(), clBlack, FillStyle::Border);
@@ -887,14 +901,14 @@ TEST(CanvasFloodFill, SerpentineCorridorIsFilledCompletely)
 // The row-by-row fill the canvas had before it filled by spans, kept as the
 // reference: pixel by pixel it extends the run around a popped seed, fills
 // it, and pushes the first pixel of every open run of the rows above and below.
-void ReferenceFill(QImage& image, int x, int y, std::uint32_t border, std::uint32_t fill)
+void ReferenceFill(PixelCopy& image, int x, int y, std::uint32_t border, std::uint32_t fill)
 {
     constexpr std::uint32_t rgb = 0x00FFFFFFu;
     const int width = image.width(), height = image.height();
     if (x < 0 || x >= width || y < 0 || y >= height)
         return;
     border &= rgb;
-    auto row = [&](int py) { return reinterpret_cast<std::uint32_t*>(image.scanLine(py)); };
+    auto row = [&](int py) { return image.row(py); };
     if ((row(y)[x] & rgb) == border)
         return;
     const bool useMask = (fill & rgb) != border;
@@ -960,9 +974,9 @@ TEST(CanvasFloodFill, RandomMazesFillAsTheRowByRowFill)
             const std::uint32_t walls = 20 + next(31);
             const TColor brushes[] = {clBlack, clRed, kGreen};
             const TColor brush = brushes[next(3)];
-            QImage image(width, height, QImage::Format_RGB32);
+            PixelCopy image(width, height);
             for (int y = 0; y < height; ++y) {
-                auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+                std::uint32_t* row = image.row(y);
                 for (int x = 0; x < width; ++x) {
                     const std::uint32_t roll = next(100);
                     row[x] = roll < walls          ? (next(4) == 0 ? border & 0x00FFFFFFu : border)
@@ -973,17 +987,16 @@ TEST(CanvasFloodFill, RandomMazesFillAsTheRowByRowFill)
             }
             const int sx = static_cast<int>(next(static_cast<std::uint32_t>(width)));
             const int sy = static_cast<int>(next(static_cast<std::uint32_t>(height)));
-            const QImage before = image.copy();
-            QImage expected = image.copy();
+            const PixelCopy before = image;
+            PixelCopy expected = image;
             ReferenceFill(expected, sx, sy, border, ToPixel(brush));
             TBitmap bitmap;
             Load(bitmap, image);
             TCanvas& canvas = bitmap.Canvas();
             canvas.Brush.Color = brush;
             canvas.FloodFill(sx, sy, clBlack, FillStyle::Border);
-            ASSERT_EQ(expected.bytesPerLine(), width * 4);
-            ASSERT_EQ(std::memcmp(bitmap.Bits(), expected.constBits(), static_cast<std::size_t>(expected.sizeInBytes())),
-                      0)
+            ASSERT_EQ(expected.row(height - 1) - expected.row(0), static_cast<std::ptrdiff_t>(height - 1) * width);
+            ASSERT_EQ(std::memcmp(bitmap.Bits(), expected.row(0), static_cast<std::size_t>(width) * height * 4), 0)
                 << "maze " << index << ": " << width << 'x' << height << ", seed " << sx << ',' << sy;
             if (size.width)
                 for (int y = 0; y < height; ++y)
@@ -1000,91 +1013,21 @@ TEST(CanvasFloodFill, RandomMazesFillAsTheRowByRowFill)
 TEST(CanvasFloodFill, LongRunsCutAtEveryOffsetFillAsTheRowByRowFill)
 {
     const std::uint32_t border = ToPixel(clRed);
-    QImage image(810, 570, QImage::Format_RGB32);
+    PixelCopy image(810, 570);
     image.fill(ToPixel(clWhite));
     for (int y = 0; y < image.height(); ++y)
-        reinterpret_cast<std::uint32_t*>(image.scanLine(y))[(y * 37) % image.width()] = border;
-    QImage expected = image.copy();
+        image.row(y)[(y * 37) % image.width()] = border;
+    PixelCopy expected = image;
     ReferenceFill(expected, 405, 285, border, border);
     TBitmap bitmap;
     Load(bitmap, image);
     TCanvas& canvas = bitmap.Canvas();
     canvas.Brush.Color = clRed;
     canvas.FloodFill(405, 285, clRed, FillStyle::Border);
-    EXPECT_EQ(PixelsOf(bitmap), expected);
-    QImage red(image.size(), image.format());
+    EXPECT_EQ(CorePixelsOf(bitmap), expected);
+    PixelCopy red(image.width(), image.height());
     red.fill(border);
-    EXPECT_EQ(PixelsOf(bitmap), red) << "one wall a row divides nothing: the whole picture is filled";
-}
-
-// ---- Text -----------------------------------------------------------------
-
-struct Box {
-    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-    void Add(int x, int y)
-    {
-        left = std::min(left, x);
-        top = std::min(top, y);
-        right = std::max(right, x);
-        bottom = std::max(bottom, y);
-    }
-};
-
-TEST(CanvasText, OpaqueBoxOfTheBrushWithTheTopLeftAtThePoint)
-{
-    auto bitmap = Blank(80, 30);
-    TCanvas& canvas = bitmap->Canvas();
-    canvas.Brush.Color = kYellow;
-    canvas.Font.Color = clBlue;
-    canvas.TextOut(kText, 5, 7, u"Hg");
-    Box painted, ink;
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 80; ++x) {
-            const TColor c = canvas.Pixel(x, y);
-            if (c != clWhite)
-                painted.Add(x, y);
-            if (c != clWhite && c != kYellow)
-                ink.Add(x, y);
-        }
-    EXPECT_EQ(painted.left, 5);
-    EXPECT_EQ(painted.top, 7);
-    for (int y = painted.top; y <= painted.bottom; ++y)
-        for (int x = painted.left; x <= painted.right; ++x)
-            ASSERT_NE(canvas.Pixel(x, y), clWhite) << "hole in the box at " << x << ',' << y;
-    ASSERT_LE(ink.left, ink.right) << "no text";
-    EXPECT_GT(ink.top, painted.top) << "the box reaches above the capitals";
-    EXPECT_GT(painted.bottom, ink.top + 8) << "the box holds the descender";
-    int fontColoured = 0;
-    for (int y = ink.top; y <= ink.bottom; ++y)
-        for (int x = ink.left; x <= ink.right; ++x)
-            fontColoured += canvas.Pixel(x, y) == clBlue;
-    EXPECT_GT(fontColoured, 10);
-}
-
-// 8 points are 11 pixels, which gives a capital H eight pixels tall.
-TEST(CanvasText, EightPointCapitalIsEightPixelsTall)
-{
-    auto bitmap = Blank(40, 30);
-    TCanvas& canvas = bitmap->Canvas();
-    canvas.TextOut(kText, 2, 2, u"H");
-    Box ink;
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 40; ++x)
-            if (canvas.Pixel(x, y) == clBlack)
-                ink.Add(x, y);
-    EXPECT_EQ(ink.bottom - ink.top + 1, 8);
-}
-
-TEST(CanvasText, FarAwayTextPaintsNothing)
-{
-    auto bitmap = Blank(40, 30);
-    TCanvas& canvas = bitmap->Canvas();
-    canvas.Brush.Color = kYellow;
-    for (const QPoint at : {QPoint(INT_MAX, INT_MAX), QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, 3), QPoint(3, INT_MIN),
-                            QPoint(40, 0), QPoint(0, 30)})
-        canvas.TextOut(kText, at.x(), at.y(), u"Far away");
-    const std::vector<TColor> pixels = Pixels(*bitmap);
-    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), clWhite), 40 * 30);
+    EXPECT_EQ(CorePixelsOf(bitmap), red) << "one wall a row divides nothing: the whole picture is filled";
 }
 
 }  // namespace

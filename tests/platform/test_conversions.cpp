@@ -1,10 +1,10 @@
 #include "platform/Conversions.h"
 #include "platform/Exceptions.h"
 #include "platform/Utf.h"
-#include "tests/support/Strings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -80,7 +80,7 @@ long double PowerOfTen(int n)
 TEST_F(Conversions, StrToIntReadsEveryIntegerOfUpToThreeCharacters)
 {
     for (int n = -99; n <= 999; ++n)
-        EXPECT_EQ(StrToInt(U(QString::number(n))), n) << n;
+        EXPECT_EQ(StrToInt(platform::FromUtf8(std::to_string(n))), n) << n;
 }
 
 // Every text of up to three characters over digits, signs, blank and a few
@@ -89,12 +89,12 @@ TEST_F(Conversions, StrToIntAgreesWithTheIntegerGrammarOnAllShortTexts)
 {
     const std::regex integer(" *[+-]?[0-9]+");
     for (const std::string& text : AllTexts("0123456789+- .,a", 3)) {
-        const QString q = QString::fromStdString(text);
+        const std::u16string q = platform::FromUtf8(text);
         if (std::regex_match(text, integer)) {
-            EXPECT_EQ(ConvertErrorOf([&] { StrToInt(U(q)); }), std::nullopt) << text;
-            EXPECT_EQ(StrToInt(U(q)), std::stoi(text)) << text;
+            EXPECT_EQ(ConvertErrorOf([&] { StrToInt(q); }), std::nullopt) << text;
+            EXPECT_EQ(StrToInt(q), std::stoi(text)) << text;
         } else {
-            EXPECT_EQ(ConvertErrorOf([&] { StrToInt(U(q)); }), IntegerError(text)) << "'" << text << "'";
+            EXPECT_EQ(ConvertErrorOf([&] { StrToInt(q); }), IntegerError(text)) << "'" << text << "'";
         }
     }
 }
@@ -102,7 +102,7 @@ TEST_F(Conversions, StrToIntAgreesWithTheIntegerGrammarOnAllShortTexts)
 TEST_F(Conversions, StrToIntReadsOnlyTheIntegerGrammarWithinRange)
 {
     struct Row {
-        QString text;
+        std::string text;
         std::optional<int> value;
     };
     const Row rows[] = {
@@ -137,15 +137,15 @@ TEST_F(Conversions, StrToIntReadsOnlyTheIntegerGrammarWithinRange)
         {"-2147483649", {}},
         {"4294967296", {}},
         {"99999999999999999999999", {}},
-        {QString::fromUtf8("\u0661\u0662"), {}}, // Arabic-Indic digits
-        {QString::fromUtf8("\uff11"), {}}, // fullwidth one
+        {"\u0661\u0662", {}}, // Arabic-Indic digits
+        {"\uff11", {}}, // fullwidth one
     };
     for (const Row& row : rows) {
-        const std::string text = row.text.toStdString();
+        const std::string& text = row.text;
         if (row.value) {
-            EXPECT_EQ(StrToInt(U(row.text)), *row.value) << text;
+            EXPECT_EQ(StrToInt(platform::FromUtf8(row.text)), *row.value) << text;
         } else {
-            EXPECT_EQ(ConvertErrorOf([&] { StrToInt(U(row.text)); }), IntegerError(text)) << "'" << text << "'";
+            EXPECT_EQ(ConvertErrorOf([&] { StrToInt(platform::FromUtf8(row.text)); }), IntegerError(text)) << "'" << text << "'";
         }
     }
 }
@@ -160,10 +160,10 @@ TEST_F(Conversions, StrToFloatAgreesWithTheRealGrammarOnAllShortTexts)
         const std::string s = std::string("[") + separator + "]";
         const std::regex real(" *([+-]?)(?:([0-9]+)(?:" + s + "([0-9]*))?|" + s + "([0-9]+))(?:[eE]([+-]?[0-9]+))?");
         for (const std::string& text : AllTexts("019.,+-eE a", 3)) {
-            const QString q = QString::fromStdString(text);
+            const std::u16string q = platform::FromUtf8(text);
             std::smatch m;
             if (!std::regex_match(text, m, real)) {
-                EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(U(q)); }), FloatError(text))
+                EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(q); }), FloatError(text))
                     << "'" << text << "' with " << separator;
                 continue;
             }
@@ -175,8 +175,8 @@ TEST_F(Conversions, StrToFloatAgreesWithTheRealGrammarOnAllShortTexts)
             long double expected = scale >= 0 ? whole * PowerOfTen(scale) : whole / PowerOfTen(-scale);
             if (m[1].str() == "-")
                 expected = -expected;
-            EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(U(q)); }), std::nullopt) << text << " with " << separator;
-            EXPECT_EQ(StrToFloat(U(q)), expected) << text << " with " << separator;
+            EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(q); }), std::nullopt) << text << " with " << separator;
+            EXPECT_EQ(StrToFloat(q), expected) << text << " with " << separator;
         }
     }
 }
@@ -185,7 +185,7 @@ TEST_F(Conversions, StrToFloatReadsTheNumberExactly)
 {
     struct Row {
         char separator;
-        QString text;
+        std::string text;
         long double value;
     };
     const Row rows[] = {
@@ -207,7 +207,7 @@ TEST_F(Conversions, StrToFloatReadsTheNumberExactly)
     };
     for (const Row& row : rows) {
         SetDecimalSeparator(static_cast<char16_t>(row.separator));
-        EXPECT_EQ(StrToFloat(U(row.text)), row.value) << row.text.toStdString();
+        EXPECT_EQ(StrToFloat(platform::FromUtf8(row.text)), row.value) << row.text;
     }
     // Read in long double, not through double.
     SetDecimalSeparator(static_cast<char16_t>('.'));
@@ -218,7 +218,7 @@ TEST_F(Conversions, StrToFloatRejectsEverythingElseWithTheExactMessage)
 {
     struct Row {
         char separator;
-        QString text;
+        std::string text;
     };
     const Row rows[] = {
         {'.', ""},
@@ -251,8 +251,8 @@ TEST_F(Conversions, StrToFloatRejectsEverythingElseWithTheExactMessage)
     };
     for (const Row& row : rows) {
         SetDecimalSeparator(static_cast<char16_t>(row.separator));
-        const std::string text = row.text.toStdString();
-        EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(U(row.text)); }), FloatError(text))
+        const std::string& text = row.text;
+        EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(platform::FromUtf8(row.text)); }), FloatError(text))
             << "'" << text << "' with " << row.separator;
     }
 }
@@ -261,7 +261,7 @@ TEST_F(Conversions, FloatToStrWritesTheGeneralFormatWithEitherSeparator)
 {
     struct Row {
         long double value;
-        QString text; // with '.'
+        std::string text; // with '.'
     };
     const double third = 1.0 / 3.0;
     const Row rows[] = {
@@ -310,10 +310,10 @@ TEST_F(Conversions, FloatToStrWritesTheGeneralFormatWithEitherSeparator)
     for (const char separator : {'.', ','}) {
         SetDecimalSeparator(static_cast<char16_t>(separator));
         for (const Row& row : rows) {
-            QString expected = row.text;
-            expected.replace(u'.', QChar(separator));
-            EXPECT_EQ(platform::ToUtf8(FloatToStr(row.value)), expected.toStdString())
-                << "separator " << separator << ", expected " << row.text.toStdString();
+            std::string expected = row.text;
+            std::replace(expected.begin(), expected.end(), '.', separator);
+            EXPECT_EQ(platform::ToUtf8(FloatToStr(row.value)), expected)
+                << "separator " << separator << ", expected " << row.text;
         }
     }
 }

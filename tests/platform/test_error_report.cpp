@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QStringList>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
-#include "tests/support/Strings.h"
 
 using platform::ApplicationTitle;
 using platform::EInvalidOp;
@@ -68,8 +67,8 @@ TEST(ReportError, MessagesKeepTheirCharactersThroughUtf8)
 
 TEST(ReportError, GuardReportsOwnAndForeignErrorsAndSwallowsThem)
 {
-    QStringList shown;
-    SetErrorSink([&](const std::u16string& text) { shown << Q(text); });
+    std::vector<std::u16string> shown;
+    SetErrorSink([&](const std::u16string& text) { shown.push_back(text); });
     Guarded([] { throw EZeroDivide(); });
     Guarded([] { throw platform::EConvertError(u"'q' is not a valid integer value"); });
     Guarded([] { throw std::runtime_error("boom"); });
@@ -78,15 +77,15 @@ TEST(ReportError, GuardReportsOwnAndForeignErrorsAndSwallowsThem)
     Guarded([&] { ran = true; });
     SetErrorSink({});
     EXPECT_TRUE(ran);
-    EXPECT_EQ(shown, (QStringList{"Floating point division by zero.", "'q' is not a valid integer value.",
-                                  "boom.", ""}));
+    EXPECT_EQ(shown, (std::vector<std::u16string>{u"Floating point division by zero.", u"'q' is not a valid integer value.",
+                                                  u"boom.", u""}));
 }
 
 TEST(ReportError, ReportRaisedWhileOneIsOpenIsDropped)
 {
-    QStringList shown;
+    std::vector<std::u16string> shown;
     SetErrorSink([&](const std::u16string& text) {
-        shown << Q(text);
+        shown.push_back(text);
         // A nested event loop would deliver further failing events here.
         EXPECT_TRUE(ReportOpen());
         Guarded([] { throw EInvalidOp(); });
@@ -95,7 +94,8 @@ TEST(ReportError, ReportRaisedWhileOneIsOpenIsDropped)
     EXPECT_FALSE(ReportOpen());
     Guarded([] { throw EInvalidOp(); });
     SetErrorSink({});
-    EXPECT_EQ(shown, (QStringList{"Floating point division by zero.", "Invalid floating point operation."}));
+    EXPECT_EQ(shown, (std::vector<std::u16string>{u"Floating point division by zero.",
+                                                  u"Invalid floating point operation."}));
 }
 
 }  // namespace
