@@ -5,7 +5,6 @@
 // Prints the resident memory at the start and the end and the ticks delivered;
 // exits 1 when the resident memory grew by more than 1 MiB.
 
-#include <QString>
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -61,7 +60,7 @@ double MiB(long bytes)
 // speeds.
 class Soak {
 public:
-    Soak() { scene_.controls.text[scene::EditField::Gustota] = QStringLiteral("5"); }
+    Soak() { scene_.controls.text[scene::EditField::Gustota] = u"5"; }
 
     // Places the cylinder and starts it as a user does; the step machine
     // takes it from step 0 to the running animation at step 6.

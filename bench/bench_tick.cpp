@@ -19,6 +19,7 @@
 #include "flow/ParticleField.h"
 #include "render/Cylinder.h"
 #include "tests/support/BitmapPixels.h"
+#include "platform/Utf.h"
 #include "tests/support/SceneFixture.h"
 
 using platform::clRed;
@@ -96,8 +97,8 @@ enum class Motion { Fast, Slow };
 void RunTicks(benchmark::State& st, const char* lines, const char* density, Motion motion, int radius = 30)
 {
     BenchScene scene;
-    scene.controls.text[EditField::NumLines] = lines;
-    scene.controls.text[EditField::Gustota] = density;
+    scene.controls.text[EditField::NumLines] = platform::FromUtf8(lines);
+    scene.controls.text[EditField::Gustota] = platform::FromUtf8(density);
     if (motion == Motion::Fast)
         scene.SetMotion(4, -3, 0.04, 0.02, radius);
     else

@@ -328,7 +328,7 @@ struct Family {
 Family ReadFamily(const FakeControls& controls)
 {
     Family family;
-    const QString lines = controls.text.at(EditField::NumLines);
+    const QString lines = QString::fromStdU16String(controls.text.at(EditField::NumLines));
     const std::optional<long double> n = ReadReal(lines);
     if (!n) {
         family.failure = Failure{Kind::Convert, NotAReal(lines)};
@@ -338,7 +338,7 @@ Family ReadFamily(const FakeControls& controls)
     if (!(count > 1))
         return family;
     family.members = static_cast<long long>(std::ceil(static_cast<double>(count) - 1));
-    const QString density = controls.text.at(EditField::Gustota);
+    const QString density = QString::fromStdU16String(controls.text.at(EditField::Gustota));
     if (!ReadInteger(density))
         family.failure = Failure{Kind::Convert, NotAnInteger(density)};
     return family;
@@ -360,8 +360,8 @@ struct Expected {
 struct Scene : SceneWiring {
     explicit Scene(Size size)
     {
-        controls.text[EditField::Width] = QString::number(size.width);
-        controls.text[EditField::Height] = QString::number(size.height);
+        controls.text[EditField::Width] = QString::number(size.width).toStdU16String();
+        controls.text[EditField::Height] = QString::number(size.height).toStdU16String();
         window.image.SetHeight(size.height);
         window.image.SetWidth(size.width);
         // The background shares the pixels of one blank bitmap of its size
@@ -490,7 +490,7 @@ void MoveOnImage(Fuzzed& f, int X, int Y)
     std::optional<long long> placedRadius;
     bool picked = false;
 
-    const QString divisorText = sc.controls.text.at(EditField::Divisor);
+    const QString divisorText = QString::fromStdU16String(sc.controls.text.at(EditField::Divisor));
     const std::optional<long long> divisor = ReadInteger(divisorText);
     if (!divisor) {
         e.failure = Failure{Kind::Convert, NotAnInteger(divisorText)};
@@ -499,7 +499,7 @@ void MoveOnImage(Fuzzed& f, int X, int Y)
         const auto fits = [&](std::int64_t r) {
             return X + r <= area.Width() && Y + r <= area.Height() && X - r >= 0 && Y - r >= 0;
         };
-        const QString radiusText = sc.controls.text.at(EditField::Radius);
+        const QString radiusText = QString::fromStdU16String(sc.controls.text.at(EditField::Radius));
         const std::optional<long long> typed = ReadInteger(radiusText);
         // The held radius decides; where it fails, a typed radius that fits
         // places all the same, and a text that is no number changes nothing.
@@ -561,14 +561,14 @@ void MoveOnImage(Fuzzed& f, int X, int Y)
         Check(s.SpeedX == speedX && s.SpeedY == speedY, "the velocity changed without a pick" + at);
     }
     if (before == Phase::Stopping && e.step == Phase::Placing)
-        Check(sc.window.line2.isEmpty(), "the stop left the second line");
+        Check(sc.window.line2.empty(), "the stop left the second line");
 }
 
 void MoveElsewhere(Fuzzed& f, Sender sender, int X, int Y)
 {
     Scene& sc = f.scene;
     Expected e = Now(f);
-    const QString divisorText = sc.controls.text.at(EditField::Divisor);
+    const QString divisorText = QString::fromStdU16String(sc.controls.text.at(EditField::Divisor));
     if (!ReadInteger(divisorText))
         e.failure = Failure{Kind::Convert, NotAnInteger(divisorText)};
     ResetCounters();
@@ -615,7 +615,7 @@ void Press(Fuzzed& f, Sender sender, MouseButton button)
     if (restores)
         Check(SameAsAtClick(PixelsOf(sc.window.image.Picture())), "stepping back did not restore the snapshot");
     if (clearsLine2)
-        Check(sc.window.line2.isEmpty(), "stepping back from the acceleration left the second line");
+        Check(sc.window.line2.empty(), "stepping back from the acceleration left the second line");
 }
 
 // A timer event, delivered only while the timer runs, as the window does.
@@ -709,7 +709,7 @@ void Event(Fuzzed& f, Input& in)
     case 15: {
         const auto& rows = scene::settings_table::kEdits;
         const EditField field = rows[in.Byte() % std::size(rows)].field;
-        sc.controls.text[field] = TypedText(in, MaxLength(field));
+        sc.controls.text[field] = TypedText(in, MaxLength(field)).toStdU16String();
         break;
     }
     case 16: {

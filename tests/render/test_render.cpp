@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/Conversions.h"
 #include "platform/Exceptions.h"
+#include "platform/Utf.h"
 #include "render/ArrowHead.h"
 #include "render/Axes.h"
 #include "render/Cylinder.h"
@@ -13,8 +15,7 @@
 #include "render/ImagePen.h"
 #include "render/ImageSize.h"
 #include "render/Streamlines.h"
-#include "tests/support/Strings.h"
-#include "tests/support/BitmapPixels.h"
+#include "tests/support/CorePixels.h"
 
 using platform::clBlue;
 using platform::clMaroon;
@@ -37,10 +38,10 @@ void Blank(TBitmap& b, int w = 810, int h = 570)
 }
 
 // Pixels that differ from white.
-std::vector<QPoint> Painted(const TBitmap& b)
+std::vector<PixelPoint> Painted(const TBitmap& b)
 {
-    std::vector<QPoint> out;
-    const QImage& img = PixelsOf(b);
+    std::vector<PixelPoint> out;
+    const PixelCopy& img = CorePixelsOf(b);
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             if (platform::FromPixel(img.pixel(x, y)) != clWhite)
@@ -52,7 +53,7 @@ TEST(ArrowHead, BarbEndsFollowTruncationAnd314)
 {
     struct Row {
         float x, y, angle;
-        QPoint end1, end2;
+        PixelPoint end1, end2;
     };
     const Row rows[] = {
         {100, 0, 90, {96, 10}, {103, 10}},
@@ -66,12 +67,12 @@ TEST(ArrowHead, BarbEndsFollowTruncationAnd314)
         DrawArrowHead(drawn, clMaroon, row.x, row.y, row.angle, true, 1);
         TCanvas& c = expected.Canvas();
         c.Pen.Color = clMaroon;
-        const QPoint tip(static_cast<int>(row.x), static_cast<int>(row.y));
+        const PixelPoint tip(static_cast<int>(row.x), static_cast<int>(row.y));
         c.MoveTo(tip.x(), tip.y());
         c.LineTo(row.end1.x(), row.end1.y());
         c.MoveTo(tip.x(), tip.y());
         c.LineTo(row.end2.x(), row.end2.y());
-        EXPECT_EQ(PixelsOf(drawn), PixelsOf(expected));
+        EXPECT_EQ(CorePixelsOf(drawn), CorePixelsOf(expected));
         EXPECT_EQ(drawn.Canvas().PenPos(), (platform::TPoint{row.end2.x(), row.end2.y()}));
     }
 }
@@ -92,9 +93,9 @@ TEST(DrawAxes, SpansTheDrawingAreaNotTheBitmap)
     TBitmap b;
     Blank(b);
     DrawAxes(b, 400, 300, clMaroon, true, 1, 810, 570);
-    const std::vector<QPoint> painted = Painted(b);
+    const std::vector<PixelPoint> painted = Painted(b);
     EXPECT_EQ(painted.size(), 570u + 810u - 1u);
-    for (const QPoint& p : painted)
+    for (const PixelPoint& p : painted)
         EXPECT_TRUE(p.x() == 400 || p.y() == 300) << p.x() << "," << p.y();
     EXPECT_EQ(b.Canvas().Pixel(400, 0), clMaroon);
     EXPECT_EQ(b.Canvas().Pixel(400, 569), clMaroon);
@@ -206,7 +207,7 @@ constexpr double k1Over180 = 0.005555555555555556;
 // Walks the given members one point at a time: the density converted at every
 // point, every sine and cosine evaluated where it is needed.
 Reference ReferenceMembers(TBitmap* bitmap, int cx, int cy, TColor colour, const std::vector<double>& members,
-                           const FlowState& f, const QString& densityText)
+                           const FlowState& f, std::string_view densityText)
 {
     Reference ref;
     TCanvas* c = bitmap ? &bitmap->Canvas() : nullptr;
@@ -219,7 +220,7 @@ Reference ReferenceMembers(TBitmap* bitmap, int cx, int cy, TColor colour, const
         for (int s : {+1, -1}) {
             bool started = false;
             for (int i = 0; i <= 179; ++i) {
-                const int D = StrToInt(U(densityText));
+                const int D = StrToInt(platform::FromUtf8(densityText));
                 ++ref.densityReads;
                 const double r = static_cast<double>(
                     s * static_cast<long double>(std::sin(static_cast<double>(static_cast<long double>(i) * k314 *
@@ -252,7 +253,7 @@ Reference ReferenceMembers(TBitmap* bitmap, int cx, int cy, TColor colour, const
 
 // The family of a whole N of at least 1: the members N, N - 1, ... down to 2.
 Reference ReferenceFamily(TBitmap* bitmap, int cx, int cy, TColor colour, float count, const FlowState& f,
-                          const QString& densityText)
+                          std::string_view densityText)
 {
     std::vector<double> members;
     for (double n = count; n != 1; n = n - 1)
@@ -286,11 +287,11 @@ TEST(Streamlines, GoldenFamilyOfTheStillCylinder)
     ASSERT_FALSE(a4.empty());
     EXPECT_EQ(a4.front().i, 56);
     EXPECT_EQ(a4.back().i, 124);
-    EXPECT_EQ(QPoint(a4.front().x, a4.front().y), QPoint(417, 274));
-    EXPECT_EQ(QPoint(a4.back().x, a4.back().y), QPoint(382, 274));
+    EXPECT_EQ(PixelPoint(a4.front().x, a4.front().y), PixelPoint(417, 274));
+    EXPECT_EQ(PixelPoint(a4.back().x, a4.back().y), PixelPoint(382, 274));
     ASSERT_FALSE(b4.empty());
-    EXPECT_EQ(QPoint(b4.front().x, b4.front().y), QPoint(382, 325));
-    EXPECT_EQ(QPoint(b4.back().x, b4.back().y), QPoint(417, 325));
+    EXPECT_EQ(PixelPoint(b4.front().x, b4.front().y), PixelPoint(382, 325));
+    EXPECT_EQ(PixelPoint(b4.back().x, b4.back().y), PixelPoint(417, 325));
     for (auto [n, first, last] : {std::tuple{3.0, 39, 141}, std::tuple{2.0, 25, 155}}) {
         for (int sign : {+1, -1}) {
             const std::vector<Point> c = Circle(ref, n, sign);
@@ -342,7 +343,7 @@ TEST_P(StreamlinesMatchReference, SamePixelsAndSameEndPosition)
         return StrToInt(platform::FromUtf8(c.density));
     });
     const Reference ref = ReferenceFamily(&expected, c.cx, c.cy, clBlue, c.count, c.flow, c.density);
-    EXPECT_EQ(PixelsOf(drawn), PixelsOf(expected));
+    EXPECT_EQ(CorePixelsOf(drawn), CorePixelsOf(expected));
     EXPECT_EQ(drawn.Canvas().PenPos(), expected.Canvas().PenPos());
     EXPECT_EQ(reads > 0, ref.densityReads > 0) << "the density is read exactly when a point is computed";
 }
@@ -407,7 +408,7 @@ TEST(Streamlines, EachFamilyAfterAnotherIsItsOwnFlows)
                         [&] { return StrToInt(platform::FromUtf8(step.density)); });
         const Reference ref = ReferenceFamily(&expected, 400, 300, clBlue, 80, step.flow, step.density);
         ASSERT_FALSE(ref.points.empty());
-        EXPECT_EQ(PixelsOf(drawn), PixelsOf(expected));
+        EXPECT_EQ(CorePixelsOf(drawn), CorePixelsOf(expected));
     }
 }
 
@@ -456,11 +457,11 @@ TEST(Streamlines, PointAtExactlyRadiusPlusOneIsOutside)
             while (rAt(i, below) >= target)
                 below = std::nextafter(below, 0.0);
             const auto at = picture(radius, speed, true), under = picture(radius, below, true);
-            if (PixelsOf(*at) == PixelsOf(*under))
+            if (CorePixelsOf(*at) == CorePixelsOf(*under))
                 continue;  // point i and the next are one pixel
             SCOPED_TRACE(testing::Message() << "radius " << radius << ", point " << i);
-            EXPECT_EQ(PixelsOf(*picture(radius, speed, false)), PixelsOf(*at));
-            EXPECT_EQ(PixelsOf(*picture(radius, below, false)), PixelsOf(*under));
+            EXPECT_EQ(CorePixelsOf(*picture(radius, speed, false)), CorePixelsOf(*at));
+            EXPECT_EQ(CorePixelsOf(*picture(radius, below, false)), CorePixelsOf(*under));
             ++found;
         }
     }
@@ -474,7 +475,7 @@ TEST(Streamlines, NegativeDensitySwapsTheCirclesForTheSamePicture)
     Blank(minus);
     DrawStreamlines(plus, 400, 300, clBlue, 80, 1, StillFlow(), [] { return 1; });
     DrawStreamlines(minus, 400, 300, clBlue, 80, 1, StillFlow(), [] { return -1; });
-    EXPECT_EQ(PixelsOf(plus), PixelsOf(minus));
+    EXPECT_EQ(CorePixelsOf(plus), CorePixelsOf(minus));
     EXPECT_FALSE(Painted(plus).empty());
 }
 
@@ -486,7 +487,7 @@ TEST(Streamlines, NegativeRadiusDrawsWholeCirclesStartingAtTheCentre)
         for (int sign : {+1, -1}) {
             const std::vector<Point> c = Circle(ref, n, sign);
             ASSERT_EQ(c.size(), 180u);
-            EXPECT_EQ(QPoint(c.front().x, c.front().y), QPoint(400, 300));
+            EXPECT_EQ(PixelPoint(c.front().x, c.front().y), PixelPoint(400, 300));
         }
 }
 
@@ -512,10 +513,10 @@ TEST(Streamlines, AtALaterTimeTheFamilyFollowsTheDisplacedCentre)
     TBitmap b;
     Blank(b);
     DrawStreamlines(b, 200, 400, clBlue, 80, 1, f, [] { return 1; });
-    const std::vector<QPoint> painted = Painted(b);
+    const std::vector<PixelPoint> painted = Painted(b);
     ASSERT_FALSE(painted.empty());
     double sx = 0, sy = 0;
-    for (const QPoint& p : painted) {
+    for (const PixelPoint& p : painted) {
         sx += p.x();
         sy += p.y();
     }
@@ -551,7 +552,7 @@ TEST(Streamlines, EveryCountEndsWithoutDividingByZero)
             return 1;
         });
         const Reference ref = ReferenceMembers(&expected, 400, 300, clBlue, row.members, StillFlow(), "1");
-        EXPECT_EQ(PixelsOf(drawn), PixelsOf(expected));
+        EXPECT_EQ(CorePixelsOf(drawn), CorePixelsOf(expected));
         EXPECT_EQ(drawn.Canvas().PenPos(), expected.Canvas().PenPos());
         EXPECT_EQ(Painted(drawn).empty(), row.members.empty());
         if (!(row.count > 1)) {
@@ -596,10 +597,10 @@ TEST(ImagePen, SetsTheDrawingAreaPenAndSizeInOrder)
     EXPECT_EQ(image.Canvas().Pen.Width, 2);
     EXPECT_EQ(image.Canvas().Pen.Color, 12533939);
 
-    std::vector<QSize> seen;
+    std::vector<PixelSize> seen;
     image.OnResize = [&] { seen.push_back({image.Width(), image.Height()}); };
     SetImageSize(image, 400, 900);
-    EXPECT_EQ(seen, (std::vector<QSize>{{810, 400}, {900, 400}})) << "height first, then width";
+    EXPECT_EQ(seen, (std::vector<PixelSize>{{810, 400}, {900, 400}})) << "height first, then width";
     EXPECT_EQ(image.Picture().Width(), 810) << "the picture keeps its size";
 }
 

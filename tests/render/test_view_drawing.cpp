@@ -15,7 +15,7 @@
 #include "render/FrameStreamlines.h"
 #include "render/ParticlePaths.h"
 #include "render/Particles.h"
-#include "tests/support/BitmapPixels.h"
+#include "tests/support/CorePixels.h"
 
 using platform::clBlue;
 using platform::clRed;
@@ -39,10 +39,11 @@ void Blank(TBitmap& b, int w, int h)
 std::vector<std::string> Ascii(const TBitmap& b, TColor colour, char letter)
 {
     std::vector<std::string> rows;
+    const PixelCopy pixels = CorePixelsOf(b);
     for (int y = 0; y < b.Height(); ++y) {
         std::string row;
         for (int x = 0; x < b.Width(); ++x) {
-            const TColor c = FromPixel(app::ImageOf(b).pixel(x, y));
+            const TColor c = FromPixel(pixels.pixel(x, y));
             row += c == platform::clWhite ? '.' : c == colour ? letter : '?';
         }
         rows.push_back(row);
@@ -112,12 +113,13 @@ TEST(DrawStagnationCrosses, CrossBesideThePointOutsideTheDisc)
 
 
 // The painted pixels of a colour.
-std::vector<QPoint> PixelsOf(const TBitmap& b, TColor colour)
+std::vector<PixelPoint> PixelsOf(const TBitmap& b, TColor colour)
 {
-    std::vector<QPoint> out;
+    std::vector<PixelPoint> out;
+    const PixelCopy pixels = CorePixelsOf(b);
     for (int y = 0; y < b.Height(); ++y)
         for (int x = 0; x < b.Width(); ++x)
-            if (FromPixel(app::ImageOf(b).pixel(x, y)) == colour)
+            if (FromPixel(pixels.pixel(x, y)) == colour)
                 out.push_back({x, y});
     return out;
 }
@@ -134,9 +136,9 @@ TEST(DrawStagnationCrosses, NeverOnTheDisc)
             Blank(b, 220, 220);
             DrawStagnationCrosses(b, {{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)}}, centre,
                                   clBlue);
-            const std::vector<QPoint> cross = PixelsOf(b, clBlue);
+            const std::vector<PixelPoint> cross = PixelsOf(b, clBlue);
             EXPECT_EQ(cross.size(), 25u);
-            for (const QPoint& p : cross)
+            for (const PixelPoint& p : cross)
                 EXPECT_GT(std::hypot(p.x() - centre.x, p.y() - centre.y), radius + 1) << radius << " " << k;
         }
 }
@@ -203,9 +205,9 @@ TEST(DrawParticlePaths, FollowTheCarriedPositionsInBothFrames)
             }
         const auto painted = PixelsOf(b, kPathColour);
         ASSERT_GT(painted.size(), 500u);
-        for (const QPoint px : painted)
+        for (const PixelPoint px : painted)
             ASSERT_TRUE(near[px.y() * 220 + px.x()]) << px.x() << "," << px.y();
-        const QImage& img = ::PixelsOf(b);
+        const PixelCopy& img = CorePixelsOf(b);
         for (const auto& line : truth)
             for (std::size_t i = 0; i + 1 < line.size(); ++i) {
                 const int x = NearestPixel(line[i].x), y = NearestPixel(line[i].y);
@@ -222,7 +224,7 @@ TEST(DrawParticlePaths, FollowTheCarriedPositionsInBothFrames)
 
 // Every path's corners joined by lines, corner after corner: the paths of
 // a motion without acceleration as drawn, pixel for pixel.
-std::vector<QPoint> JoinedCorners(const flow::ParticleField& field, PathFrame frame, Vec2 offset, int w, int h)
+std::vector<PixelPoint> JoinedCorners(const flow::ParticleField& field, PathFrame frame, Vec2 offset, int w, int h)
 {
     const flow::Motion& m = field.Of();
     const int tick = field.Tick();
@@ -328,7 +330,7 @@ TEST(DrawFrameStreamlines, DottedOnTheLevelsLessTheOffset)
     DrawFrameStreamlines(b, stream, offset, clRed, 1);
     const auto painted = PixelsOf(b, clRed);
     ASSERT_GT(painted.size(), 2000u);
-    for (const QPoint px : painted) {
+    for (const PixelPoint px : painted) {
         const Vec2 p{px.x() + offset.x, px.y() + offset.y};
         const double psi = flow::StreamFunction(p, c, w, 30);
         const double level = 15 * std::round(psi / 15);
@@ -342,7 +344,7 @@ TEST(DrawFrameStreamlines, DottedOnTheLevelsLessTheOffset)
         ASSERT_LE(off, 1.2) << px.x() << "," << px.y();
     }
     // A dotted line along the far top edge: no run of 4 painted pixels in a row.
-    const QImage& img = ::PixelsOf(b);
+    const PixelCopy& img = CorePixelsOf(b);
     for (int y = 0; y < 10; ++y) {
         int run = 0;
         for (int x = 0; x < 400; ++x) {

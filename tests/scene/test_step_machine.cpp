@@ -9,10 +9,10 @@
 
 #include "platform/Conversions.h"
 #include "platform/Exceptions.h"
+#include "platform/Utf.h"
 #include "render/DrawingMath.h"
-#include "tests/support/BitmapPixels.h"
+#include "tests/support/CorePixels.h"
 #include "tests/support/SceneFixture.h"
-#include "tests/support/Strings.h"
 
 using platform::clMaroon;
 using platform::clWhite;
@@ -50,7 +50,7 @@ TEST_F(StepMachineTest, PlacingDrawsCylinderAxesAndShowsCoordinates)
     EXPECT_EQ(state.CylinderX, 400);
     EXPECT_EQ(state.CylinderY, 300);
     EXPECT_EQ(state.Radius, 30);
-    EXPECT_EQ(window.line1, "400 : 300");
+    EXPECT_EQ(window.line1, u"400 : 300");
     EXPECT_EQ(window.cursor, Cursor::SizeAll);
     TCanvas& c = Picture().Canvas();
     EXPECT_EQ(c.Pixel(400, 300), clMaroon) << "the axes cross over the disc";
@@ -62,7 +62,7 @@ TEST_F(StepMachineTest, PlacingDrawsCylinderAxesAndShowsCoordinates)
     // The next placing move starts again from the blank background.
     Move(100, 100);
     EXPECT_EQ(Picture().Canvas().Pixel(410, 310), clWhite);
-    EXPECT_EQ(window.line1, "100 : 100");
+    EXPECT_EQ(window.line1, u"100 : 100");
 }
 
 TEST_F(StepMachineTest, ContainmentUsesTheRadiusHeldBeforeTheMove)
@@ -75,14 +75,14 @@ TEST_F(StepMachineTest, ContainmentUsesTheRadiusHeldBeforeTheMove)
     // Within 30 of an edge nothing changes, the cursor included.
     Move(400, 300);
     window.cursor = Cursor::Default;
-    const QImage before = PixelsOf(Picture());
+    const PixelCopy before = CorePixelsOf(Picture());
     Move(20, 300);
     EXPECT_EQ(state.CylinderX, 400);
     EXPECT_EQ(window.cursor, Cursor::Default);
-    EXPECT_EQ(PixelsOf(Picture()), before);
+    EXPECT_EQ(CorePixelsOf(Picture()), before);
 
     // Raised to 100: the first move still tests with 30, the next with 100.
-    controls.text[EditField::Radius] = "100";
+    controls.text[EditField::Radius] = u"100";
     Move(50, 300);
     EXPECT_EQ(state.CylinderX, 50);
     EXPECT_EQ(state.Radius, 100);
@@ -107,7 +107,7 @@ TEST(HeldRadius, ThatLocksPlacingGivesWayToATypedOneThatFits)
         const char* name;
         int held;           // typed before the first placing, which stores it
         const char* typed;  // typed afterwards
-        QPoint to;
+        PixelPoint to;
         bool placed;
         int radiusAfter;
     };
@@ -123,23 +123,23 @@ TEST(HeldRadius, ThatLocksPlacingGivesWayToATypedOneThatFits)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         SceneFixture f;
-        f.controls.text[EditField::Radius] = QString::number(row.held);
+        f.controls.text[EditField::Radius] = platform::FromUtf8(std::to_string(row.held));
         f.Move(400, 300);
         ASSERT_EQ(f.state.Radius, row.held);
-        f.controls.text[EditField::Radius] = row.typed;
-        const QImage before = PixelsOf(f.Picture());
+        f.controls.text[EditField::Radius] = platform::FromUtf8(row.typed);
+        const PixelCopy before = CorePixelsOf(f.Picture());
         const int cursorSets = f.window.cursorSets;
         ASSERT_NO_THROW(f.Move(row.to.x(), row.to.y()));
         EXPECT_EQ(f.state.Radius, row.radiusAfter);
         if (row.placed) {
-            EXPECT_EQ(QPoint(f.state.CylinderX, f.state.CylinderY), row.to);
-            EXPECT_EQ(f.window.line1, QStringLiteral("%1 : %2").arg(row.to.x()).arg(row.to.y()));
+            EXPECT_EQ(PixelPoint(f.state.CylinderX, f.state.CylinderY), row.to);
+            EXPECT_EQ(f.window.line1, platform::FromUtf8(std::to_string(row.to.x()) + " : " + std::to_string(row.to.y())));
             EXPECT_EQ(f.window.cursorSets, cursorSets + 1);
         } else {
-            EXPECT_EQ(QPoint(f.state.CylinderX, f.state.CylinderY), QPoint(400, 300));
-            EXPECT_EQ(f.window.line1, "400 : 300");
+            EXPECT_EQ(PixelPoint(f.state.CylinderX, f.state.CylinderY), PixelPoint(400, 300));
+            EXPECT_EQ(f.window.line1, u"400 : 300");
             EXPECT_EQ(f.window.cursorSets, cursorSets) << "not even the cursor is set";
-            EXPECT_EQ(PixelsOf(f.Picture()), before);
+            EXPECT_EQ(CorePixelsOf(f.Picture()), before);
         }
     }
 }
@@ -182,7 +182,7 @@ TEST_F(StepMachineTest, VelocityHeadingsAndLines)
         f.Click();
         f.Move(400 + row.dx, 300 + row.dy);
         EXPECT_EQ(f.state.Step, Phase::Velocity);
-        EXPECT_EQ(f.window.line1, QString::fromUtf8(row.line));
+        EXPECT_EQ(f.window.line1, platform::FromUtf8(row.line));
         EXPECT_EQ(f.state.Heading, row.heading);
         EXPECT_DOUBLE_EQ(f.state.Speed, std::hypot(row.dx, row.dy) / 20);
         EXPECT_EQ(f.state.SpeedX, row.dx / 20.0);
@@ -215,11 +215,11 @@ TEST_F(StepMachineTest, AccelerationIsPickedWhenSwitchedOn)
     const double heading = state.Heading;
     Move(400, 200);
     EXPECT_EQ(state.Step, Phase::Acceleration);
-    EXPECT_EQ(window.line2, "Ускорение цилиндра равно: 5;  Ax = 0;  Ay = 5");
+    EXPECT_EQ(window.line2, u"Ускорение цилиндра равно: 5;  Ax = 0;  Ay = 5");
     EXPECT_EQ(state.Accel, 5);
     EXPECT_EQ(state.AccelY, -5);
     EXPECT_EQ(state.Heading, heading) << "the acceleration never sets the heading";
-    EXPECT_EQ(window.line1, "Скорость цилиндра равна:   5;  Vx = 5;  Vy = 0");
+    EXPECT_EQ(window.line1, u"Скорость цилиндра равна:   5;  Vx = 5;  Vy = 0");
     Click();
     Move(10, 10);
     EXPECT_EQ(state.Step, Phase::FamilyDrawn);
@@ -229,14 +229,14 @@ TEST_F(StepMachineTest, WithoutAccelerationTheFirstMoveDrawsTheFamily)
 {
     state.Accel = state.AccelX = state.AccelY = 7;
     PlaceAndPick(400, 300, 500, 300);
-    const QImage fixed = PixelsOf(Picture());
+    const PixelCopy fixed = CorePixelsOf(Picture());
     Move(600, 100);
     EXPECT_EQ(state.Step, Phase::FamilyDrawn);
     EXPECT_EQ(state.Accel, 0.0);
     EXPECT_EQ(state.AccelX, 0.0);
     EXPECT_EQ(state.AccelY, 0.0);
-    EXPECT_TRUE(window.line2.isEmpty());
-    EXPECT_NE(PixelsOf(Picture()), fixed) << "the family is drawn over the picture";
+    EXPECT_TRUE(window.line2.empty());
+    EXPECT_NE(CorePixelsOf(Picture()), fixed) << "the family is drawn over the picture";
     EXPECT_EQ(Picture().Canvas().Pixel(450, 300), scene::defaults::kVectorColour)
         << "drawn over the fixed vector, not on a blank picture";
 }
@@ -257,10 +257,10 @@ TEST_F(StepMachineTest, ViscousFluidDrawsNoFamilyAndStaysAtThree)
 {
     window.ideal = false;
     PlaceAndPick(400, 300, 500, 300);
-    const QImage fixed = PixelsOf(Picture());
+    const PixelCopy fixed = CorePixelsOf(Picture());
     Move(600, 100);
     EXPECT_EQ(state.Step, Phase::Family);
-    EXPECT_EQ(PixelsOf(Picture()), fixed);
+    EXPECT_EQ(CorePixelsOf(Picture()), fixed);
     Click();
     Click();
     Move(1, 1);
@@ -299,10 +299,10 @@ TEST_P(TransitionTable, StepPictureLineAndTimer)
     f.Picture().Canvas().LineTo(20, 10);
     f.state.Step = t.from;
     f.state.Speed = f.state.SpeedX = 5;
-    f.window.line2 = "line";
+    f.window.line2 = u"line";
     f.window.timer = t.from == Phase::Stopping || t.from == Phase::Running;
-    const QImage before = PixelsOf(f.Picture());
-    const QImage snapshot = PixelsOf(f.state.Snapshot);
+    const PixelCopy before = CorePixelsOf(f.Picture());
+    const PixelCopy snapshot = CorePixelsOf(f.state.Snapshot);
 
     switch (t.event) {
     case Event::Move: f.Move(600, 200); break;
@@ -311,14 +311,14 @@ TEST_P(TransitionTable, StepPictureLineAndTimer)
     }
     EXPECT_EQ(f.state.Step, t.to);
     switch (t.picture) {
-    case Source::Unchanged: EXPECT_EQ(PixelsOf(f.Picture()), before); break;
-    case Source::Snapshot: EXPECT_EQ(PixelsOf(f.Picture()), snapshot); break;
-    case Source::Drawn: EXPECT_NE(PixelsOf(f.Picture()), before); break;
+    case Source::Unchanged: EXPECT_EQ(CorePixelsOf(f.Picture()), before); break;
+    case Source::Snapshot: EXPECT_EQ(CorePixelsOf(f.Picture()), snapshot); break;
+    case Source::Drawn: EXPECT_NE(CorePixelsOf(f.Picture()), before); break;
     }
     if (t.event == Event::Click) {
-        EXPECT_EQ(PixelsOf(f.state.Snapshot), before) << "every click takes a snapshot";
+        EXPECT_EQ(CorePixelsOf(f.state.Snapshot), before) << "every click takes a snapshot";
     }
-    EXPECT_EQ(f.window.line2.isEmpty(), t.line2Cleared);
+    EXPECT_EQ(f.window.line2.empty(), t.line2Cleared);
     EXPECT_EQ(f.window.timer, t.timerAfter);
     if (t.from == Phase::Stopping && t.event == Event::Move) {
         EXPECT_EQ(f.state.Time, 0.0);
@@ -460,12 +460,12 @@ TEST_F(StepMachineTest, PointerOnTheCentreEndsTheMoveQuietly)
 {
     PlaceAndPick(400, 300, 500, 300);
     state.Step = Phase::Velocity;
-    const QString line = window.line1;
+    const std::u16string line = window.line1;
     const double heading = state.Heading;
     window.cursor = Cursor::SizeAll;
     Move(499, 299);  // a vector drawn first
     Move(400, 300);
-    EXPECT_EQ(PixelsOf(Picture()), PixelsOf(state.Snapshot)) << "restored, and a zero-length line paints nothing";
+    EXPECT_EQ(CorePixelsOf(Picture()), CorePixelsOf(state.Snapshot)) << "restored, and a zero-length line paints nothing";
     EXPECT_EQ(window.cursor, Cursor::Default);
     EXPECT_EQ(state.Step, Phase::Velocity);
     // The values of the move before stay.
@@ -477,14 +477,14 @@ TEST_F(StepMachineTest, PointerOnTheCentreEndsTheMoveQuietly)
     Click();
     Move(400, 300);
     EXPECT_EQ(state.Step, Phase::Acceleration);
-    EXPECT_TRUE(window.line2.isEmpty());
+    EXPECT_TRUE(window.line2.empty());
     EXPECT_EQ(state.Accel, 0);
 }
 
 TEST_F(StepMachineTest, SettingsThatAreNoNumbersFailWhereTheyAreRead)
 {
     // The divisor fails at the start of every move: nothing at all happens.
-    controls.text[EditField::Divisor] = "x";
+    controls.text[EditField::Divisor] = u"x";
     try {
         Move(400, 300);
         FAIL();
@@ -495,33 +495,33 @@ TEST_F(StepMachineTest, SettingsThatAreNoNumbersFailWhereTheyAreRead)
     EXPECT_EQ(state.CylinderX, 0);
     EXPECT_THROW(steps.ImageMouseMove(Sender::Form, 1, 1), EConvertError);
     EXPECT_EQ(window.cursorSets, 0);
-    controls.text[EditField::Divisor] = "20";
+    controls.text[EditField::Divisor] = u"20";
 
     // The radius fails inside a placing move after the cursor is set.
-    controls.text[EditField::Radius] = "3a";
+    controls.text[EditField::Radius] = u"3a";
     EXPECT_THROW(Move(400, 300), EConvertError);
     EXPECT_EQ(window.cursor, Cursor::SizeAll);
     EXPECT_EQ(state.CylinderX, 0);
     EXPECT_EQ(state.Radius, 0);
-    EXPECT_TRUE(window.line1.isEmpty());
-    controls.text[EditField::Radius] = "30";
+    EXPECT_TRUE(window.line1.empty());
+    controls.text[EditField::Radius] = u"30";
 
     // The number of lines and the density fail at step 3 before anything is drawn.
     PlaceAndPick(400, 300, 500, 300);
-    const QImage fixed = PixelsOf(Picture());
+    const PixelCopy fixed = CorePixelsOf(Picture());
     for (auto [field, text, message] :
          {std::tuple{EditField::NumLines, "8x", "'8x' is not a valid floating point value"},
           std::tuple{EditField::Gustota, "", "'' is not a valid integer value"}}) {
-        const QString good = controls.text[field];
-        controls.text[field] = text;
+        const std::u16string good = controls.text[field];
+        controls.text[field] = platform::FromUtf8(text);
         try {
             Move(600, 100);
             FAIL();
         } catch (const EConvertError& e) {
-            EXPECT_EQ(Q(e.Message()), message);
+            EXPECT_EQ(e.Message(), platform::FromUtf8(message));
         }
         EXPECT_EQ(state.Step, Phase::Family);
-        EXPECT_EQ(PixelsOf(Picture()), fixed);
+        EXPECT_EQ(CorePixelsOf(Picture()), fixed);
         controls.text[field] = good;
     }
     Move(600, 100);
@@ -532,7 +532,7 @@ TEST_F(StepMachineTest, DivisorZeroFailsAfterTheLineBeforeAnyField)
 {
     Move(400, 300);
     Click();
-    controls.text[EditField::Divisor] = "0";
+    controls.text[EditField::Divisor] = u"0";
     try {
         Move(500, 300);
         FAIL();
@@ -542,7 +542,7 @@ TEST_F(StepMachineTest, DivisorZeroFailsAfterTheLineBeforeAnyField)
     EXPECT_EQ(Picture().Canvas().Pixel(450, 300), scene::defaults::kVectorColour);
     EXPECT_EQ(state.Speed, 0);
     EXPECT_EQ(state.SpeedX, 0);
-    EXPECT_EQ(window.line1, "400 : 300");
+    EXPECT_EQ(window.line1, u"400 : 300");
 }
 
 TEST_F(StepMachineTest, ResetAtSevenLeavesThePictureAndTheVectors)
@@ -553,16 +553,16 @@ TEST_F(StepMachineTest, ResetAtSevenLeavesThePictureAndTheVectors)
     Move(10, 10);
     EXPECT_TRUE(window.timer);
     state.Time = 42;
-    window.line2 = "a";
+    window.line2 = u"a";
     Click();
-    const QImage frame = PixelsOf(Picture());
+    const PixelCopy frame = CorePixelsOf(Picture());
     Move(10, 10);
     EXPECT_EQ(state.Step, Phase::Placing);
     EXPECT_EQ(state.Time, 0);
     EXPECT_FALSE(window.timer);
-    EXPECT_TRUE(window.line2.isEmpty());
+    EXPECT_TRUE(window.line2.empty());
     EXPECT_EQ(state.Speed, 5) << "the vector fields are never reset";
-    EXPECT_EQ(PixelsOf(Picture()), frame);
+    EXPECT_EQ(CorePixelsOf(Picture()), frame);
 }
 
 // Esc from wherever the pointer dialogue stands, reached by real events: the
@@ -610,26 +610,26 @@ TEST(NewExperiment, FromEveryPhaseAsAFreshPlacing)
                     f.tick.TimerTimer();
             }
             ASSERT_EQ(f.state.Step, row.reached);
-            f.window.line2 = "line";
+            f.window.line2 = u"line";
 
             f.steps.NewExperiment(over ? std::optional<scene::PointerPoint>({200, 150}) : std::nullopt);
             EXPECT_EQ(f.state.Step, Phase::Placing);
             EXPECT_FALSE(f.window.timer);
             EXPECT_EQ(f.state.Time, 0.0);
-            EXPECT_TRUE(f.window.line2.isEmpty());
+            EXPECT_TRUE(f.window.line2.empty());
             SceneFixture fresh;
             if (over)
                 fresh.Move(200, 150);
-            EXPECT_EQ(PixelsOf(f.Picture()), PixelsOf(fresh.Picture()));
+            EXPECT_EQ(CorePixelsOf(f.Picture()), CorePixelsOf(fresh.Picture()));
             if (over) {
-                EXPECT_EQ(f.window.line1, "200 : 150");
+                EXPECT_EQ(f.window.line1, u"200 : 150");
                 EXPECT_EQ(f.window.cursor, Cursor::SizeAll);
             }
 
             f.Move(600, 400);
             EXPECT_EQ(f.state.CylinderX, 600);
             EXPECT_EQ(f.state.CylinderY, 400);
-            EXPECT_EQ(f.window.line1, "600 : 400");
+            EXPECT_EQ(f.window.line1, u"600 : 400");
         }
     }
 }

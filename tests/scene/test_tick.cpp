@@ -1,17 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <QStringList>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
+#include "platform/Utf.h"
 #include "render/DrawingMath.h"
-#include "tests/support/BitmapPixels.h"
+#include "tests/support/CorePixels.h"
 #include "tests/support/SceneFixture.h"
-#include "tests/support/Strings.h"
 
 using platform::clBlue;
 using platform::clMaroon;
@@ -46,14 +47,14 @@ protected:
         window.timer = true;
         // No family unless a test asks for one: its dots' gaps take the
         // cylinder colour and would blur where the disc is.
-        controls.text[EditField::NumLines] = "1";
+        controls.text[EditField::NumLines] = u"1";
     }
 
     // The centre of the cylinder as drawn: the middle of the box of red pixels,
     // a disc whose pixels run from centre - R - 1 to centre + R.
-    QPoint CylinderCentre()
+    PixelPoint CylinderCentre()
     {
-        const QImage& img = PixelsOf(Picture());
+        const PixelCopy& img = CorePixelsOf(Picture());
         int minX = img.width(), maxX = -1, minY = img.height(), maxY = -1;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
@@ -76,9 +77,9 @@ TEST_F(TickTest, FirstTickOfTheWorkedExample)
     EXPECT_EQ(platform::FloatToStr(state.Heading).substr(0, 7), u"-53.157");
     // atan(-4/3) = -0.92729521800161223 radians, times 180 and 1/3.14.
     EXPECT_EQ(state.Heading, -53.157050713468209);
-    EXPECT_EQ(window.line1, "Скорость цилиндра равна:   5; Vx = 3; Vy = 4");
+    EXPECT_EQ(window.line1, u"Скорость цилиндра равна:   5; Vx = 3; Vy = 4");
     // The disc about (103, 196), with the axes through the placing point over it.
-    EXPECT_EQ(CylinderCentre(), QPoint(103, 196));
+    EXPECT_EQ(CylinderCentre(), PixelPoint(103, 196));
     TCanvas& c = Picture().Canvas();
     EXPECT_EQ(c.Pixel(103 + 10, 196 + 10), clRed);
     EXPECT_EQ(c.Pixel(100, 196), clMaroon);
@@ -93,9 +94,9 @@ TEST_F(TickTest, AccelerationAddsWithoutAHalf)
     tick.TimerTimer();
     tick.TimerTimer();
     EXPECT_EQ(state.Time, 2);
-    EXPECT_EQ(window.line1, "Скорость цилиндра равна:   7; Vx = 5; Vy = 4");
+    EXPECT_EQ(window.line1, u"Скорость цилиндра равна:   7; Vx = 5; Vy = 4");
     // 100 + 2 * (1 * 2 + 3) = 110 and 200 + 2 * (-4) = 192.
-    EXPECT_EQ(CylinderCentre(), QPoint(110, 192));
+    EXPECT_EQ(CylinderCentre(), PixelPoint(110, 192));
 }
 
 TEST_F(TickTest, HeadingKeptWhereTheHorizontalVelocityIsZero)
@@ -129,10 +130,10 @@ TEST_F(TickTest, HorizontalMotionShowsZeroWithoutSign)
     state.SpeedX = 2;
     state.Speed = 2;
     tick.TimerTimer();
-    EXPECT_EQ(window.line1, "Скорость цилиндра равна:   2; Vx = 2; Vy = 0");
+    EXPECT_EQ(window.line1, u"Скорость цилиндра равна:   2; Vx = 2; Vy = 0");
     state.SpeedY = -0.0;
     tick.TimerTimer();
-    EXPECT_TRUE(window.line1.endsWith("Vy = 0"));
+    EXPECT_TRUE(window.line1.ends_with(u"Vy = 0"));
 }
 
 TEST_F(TickTest, CentreTruncatesTowardZero)
@@ -149,20 +150,20 @@ TEST_F(TickTest, ViscousTickChangesTimeAndNothingElse)
 {
     tick.TimerTimer();
     window.ideal = false;
-    const QImage frame = PixelsOf(Picture());
-    const QString line = window.line1;
+    const PixelCopy frame = CorePixelsOf(Picture());
+    const std::u16string line = window.line1;
     const double heading = state.Heading;
     for (int i = 0; i < 4; ++i)
         tick.TimerTimer();
     EXPECT_EQ(state.Time, 5);
-    EXPECT_EQ(PixelsOf(Picture()), frame);
+    EXPECT_EQ(CorePixelsOf(Picture()), frame);
     EXPECT_EQ(window.line1, line);
     EXPECT_EQ(state.Heading, heading);
     // Back in ideal fluid the cylinder is drawn where the elapsed time puts it.
     window.ideal = true;
     tick.TimerTimer();
     EXPECT_EQ(state.Time, 6);
-    EXPECT_EQ(CylinderCentre(), QPoint(118, 176));
+    EXPECT_EQ(CylinderCentre(), PixelPoint(118, 176));
 }
 
 TEST_F(TickTest, SwitchesOffAxesAndFill)
@@ -179,27 +180,27 @@ TEST_F(TickTest, SwitchesOffAxesAndFill)
 
 TEST_F(TickTest, FailingTickIsReportedOnceAndRecovers)
 {
-    QStringList reports;
-    SetErrorSink([&](const std::u16string& t) { reports << Q(t); });
-    controls.text[EditField::NumLines] = "z";
+    std::vector<std::u16string> reports;
+    SetErrorSink([&](const std::u16string& t) { reports.push_back(t); });
+    controls.text[EditField::NumLines] = u"z";
     tick.TimerTimer();
     EXPECT_EQ(state.Time, 1);
-    EXPECT_EQ(window.line1, "Скорость цилиндра равна:   5; Vx = 3; Vy = 4");
+    EXPECT_EQ(window.line1, u"Скорость цилиндра равна:   5; Vx = 3; Vy = 4");
     TCanvas& c = Picture().Canvas();
     EXPECT_EQ(c.Pixel(113, 206), clRed) << "cylinder drawn";
     EXPECT_EQ(c.Pixel(100, 5), clMaroon) << "axes drawn";
-    const QImage partial = PixelsOf(Picture());
+    const PixelCopy partial = CorePixelsOf(Picture());
     for (int i = 0; i < 5; ++i)
         tick.TimerTimer();
-    EXPECT_EQ(reports, QStringList{"'z' is not a valid floating point value."});
+    EXPECT_EQ(reports, std::vector<std::u16string>{u"'z' is not a valid floating point value."});
     EXPECT_EQ(state.Time, 6);
 
-    controls.text[EditField::NumLines] = "80";
+    controls.text[EditField::NumLines] = u"80";
     tick.TimerTimer();
-    EXPECT_NE(PixelsOf(Picture()), partial);
+    EXPECT_NE(CorePixelsOf(Picture()), partial);
     EXPECT_EQ(reports.size(), 1);
     // A new run of failures is reported again.
-    controls.text[EditField::NumLines] = "z";
+    controls.text[EditField::NumLines] = u"z";
     tick.TimerTimer();
     tick.TimerTimer();
     SetErrorSink({});
@@ -222,9 +223,9 @@ TEST(FailingTicks, ReportedOncePerRunOfFailures)
              f.RightPress();
          }, 1},
         {"a good tick", [](SceneFixture& f) {
-             f.controls.text[EditField::NumLines] = "80";
+             f.controls.text[EditField::NumLines] = u"80";
              f.tick.TimerTimer();
-             f.controls.text[EditField::NumLines] = "z";
+             f.controls.text[EditField::NumLines] = u"z";
          }, 2},
         {"stop at seven, start at five", [](SceneFixture& f) {
              f.Click();
@@ -255,9 +256,9 @@ TEST(FailingTicks, ReportedOncePerRunOfFailures)
         f.state.SpeedX = f.state.Speed = 3;
         f.state.Step = Phase::Running;
         f.window.timer = true;
-        f.controls.text[EditField::NumLines] = "z";
-        QStringList reports;
-        f.tick.Report = [&](const std::u16string& text) { reports << Q(text); };
+        f.controls.text[EditField::NumLines] = u"z";
+        std::vector<std::u16string> reports;
+        f.tick.Report = [&](const std::u16string& text) { reports.push_back(text); };
         f.tick.TimerTimer();
         f.tick.TimerTimer();
         ASSERT_EQ(reports.size(), 1);
@@ -265,7 +266,7 @@ TEST(FailingTicks, ReportedOncePerRunOfFailures)
         ASSERT_TRUE(f.window.timer);
         f.tick.TimerTimer();
         f.tick.TimerTimer();
-        EXPECT_EQ(reports, QStringList(row.reports, "'z' is not a valid floating point value"));
+        EXPECT_EQ(reports, std::vector<std::u16string>(row.reports, u"'z' is not a valid floating point value"));
     }
 }
 
@@ -274,8 +275,8 @@ TEST_F(TickTest, SettingsAreReadAtEveryTick)
     state.SpeedX = 0.5;
     state.SpeedY = 0;
     state.Speed = 0.5;
-    controls.text[EditField::Gustota] = "9";
-    controls.text[EditField::NumLines] = "80";
+    controls.text[EditField::Gustota] = u"9";
+    controls.text[EditField::NumLines] = u"80";
     tick.TimerTimer();
     const int blue = Count(clBlue);
     EXPECT_GT(blue, 100);
@@ -286,7 +287,7 @@ TEST_F(TickTest, SettingsAreReadAtEveryTick)
     EXPECT_EQ(Count(clBlue), 0);
     EXPECT_EQ(Count(clRed), 0);
     EXPECT_GT(Count(green), 100);
-    controls.text[EditField::NumLines] = "1";
+    controls.text[EditField::NumLines] = u"1";
     tick.TimerTimer();
     EXPECT_EQ(Count(green), 0);
 }
@@ -298,9 +299,9 @@ TEST_F(TickTest, CentreFarBeyondThirtyTwoBitsDrawsNothingThere)
     state.Accel = std::sqrt(2.0) * 1e6;
     state.Time = 1e9;
     tick.TimerTimer();
-    EXPECT_EQ(CylinderCentre(), QPoint(-1, -1));
+    EXPECT_EQ(CylinderCentre(), PixelPoint(-1, -1));
     EXPECT_EQ(Picture().Canvas().Pixel(100, 5), clMaroon) << "the axes stay at the placing point";
-    EXPECT_TRUE(window.line1.contains("E15")) << window.line1.toStdString();
+    EXPECT_NE(window.line1.find(u"E15"), std::u16string::npos) << platform::ToUtf8(window.line1);
 }
 
 TEST_F(TickTest, PauseKeepsTimeAndResetSetsItToZero)
@@ -338,7 +339,7 @@ TEST(TickAxesBeneath, EachPictureIsTheOneDrawnOnTheBareBackground)
         {"outline only", 100, 200, 3, -4, 30, fillOff, false},
         {"over both arrowheads", 770, 60, 1, -1, 30, [](SceneFixture&) {}, false},
         {"with the family", 300, 300, 2, 1, 40,
-         [](SceneFixture& f) { f.controls.text[EditField::NumLines] = "80"; }, false},
+         [](SceneFixture& f) { f.controls.text[EditField::NumLines] = u"80"; }, false},
         {"a fill that floods the picture", 100, 200, 3, -4, 0, [](SceneFixture&) {}, true},
         // A flood stopped by the axes, or started on them where the bare
         // background would have stopped it at once.
@@ -357,7 +358,7 @@ TEST(TickAxesBeneath, EachPictureIsTheOneDrawnOnTheBareBackground)
         SCOPED_TRACE(c.name);
         const auto scene = [&c](double time) {
             auto f = std::make_unique<SceneFixture>();
-            f->controls.text[EditField::NumLines] = "1";
+            f->controls.text[EditField::NumLines] = u"1";
             c.set(*f);
             f->state.CylinderX = c.x;
             f->state.CylinderY = c.y;
@@ -382,8 +383,9 @@ TEST(TickAxesBeneath, EachPictureIsTheOneDrawnOnTheBareBackground)
                 continue;
             // The vertical axis far below the cylinder.
             bool axisChanged = false;
+            const int x = static_cast<int>(c.x);
             for (const platform::Rect& r : run->Picture().ChangedSince(mark))
-                axisChanged = axisChanged || QRect(r.left, r.top, r.width, r.height).contains(static_cast<int>(c.x), 566);
+                axisChanged = axisChanged || (r.left <= x && x < r.left + r.width && r.top <= 566 && 566 < r.top + r.height);
             EXPECT_EQ(axisChanged, c.farAxisDrawn) << "tick " << t;
         }
     }

@@ -12,7 +12,7 @@
 #include "render/Cylinder.h"
 #include "render/DrawingMath.h"
 #include "render/Particles.h"
-#include "tests/support/BitmapPixels.h"
+#include "tests/support/CorePixels.h"
 #include "tests/support/SceneFixture.h"
 
 using platform::clMaroon;
@@ -36,7 +36,7 @@ struct ViewRun : SceneFixture {
     {
         platform::SetDecimalSeparator(u'.');
         controls.checked[CheckBox::SpeedUp] = true;
-        controls.text[EditField::Divisor] = "100";
+        controls.text[EditField::Divisor] = u"100";
     }
 
     // Steps 0 to 4: the family is drawn at Time 0.
@@ -64,12 +64,12 @@ struct ViewRun : SceneFixture {
         for (int i = 0; i < n; ++i)
             tick.TimerTimer();
     }
-    QImage Shot() { return PixelsOf(Picture()).copy(); }
+    PixelCopy Shot() { return CorePixelsOf(Picture()); }
 
-    std::vector<QPoint> Pixels(TColor colour)
+    std::vector<PixelPoint> Pixels(TColor colour)
     {
-        const QImage& img = PixelsOf(Picture());
-        std::vector<QPoint> found;
+        const PixelCopy& img = CorePixelsOf(Picture());
+        std::vector<PixelPoint> found;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
                 if (FromPixel(img.pixel(x, y)) == colour)
@@ -77,16 +77,16 @@ struct ViewRun : SceneFixture {
         return found;
     }
     // The pixel the cylinder is drawn about at Time.
-    QPoint Cylinder()
+    PixelPoint Cylinder()
     {
         const LabPoint c = CentreAt(state, state.Time);
         return {fluid.PixelX(c.x), fluid.PixelY(c.y)};
     }
     // The axes: the column and the row with the most maroon pixels.
-    QPoint Axes()
+    PixelPoint Axes()
     {
         std::vector<int> columns(Picture().Width()), rows(Picture().Height());
-        for (QPoint p : Pixels(clMaroon)) {
+        for (PixelPoint p : Pixels(clMaroon)) {
             ++columns[p.x()];
             ++rows[p.y()];
         }
@@ -140,7 +140,7 @@ TEST(CameraFollow, AnchorKeepsThePixelDrawnWithKZero)
 TEST_F(ViewScene, NothingChosenRedrawsNothingAndTheCommandsLeaveTodaysPictures)
 {
     Family();
-    const QImage family = Shot();
+    const PixelCopy family = Shot();
     // On and off again at the family step: the same picture.
     viewMenu.ChooseParticles(true);
     EXPECT_GT(Count(render::kParticleColour), 100);
@@ -148,7 +148,7 @@ TEST_F(ViewScene, NothingChosenRedrawsNothingAndTheCommandsLeaveTodaysPictures)
     EXPECT_EQ(Shot(), family);
     Start();
     Ticks(25);
-    const QImage ticked = Shot();
+    const PixelCopy ticked = Shot();
     viewMenu.ChoosePaths(true);  // paths alone show nothing
     EXPECT_EQ(Shot(), ticked);
     viewMenu.ChoosePaths(false);
@@ -174,7 +174,7 @@ TEST_F(ViewScene, CommandsBeforeTheFamilyAndAfterTheCountChangeNothing)
         }
         if (steps == 3)
             scene.window.ideal = false;  // the family step waits for the ideal fluid
-        const QImage before = scene.Shot();
+        const PixelCopy before = scene.Shot();
         scene.viewMenu.ChooseParticles(true);
         scene.viewMenu.ChoosePaths(true);
         scene.viewMenu.ChooseFrame(Frame::Cylinder);
@@ -188,7 +188,7 @@ TEST_F(ViewScene, CommandsBeforeTheFamilyAndAfterTheCountChangeNothing)
     Click();
     Click();
     ASSERT_EQ(scene::StepNumber(state.Step), 8);
-    const QImage before = Shot();
+    const PixelCopy before = Shot();
     viewMenu.ChooseParticles(true);
     EXPECT_EQ(Shot(), before);
 }
@@ -197,20 +197,20 @@ TEST_F(ViewScene, CommandsBeforeTheFamilyAndAfterTheCountChangeNothing)
 // running and while paused, also after K has left 0.
 TEST_F(ViewScene, FrameSwitchKeepsEveryPixel)
 {
-    controls.text[EditField::NumLines] = "12";
+    controls.text[EditField::NumLines] = u"12";
     viewMenu.ChooseParticles(true);
     viewMenu.ChoosePaths(true);
     Family();
     const auto switchKeeps = [&](Frame to, const char* when) {
         SCOPED_TRACE(when);
-        const QImage before = Shot();
-        const QPoint cylinder = Cylinder();
-        const QPoint axes = Axes();
-        const std::vector<QPoint> particles = Pixels(render::kParticleColour);
+        const PixelCopy before = Shot();
+        const PixelPoint cylinder = Cylinder();
+        const PixelPoint axes = Axes();
+        const std::vector<PixelPoint> particles = Pixels(render::kParticleColour);
         ASSERT_GT(particles.size(), 1000u);
-        window.line1 = "kept";
+        window.line1 = u"kept";
         viewMenu.ChooseFrame(to);
-        EXPECT_EQ(window.line1, "kept");
+        EXPECT_EQ(window.line1, u"kept");
         EXPECT_EQ(view.frame, to);
         // The frame's own drawings, the family or the stream and the paths,
         // differ; the cylinder, the axes and the particles stay.
@@ -242,8 +242,8 @@ TEST_F(ViewScene, CylinderStandsStillInItsFrameAndKIsTheCentresTravel)
 {
     viewMenu.ChooseFrame(Frame::Cylinder);
     Family();
-    const QPoint start = Cylinder();
-    ASSERT_EQ(start, QPoint(300, 300));
+    const PixelPoint start = Cylinder();
+    ASSERT_EQ(start, PixelPoint(300, 300));
     Start();
     for (int t = 1; t <= 120; ++t) {
         tick.TimerTimer();
@@ -275,10 +275,10 @@ TEST_F(ViewScene, CylinderFrameStreamlinesFollowPsi)
     const flow::Vec2 w{state.SpeedX + 2 * state.AccelX * 40, state.SpeedY + 2 * state.AccelY * 40};
     const double R = state.Radius;
     const auto psi = [&](double x, double y) { return flow::StreamFunction({x, y}, centre, w, R); };
-    const std::vector<QPoint> blue = Pixels(platform::clBlue);
+    const std::vector<PixelPoint> blue = Pixels(platform::clBlue);
     ASSERT_GT(blue.size(), 1000u);
     int off = 0;
-    for (QPoint p : blue) {
+    for (PixelPoint p : blue) {
         if (std::hypot(p.x() - centre.x, p.y() - centre.y) < R + 2)
             continue;
         const double v = psi(p.x(), p.y());
@@ -305,8 +305,8 @@ TEST_F(ViewScene, CylinderFrameStreamlinesFollowPsi)
 TEST_F(ViewScene, PathsInEachFrame)
 {
     controls.checked[CheckBox::SpeedUp] = false;
-    controls.text[EditField::Divisor] = "20";
-    controls.text[EditField::NumLines] = "1";
+    controls.text[EditField::Divisor] = u"20";
+    controls.text[EditField::NumLines] = u"1";
     viewMenu.ChooseParticles(true);
     viewMenu.ChoosePaths(true);
     viewMenu.ChooseFrame(Frame::Cylinder);
@@ -320,22 +320,22 @@ TEST_F(ViewScene, PathsInEachFrame)
     Start();
     Ticks(60);
     const flow::Vec2 centre{100, 285};  // where the cylinder stands on the screen
-    const auto psi = [&](QPoint p) { return flow::StreamFunction({1.0 * p.x(), 1.0 * p.y()}, centre, {5, 0}, 30); };
+    const auto psi = [&](PixelPoint p) { return flow::StreamFunction({1.0 * p.x(), 1.0 * p.y()}, centre, {5, 0}, 30); };
     // Each path pixel lies on the line psi of some particle it belongs to.
     std::vector<double> levels;
     view.field->ForEach([&](const flow::ParticleField::Particle& p) {
         levels.push_back(flow::StreamFunction(p.at - flow::Vec2{300, 0}, centre, {5, 0}, 30));
     });
-    const std::vector<QPoint> olive = Pixels(render::kPathColour);
+    const std::vector<PixelPoint> olive = Pixels(render::kPathColour);
     ASSERT_GT(olive.size(), 500u);
     int off = 0;
-    for (QPoint p : olive) {
+    for (PixelPoint p : olive) {
         if (std::hypot(p.x() - centre.x, p.y() - centre.y) < 33)
             continue;
         const double v = psi(p);
         // Within a pixel of the level, the rounding to pixels included.
-        const double slope = std::hypot(psi(p + QPoint(1, 0)) - psi(p - QPoint(1, 0)),
-                                        psi(p + QPoint(0, 1)) - psi(p - QPoint(0, 1))) / 2;
+        const double slope = std::hypot(psi(p + PixelPoint(1, 0)) - psi(p - PixelPoint(1, 0)),
+                                        psi(p + PixelPoint(0, 1)) - psi(p - PixelPoint(0, 1))) / 2;
         off += std::none_of(levels.begin(), levels.end(), [&](double l) { return std::fabs(v - l) < slope; });
     }
     EXPECT_EQ(off, 0);
@@ -344,17 +344,17 @@ TEST_F(ViewScene, PathsInEachFrame)
     viewMenu.ChooseFrame(Frame::Laboratory);
     const flow::Vec2 k{static_cast<double>(view.camera.Offset().x), static_cast<double>(view.camera.Offset().y)};
     EXPECT_EQ(k.x, 300);
-    std::vector<QPoint> corners;
+    std::vector<PixelPoint> corners;
     view.field->ForEach([&](const flow::ParticleField::Particle& p) {
         p.path.ForEachCorner([&](const flow::Path::Corner& c) {
             corners.push_back({render::NearestPixel(c.at.x - k.x), render::NearestPixel(c.at.y - k.y)});
         });
     });
-    const std::vector<QPoint> loops = Pixels(render::kPathColour);
+    const std::vector<PixelPoint> loops = Pixels(render::kPathColour);
     ASSERT_GT(loops.size(), 50u);
     EXPECT_LT(loops.size(), olive.size());  // loops are short beside streaks of 300 px
-    for (QPoint c : corners)
-        if (PixelsOf(Picture()).rect().contains(c) && std::hypot(c.x() - 100.0, c.y() - 285.0) > 40) {
+    for (PixelPoint c : corners)
+        if (CorePixelsOf(Picture()).contains(c) && std::hypot(c.x() - 100.0, c.y() - 285.0) > 40) {
             const TColor at = Picture().Canvas().Pixel(c.x(), c.y());
             EXPECT_TRUE(at == render::kPathColour || at == render::kParticleColour) << c.x() << "," << c.y();
         }
@@ -367,7 +367,7 @@ TEST_F(ViewScene, PathsStayOffTheCylindersDisc)
 {
     controls.checked[CheckBox::SpeedUp] = false;
     controls.checked[CheckBox::CylinderBrush] = false;
-    controls.text[EditField::Divisor] = "20";
+    controls.text[EditField::Divisor] = u"20";
     viewMenu.ChooseParticles(true);
     viewMenu.ChoosePaths(true);
     Move(100, 285);
@@ -380,10 +380,10 @@ TEST_F(ViewScene, PathsStayOffTheCylindersDisc)
         SCOPED_TRACE(frame == Frame::Laboratory ? "laboratory" : "cylinder");
         viewMenu.ChooseFrame(frame);
         Ticks(30);
-        const QPoint c = Cylinder();
+        const PixelPoint c = Cylinder();
         const platform::MaskHole hole = render::CylinderHole(c.x(), c.y(), 3, state.Radius);
         int inside = 0, edge = 0;
-        for (const QPoint p : Pixels(render::kPathColour)) {
+        for (const PixelPoint p : Pixels(render::kPathColour)) {
             const double d = std::hypot(p.x() - hole.x, p.y() - hole.y);
             inside += d <= hole.radius;
             edge += d <= hole.radius + 3;
@@ -429,7 +429,7 @@ TEST_F(ViewScene, ViscousTicksCarryTheParticlesAndDrawNothing)
     Start();
     Ticks(10);
     window.ideal = false;
-    const QImage before = Shot();
+    const PixelCopy before = Shot();
     Ticks(20);
     viewMenu.ChoosePaths(true);
     viewMenu.ChooseFrame(Frame::Cylinder);
@@ -464,7 +464,7 @@ void ExpectSamePositions(const std::vector<flow::Vec2>& a, const std::vector<flo
 // The paths of particles first needed late are kept as pieces within 0.1 px
 // of those that lived all along, so their one-pixel lines may take a
 // neighbouring pixel; everything else is the same pixel for pixel.
-bool PathPixelNear(const QImage& image, int x, int y)
+bool PathPixelNear(const PixelCopy& image, int x, int y)
 {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
@@ -476,7 +476,7 @@ bool PathPixelNear(const QImage& image, int x, int y)
     return false;
 }
 
-void ExpectSameUpToPathPixels(const QImage& late, const QImage& along)
+void ExpectSameUpToPathPixels(const PixelCopy& late, const PixelCopy& along)
 {
     ASSERT_EQ(late.size(), along.size());
     int differing = 0, unexplained = 0;

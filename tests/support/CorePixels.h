@@ -1,14 +1,48 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "platform/TBitmap.h"
 #include "platform/TColor.h"
 
+// A pixel's place, compared and printed by value.
+class PixelPoint {
+public:
+    constexpr PixelPoint() = default;
+    constexpr PixelPoint(int x, int y) : x_(x), y_(y) {}
+    constexpr int x() const { return x_; }
+    constexpr int y() const { return y_; }
+    constexpr PixelPoint operator+(PixelPoint o) const { return {x_ + o.x_, y_ + o.y_}; }
+    constexpr PixelPoint operator-(PixelPoint o) const { return {x_ - o.x_, y_ - o.y_}; }
+    constexpr bool operator==(const PixelPoint&) const = default;
+
+private:
+    int x_ = 0;
+    int y_ = 0;
+};
+
+inline void PrintTo(PixelPoint p, std::ostream* out)
+{
+    *out << "(" << p.x() << ", " << p.y() << ")";
+}
+
+// A width and a height, compared and printed by value.
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
+inline void PrintTo(PixelSize s, std::ostream* out)
+{
+    *out << s.width << " x " << s.height;
+}
+
 // A copy of a bitmap's pixels, apart from any later drawing, compared by
-// value: the core's tests hold pictures in it where the desktop's hold a
-// QImage. Pixels are the bitmap's RGB32 words (0xFFRRGGBB).
+// value: the core's tests hold pictures in it where the desktop's hold
+// Qt's images. Pixels are the bitmap's RGB32 words (0xFFRRGGBB).
 class PixelCopy {
 public:
     PixelCopy() = default;
@@ -20,10 +54,12 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    PixelSize size() const { return {width_, height_}; }
     bool isNull() const { return words_.empty(); }
     std::uint32_t pixel(int x, int y) const { return words_[static_cast<std::size_t>(y) * width_ + x]; }
     void setPixel(int x, int y, std::uint32_t word) { words_[static_cast<std::size_t>(y) * width_ + x] = word; }
     void fill(std::uint32_t word) { words_.assign(words_.size(), word); }
+    bool contains(PixelPoint p) const { return p.x() >= 0 && p.y() >= 0 && p.x() < width_ && p.y() < height_; }
     const std::uint32_t* row(int y) const { return words_.data() + static_cast<std::size_t>(y) * width_; }
     std::uint32_t* row(int y) { return words_.data() + static_cast<std::size_t>(y) * width_; }
 

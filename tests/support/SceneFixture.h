@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QImage>
+#include <cstring>
 #include <map>
+#include <string>
 
 #include "platform/SourceCatalogue.h"
 #include "platform/TColor.h"
@@ -14,14 +15,13 @@
 #include "scene/SettingsTable.h"
 #include "scene/StepMachine.h"
 #include "scene/ViewMenu.h"
-#include "tests/support/BitmapPixels.h"
+#include "tests/support/CorePixels.h"
 #include "tests/support/PhasePrinter.h"
-#include "tests/support/Strings.h"
 
 // The settings dialog's controls as plain values, starting from the values
 // of the settings table.
 struct FakeControls : scene::SettingsControls {
-    std::map<scene::EditField, QString> text;
+    std::map<scene::EditField, std::u16string> text;
     std::map<scene::CheckBox, bool> checked;
     std::map<scene::ColourButton, platform::TColor> colour;
     mutable int reads = 0;
@@ -29,7 +29,7 @@ struct FakeControls : scene::SettingsControls {
     FakeControls()
     {
         for (const scene::settings_table::EditRow& row : scene::settings_table::kEdits)
-            text[row.field] = QString::fromLatin1(row.text);
+            text[row.field] = Latin1(row.text);
         for (const scene::settings_table::CheckRow& row : scene::settings_table::kChecks)
             checked[row.box] = row.checked;
         for (const scene::settings_table::ColourRow& row : scene::settings_table::kColourButtons)
@@ -39,25 +39,33 @@ struct FakeControls : scene::SettingsControls {
     std::u16string Text(scene::EditField f) const override
     {
         ++reads;
-        return U(text.at(f));
+        return text.at(f);
     }
     bool Checked(scene::CheckBox b) const override { return checked.at(b); }
     platform::TColor Colour(scene::ColourButton b) const override { return colour.at(b); }
+
+    static std::u16string Latin1(const char* text)
+    {
+        std::u16string out;
+        for (std::size_t i = 0, n = std::strlen(text); i < n; ++i)
+            out += static_cast<char16_t>(static_cast<unsigned char>(text[i]));
+        return out;
+    }
 };
 
 // The main window as plain values: the drawing area, the lines, the cursor,
 // the timer and the fluid mode.
 struct FakeWindow : scene::MainWindowPort {
     platform::TImage image{810, 570};
-    QString line1, line2;
+    std::u16string line1, line2;
     scene::Cursor cursor = scene::Cursor::Default;
     int cursorSets = 0;
     bool timer = false;
     bool ideal = true;
 
     platform::TImage& Area() override { return image; }
-    void SetInfoLine1(const std::u16string& t) override { line1 = Q(t); }
-    void SetInfoLine2(const std::u16string& t) override { line2 = Q(t); }
+    void SetInfoLine1(const std::u16string& t) override { line1 = t; }
+    void SetInfoLine2(const std::u16string& t) override { line2 = t; }
     void SetCursor(scene::Cursor c) override
     {
         cursor = c;
@@ -96,15 +104,7 @@ struct SceneFixture : SceneWiring {
 
     platform::TBitmap& Picture() { return window.image.Picture(); }
     // How many pixels of the picture have the colour.
-    int Count(platform::TColor colour)
-    {
-        const QImage img = app::ImageOf(Picture());
-        int n = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                n += platform::FromPixel(img.pixel(x, y)) == colour;
-        return n;
-    }
+    int Count(platform::TColor colour) { return CountPixels(CorePixelsOf(Picture()), colour); }
     void Move(int x, int y) { steps.ImageMouseMove(scene::Sender::Image, x, y); }
     void Click() { steps.ImageClick(); }
     void RightPress() { steps.ImageMouseDown(scene::Sender::Image, scene::MouseButton::Right); }
@@ -112,5 +112,5 @@ struct SceneFixture : SceneWiring {
 
 inline bool SamePixels(const platform::TBitmap& a, const platform::TBitmap& b)
 {
-    return app::ImageOf(a) == app::ImageOf(b);
+    return CorePixelsOf(a) == CorePixelsOf(b);
 }
