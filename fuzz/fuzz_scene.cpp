@@ -586,8 +586,8 @@ void Click(Fuzzed& f)
     ResetCounters();
     const std::optional<Failure> failure = Run([&] { sc.steps.ImageClick(); });
     CheckOutcome(f, e, failure, "a click");
-    const QImage& picture = PixelsOf(sc.window.image.Picture());
-    Check(PixelsOf(sc.state.Snapshot) == picture, "the snapshot is not the picture");
+    const QImage& picture = app::ImageOf(sc.window.image.Picture());
+    Check(app::ImageOf(sc.state.Snapshot) == picture, "the snapshot is not the picture");
     Check(picture.format() == QImage::Format_RGB32, "the picture is not of RGB32 pixels");
     std::memcpy(SnapshotAtClick().bits(), picture.constBits(), static_cast<std::size_t>(picture.sizeInBytes()));
     f.clicked = true;
@@ -613,7 +613,7 @@ void Press(Fuzzed& f, Sender sender, MouseButton button)
     CheckOutcome(f, e, failure, "a press");
     Check(lineTos == 0 && ellipses == 0, "a press drew");
     if (restores)
-        Check(SameAsAtClick(PixelsOf(sc.window.image.Picture())), "stepping back did not restore the snapshot");
+        Check(SameAsAtClick(app::ImageOf(sc.window.image.Picture())), "stepping back did not restore the snapshot");
     if (clearsLine2)
         Check(sc.window.line2.empty(), "stepping back from the acceleration left the second line");
 }
@@ -770,8 +770,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int events = 0; in.More() && events < kMaxEvents; ++events)
         Event(f, in);
     // Drawing on the picture never reaches the pixels it was copied from.
-    Check(Blank(PixelsOf(f.scene.state.Background)), "the background was drawn on");
+    Check(Blank(app::ImageOf(f.scene.state.Background)), "the background was drawn on");
     if (f.clicked)
-        Check(SameAsAtClick(PixelsOf(f.scene.state.Snapshot)), "the snapshot was drawn on");
+        Check(SameAsAtClick(app::ImageOf(f.scene.state.Snapshot)), "the snapshot was drawn on");
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <vector>
@@ -76,8 +77,7 @@ inline PixelCopy CorePixelsOf(const platform::TBitmap& bitmap)
     PixelCopy copy(bitmap.Width(), bitmap.Height());
     if (const std::uint32_t* bits = bitmap.Bits())
         for (int y = 0; y < copy.height(); ++y)
-            for (int x = 0; x < copy.width(); ++x)
-                copy.setPixel(x, y, bits[static_cast<std::size_t>(y) * bitmap.Width() + x]);
+            std::copy_n(bits + static_cast<std::size_t>(y) * bitmap.Width(), copy.width(), copy.row(y));
     return copy;
 }
 
