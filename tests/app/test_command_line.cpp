@@ -308,7 +308,7 @@ std::map<QString, std::map<QString, QString>> ReadLauncher()
 }
 
 // What the launcher starts, and its actions, are command lines the program
-// takes: Russian as designed, English, and Russian fitted for a projector.
+// takes: Russian by default, English, and Russian fitted for a projector.
 TEST(CommandLine, LauncherStartsRussianAndItsActionsEnglishAndProjector)
 {
     const auto launcher = ReadLauncher();
