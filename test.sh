@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the core alone and then everything in
-# Release and runs every test; then runs the unit tests once more built with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds the core alone, natively and in WebAssembly,
+# and then everything in Release and runs every test; then runs the unit tests
+# once more built with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -13,6 +13,14 @@ tools/check-core-without-qt.sh
 cmake -S . -B build-core -DCMAKE_BUILD_TYPE=Release -DCYLFLOW_CORE_ONLY=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON >/dev/null
 cmake --build build-core -j"$jobs"
 (cd build-core && ctest --output-on-failure)
+
+# The same core and the same tests compiled to WebAssembly by emscripten and
+# run under node. Debian's emcc finds its node modules (acorn) through
+# NODE_PATH when node itself is not Debian's.
+export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=Release -DCYLFLOW_CORE_ONLY=ON >/dev/null
+cmake --build build-wasm -j"$jobs"
+(cd build-wasm && ctest --output-on-failure)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"

@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   dpkg-dev desktop-file-utils file lintian appstream man-db
   python3 locales
+  emscripten googletest
 )
 
 missing=()

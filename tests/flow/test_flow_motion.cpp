@@ -26,12 +26,35 @@ Vec2 CarryTicks(Vec2 p, const Motion& m, int ticks)
     return p;
 }
 
+// The complete elliptic integrals K(k) and E(k) by the arithmetic-geometric
+// mean (Abramowitz and Stegun 17.6), which every C++ library can compute;
+// std::comp_ellint_1 and _2 are missing from some.
+struct EllipticIntegrals {
+    double K, E;
+};
+EllipticIntegrals CompleteEllipticIntegrals(double k)
+{
+    double a = 1, b = std::sqrt(1 - k * k), c = k;
+    double sum = c * c / 2, weight = 0.5;
+    for (int i = 0; i < 64 && c > 1e-15 * a; ++i) {
+        c = (a - b) / 2;
+        const double mean = (a + b) / 2;
+        b = std::sqrt(a * b);
+        a = mean;
+        weight *= 2;
+        sum += weight * c * c;
+    }
+    const double K = std::acos(-1.0) / (2 * a);
+    return {K, K * (1 - sum)};
+}
+
 // Darwin's drift of a particle at offset h from an infinite straight track,
 // a [(2 - k^2) K(k) - 2 E(k)] / k with k = 2a / sqrt(h^2 + 4a^2).
 double InfiniteTrackDrift(double h, double a)
 {
     const double k = 2 * a / std::sqrt(h * h + 4 * a * a);
-    return a * ((2 - k * k) * std::comp_ellint_1(k) - 2 * std::comp_ellint_2(k)) / k;
+    const EllipticIntegrals integrals = CompleteEllipticIntegrals(k);
+    return a * ((2 - k * k) * integrals.K - 2 * integrals.E) / k;
 }
 
 TEST(FluidVelocity, IsTheCylindersOwnOnItsSurfaceAlongTheMotion)

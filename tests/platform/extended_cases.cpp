@@ -1,6 +1,6 @@
 // Writes reference cases for platform::SoftExtended computed by the hardware's
 // x87 long double, glibc's strtold and libstdc++'s to_chars, one a line, for
-// platforms without x87 (tests/platform/extended_wasm_check.cpp reads them).
+// platforms without x87 (tests/platform/test_extended_cases.cpp reads them).
 //
 //   B op a b result            binary operation (+ - * /)
 //   U op a result              unary operation (s sqrt, f floor, t trunc,

@@ -554,8 +554,9 @@ TEST(BitmapChanges, UnknownChangesAreTheWholePicture)
         c.change(picture, *other);
         const Rect whole{0, 0, picture.Width(), picture.Height()};
         EXPECT_EQ(picture.ChangedSince(mark), std::vector<Rect>{whole});
-        if (!c.stale)
+        if (!c.stale) {
             EXPECT_EQ(picture.DrawnBounds(), whole);
+        }
         const std::uint64_t next = picture.MarkShown();
         EXPECT_TRUE(picture.ChangedSince(next).empty()) << "a new record starts known";
     }

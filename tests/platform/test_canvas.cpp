@@ -345,7 +345,8 @@ TEST(PixelMask, LinesAreTheCanvasLinesAndPaintAsThem)
         stroke.width = 1;
         stroke.style = PenStyle::Solid;
     }
-    for (const auto& [width, height] : {std::pair{64, 48}, std::pair{70, 130}, std::pair{129, 3}}) {
+    for (const std::pair<int, int>& size : {std::pair{64, 48}, std::pair{70, 130}, std::pair{129, 3}}) {
+        const int width = size.first, height = size.second;
         SCOPED_TRACE(testing::Message() << width << "x" << height);
         const auto inMask = [&](const platform::PixelMask& mask) {
             std::vector<TColor> pixels;

@@ -1,6 +1,7 @@
 #include "platform/Conversions.h"
 #include "platform/Exceptions.h"
 #include "platform/Utf.h"
+#include "tests/support/ExtendedLiteral.h"
 
 #include <gtest/gtest.h>
 
@@ -69,9 +70,9 @@ std::vector<std::string> AllTexts(const std::string& alphabet, size_t maxLength)
     return texts;
 }
 
-long double PowerOfTen(int n)
+platform::Extended PowerOfTen(int n)
 {
-    long double p = 1;
+    platform::Extended p = 1;
     for (int i = 0; i < n; ++i)
         p *= 10;
     return p;
@@ -171,8 +172,8 @@ TEST_F(Conversions, StrToFloatAgreesWithTheRealGrammarOnAllShortTexts)
             const std::string mantissa = m[2].str() + fraction;
             const int exponent = m[5].matched ? std::stoi(m[5].str()) : 0;
             const int scale = exponent - static_cast<int>(fraction.size());
-            const long double whole = std::stoll(mantissa);
-            long double expected = scale >= 0 ? whole * PowerOfTen(scale) : whole / PowerOfTen(-scale);
+            const platform::Extended whole = std::stoll(mantissa);
+            platform::Extended expected = scale >= 0 ? whole * PowerOfTen(scale) : whole / PowerOfTen(-scale);
             if (m[1].str() == "-")
                 expected = -expected;
             EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(q); }), std::nullopt) << text << " with " << separator;
@@ -186,32 +187,32 @@ TEST_F(Conversions, StrToFloatReadsTheNumberExactly)
     struct Row {
         char separator;
         std::string text;
-        long double value;
+        platform::Extended value;
     };
     const Row rows[] = {
         {'.', "5.", 5},
         {',', "5,", 5},
-        {'.', ".5", 0.5L},
-        {',', ",5", 0.5L},
-        {'.', "0.1", 0.1L},
-        {',', "0,1", 0.1L},
-        {'.', "3.14159265358979323846264", 3.14159265358979323846264L},
+        {'.', ".5", 0.5_x},
+        {',', ",5", 0.5_x},
+        {'.', "0.1", 0.1_x},
+        {',', "0,1", 0.1_x},
+        {'.', "3.14159265358979323846264", 3.14159265358979323846264_x},
         {'.', "1.5e3", 1500},
-        {',', "-2,5E-2", -0.025L},
+        {',', "-2,5E-2", -0.025_x},
         {'.', "  .5e+1", 5},
-        {'.', "+0012.50", 12.5L},
-        {'.', "1.18e4932", 1.18e4932L},
+        {'.', "+0012.50", 12.5_x},
+        {'.', "1.18e4932", 1.18e4932_x},
         {'.', "1e-5000", 0},
-        {'.', "3.6e-4951", 3.6e-4951L},
+        {'.', "3.6e-4951", 3.6e-4951_x},
         {'.', "0e99999999999999999999", 0},
     };
     for (const Row& row : rows) {
         SetDecimalSeparator(static_cast<char16_t>(row.separator));
         EXPECT_EQ(StrToFloat(platform::FromUtf8(row.text)), row.value) << row.text;
     }
-    // Read in long double, not through double.
+    // Read in extended precision, not through double.
     SetDecimalSeparator(static_cast<char16_t>('.'));
-    EXPECT_NE(StrToFloat(u"0.1"), static_cast<long double>(0.1));
+    EXPECT_NE(StrToFloat(u"0.1"), platform::Extended(0.1));
 }
 
 TEST_F(Conversions, StrToFloatRejectsEverythingElseWithTheExactMessage)
@@ -260,27 +261,27 @@ TEST_F(Conversions, StrToFloatRejectsEverythingElseWithTheExactMessage)
 TEST_F(Conversions, FloatToStrWritesTheGeneralFormatWithEitherSeparator)
 {
     struct Row {
-        long double value;
+        platform::Extended value;
         std::string text; // with '.'
     };
     const double third = 1.0 / 3.0;
     const Row rows[] = {
-        {0.0L, "0"},
-        {-0.0L, "0"},
+        {platform::Extended(0.0), "0"},
+        {platform::Extended(-0.0), "0"},
         {500, "500"},
         {120, "120"},
         {-5, "-5"},
-        {0.5L, "0.5"},
+        {0.5, "0.5"},
         {0.0125, "0.0125"},
         {0.0001, "0.0001"},
         {0.00001, "1E-5"},
         {1.5e-5, "1.5E-5"},
         {0.00012345, "0.00012345"},
-        {9.99999999999999999e-5L, "0.0001"},
+        {9.99999999999999999e-5_x, "0.0001"},
         {1e14, "100000000000000"},
         {123456789012345, "123456789012345"},
         {999999999999999, "999999999999999"},
-        {9.9999999999999999e14L, "1E15"},
+        {9.9999999999999999e14_x, "1E15"},
         {1e15, "1E15"},
         {-2.5e20, "-2.5E20"},
         {123456789012345678.0, "1.23456789012346E17"},
@@ -290,22 +291,22 @@ TEST_F(Conversions, FloatToStrWritesTheGeneralFormatWithEitherSeparator)
         {180.09129861342763, "180.091298613428"},
         {-53.15, "-53.15"},
         {-53.151234567890123, "-53.1512345678901"},
-        {-53.150000000000049L, "-53.15"},
+        {-53.150000000000049_x, "-53.15"},
         {0.1 + 0.2, "0.3"},
         {third, "0.333333333333333"},
-        {1.0L / 3, "0.333333333333333"},
-        {2.0L / 3, "0.666666666666667"},
+        {platform::Extended(1) / 3, "0.333333333333333"},
+        {platform::Extended(2) / 3, "0.666666666666667"},
         {-2.0 / 3, "-0.666666666666667"},
         // Exactly halfway at the sixteenth digit: away from zero.
         {1234567890123445.0, "1.23456789012345E15"},
         {-1234567890123445.0, "-1.23456789012345E15"},
         {12345678901234.25, "12345678901234.3"},
-        {0.000244140625L, "0.000244140625"},
-        {LDBL_MAX, "1.18973149535723E4932"},
-        {std::numeric_limits<long double>::denorm_min(), "3.64519953188247E-4951"},
-        {std::numeric_limits<long double>::quiet_NaN(), "NAN"},
-        {std::numeric_limits<long double>::infinity(), "INF"},
-        {-std::numeric_limits<long double>::infinity(), "-INF"},
+        {0.000244140625, "0.000244140625"},
+        {std::numeric_limits<platform::Extended>::max(), "1.18973149535723E4932"},
+        {std::numeric_limits<platform::Extended>::denorm_min(), "3.64519953188247E-4951"},
+        {std::numeric_limits<platform::Extended>::quiet_NaN(), "NAN"},
+        {std::numeric_limits<platform::Extended>::infinity(), "INF"},
+        {-std::numeric_limits<platform::Extended>::infinity(), "-INF"},
     };
     for (const char separator : {'.', ','}) {
         SetDecimalSeparator(static_cast<char16_t>(separator));
@@ -340,32 +341,32 @@ TEST(Divide, FailsOnAZeroDivisorAndDividesOtherwise)
 {
     enum class Outcome { Value, InvalidOp, ZeroDivide };
     struct Row {
-        long double dividend;
-        long double divisor;
+        platform::Extended dividend;
+        platform::Extended divisor;
         Outcome outcome;
-        long double quotient;
+        platform::Extended quotient;
     };
-    const long double nan = std::numeric_limits<long double>::quiet_NaN();
-    const long double inf = std::numeric_limits<long double>::infinity();
+    const platform::Extended nan = std::numeric_limits<platform::Extended>::quiet_NaN();
+    const platform::Extended inf = std::numeric_limits<platform::Extended>::infinity();
     const Row rows[] = {
         {0, 0, Outcome::InvalidOp, 0},
-        {-0.0L, 0, Outcome::InvalidOp, 0},
-        {0, -0.0L, Outcome::InvalidOp, 0},
+        {-0.0, 0, Outcome::InvalidOp, 0},
+        {0, -0.0, Outcome::InvalidOp, 0},
         {nan, 0, Outcome::InvalidOp, 0},
         {1, 0, Outcome::ZeroDivide, 0},
         {-1, 0, Outcome::ZeroDivide, 0},
-        {1, -0.0L, Outcome::ZeroDivide, 0},
+        {1, -0.0, Outcome::ZeroDivide, 0},
         {inf, 0, Outcome::ZeroDivide, 0},
         {6, 3, Outcome::Value, 2},
-        {1, 4, Outcome::Value, 0.25L},
-        {-1, 8, Outcome::Value, -0.125L},
+        {1, 4, Outcome::Value, 0.25},
+        {-1, 8, Outcome::Value, -0.125},
         {0, 5, Outcome::Value, 0},
     };
     for (const Row& row : rows) {
         const std::string label = std::to_string(static_cast<double>(row.dividend)) + " / " +
                                   std::to_string(static_cast<double>(row.divisor));
         try {
-            const long double q = platform::Divide(row.dividend, row.divisor);
+            const platform::Extended q = platform::Divide(row.dividend, row.divisor);
             EXPECT_EQ(row.outcome, Outcome::Value) << label;
             EXPECT_EQ(q, row.quotient) << label;
         } catch (const platform::EInvalidOp& e) {

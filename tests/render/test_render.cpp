@@ -16,6 +16,7 @@
 #include "render/ImageSize.h"
 #include "render/Streamlines.h"
 #include "tests/support/CorePixels.h"
+#include "tests/support/ExtendedLiteral.h"
 
 using platform::clBlue;
 using platform::clMaroon;
@@ -607,11 +608,11 @@ TEST(ImagePen, SetsTheDrawingAreaPenAndSizeInOrder)
 TEST(DrawingMath, TruncatesTowardZeroAndSaturates)
 {
     struct Row {
-        long double in;
+        platform::Extended in;
         int out;
     };
-    const Row rows[] = {{10.9L, 10}, {-3.7L, -3}, {102.9L, 102}, {0.0L, 0}, {-0.5L, 0},
-                        {1e20L, 2147483647}, {-1e20L, -2147483647 - 1}, {NAN, 0}, {INFINITY, 2147483647}};
+    const Row rows[] = {{10.9_x, 10}, {-3.7_x, -3}, {102.9_x, 102}, {0.0, 0}, {-0.5, 0},
+                        {1e20, 2147483647}, {-1e20, -2147483647 - 1}, {NAN, 0}, {INFINITY, 2147483647}};
     for (const Row& row : rows)
         EXPECT_EQ(Trunc32(row.in), row.out) << static_cast<double>(row.in);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/Utf.h"
 #include "render/DrawingMath.h"
 #include "tests/support/CorePixels.h"
+#include "tests/support/ExtendedLiteral.h"
 #include "tests/support/SceneFixture.h"
 
 using platform::clBlue;
@@ -396,15 +398,15 @@ TEST(TickAxesBeneath, EachPictureIsTheOneDrawnOnTheBareBackground)
 TEST(MotionLineCacheTest, WritesWhatTheValuesNowGive)
 {
     SetDecimalSeparator(u'.');
-    const long double nan = std::nanl("");
+    const platform::Extended nan = std::numeric_limits<platform::Extended>::quiet_NaN();
     struct Ask {
-        long double speed, x, y;
+        platform::Extended speed, x, y;
         char16_t separator;
     };
     const Ask asks[] = {
-        {5, 3, -4, u'.'},    {5, 3, -4, u'.'},   {2.5L, 2.5L, 0, u'.'}, {2.5L, 2.5L, -0.0L, u'.'},
-        {2.5L, 2.5L, -0.0L, u','}, {2.5L, 2.5L, 0, u','}, {nan, 1, 1, u','},   {nan, 1, 1, u','},
-        {1e-5L, 0, 1, u','},  {5, 3, -4, u','},
+        {5, 3, -4, u'.'},    {5, 3, -4, u'.'},   {2.5_x, 2.5_x, 0, u'.'}, {2.5_x, 2.5_x, -0.0_x, u'.'},
+        {2.5_x, 2.5_x, -0.0_x, u','}, {2.5_x, 2.5_x, 0, u','}, {nan, 1, 1, u','},   {nan, 1, 1, u','},
+        {1e-5_x, 0, 1, u','},  {5, 3, -4, u','},
     };
     const platform::SourceCatalogue catalogue;
     MotionLineCache cache(catalogue);

@@ -13,6 +13,7 @@
 #include "render/DrawingMath.h"
 #include "render/Particles.h"
 #include "tests/support/CorePixels.h"
+#include "tests/support/ExtendedLiteral.h"
 #include "tests/support/SceneFixture.h"
 
 using platform::clMaroon;
@@ -108,16 +109,16 @@ class ViewScene : public ::testing::Test, public ViewRun {};
 TEST(CameraPixel, PlainTruncationWhereKIsZeroAndSnapsRoundingElsewhere)
 {
     const struct {
-        long double lab, k;
+        platform::Extended lab, k;
         int pixel;
     } rows[] = {
-        {99.9999999999L, 0, 99},                // K 0: exactly the truncation
-        {-0.5L, 0, 0},
-        {137.3L, 37.3L, 100},                   // one rounding away from 100
-        {100.0L - 1e-12L, 1, 99},               // 99 - 1e-12 snaps to 99
-        {100.0L - 1e-12L, 0.5L, 99},            // 99.5 - 1e-12 does not snap
-        {1e-10L + 5, 5 + 1e-10L * 3, 0},        // tiny negative difference snaps to 0
-        {-3.7L, -1.2L, -2},                     // toward zero
+        {99.9999999999_x, 0, 99},               // K 0: exactly the truncation
+        {-0.5_x, 0, 0},
+        {137.3_x, 37.3_x, 100},                 // one rounding away from 100
+        {100.0_x - 1e-12_x, 1, 99},             // 99 - 1e-12 snaps to 99
+        {100.0_x - 1e-12_x, 0.5_x, 99},         // 99.5 - 1e-12 does not snap
+        {1e-10_x + 5, 5 + 1e-10_x * 3, 0},      // tiny negative difference snaps to 0
+        {-3.7_x, -1.2_x, -2},                   // toward zero
     };
     for (const auto& row : rows)
         EXPECT_EQ(Camera::Pixel(row.lab, row.k), row.pixel) << static_cast<double>(row.lab) << " " << static_cast<double>(row.k);
@@ -127,13 +128,13 @@ TEST(CameraFollow, AnchorKeepsThePixelDrawnWithKZero)
 {
     // The centre was drawn at trunc(99.9999999995) = 99 with K 0; snapping
     // the anchor to 100 would move it when the frame is taken.
-    for (long double at : {99.9999999995L, 100.0000000005L, 100.0L, -4.9999999995L}) {
+    for (platform::Extended at : {99.9999999995_x, 100.0000000005_x, 100.0_x, -4.9999999995_x}) {
         Camera camera;
-        camera.Follow({at, 7}, {at + 3.3L, 7});
-        EXPECT_EQ(camera.PixelX(at + 3.3L), Trunc32(at)) << static_cast<double>(at);
+        camera.Follow({at, 7}, {at + 3.3_x, 7});
+        EXPECT_EQ(camera.PixelX(at + 3.3_x), Trunc32(at)) << static_cast<double>(at);
         EXPECT_EQ(camera.Offset().y, 0);
-        camera.Follow({at + 3.3L, 7}, {at + 8.15L, 7});
-        EXPECT_EQ(camera.PixelX(at + 8.15L), Trunc32(at)) << static_cast<double>(at);
+        camera.Follow({at + 3.3_x, 7}, {at + 8.15_x, 7});
+        EXPECT_EQ(camera.PixelX(at + 8.15_x), Trunc32(at)) << static_cast<double>(at);
     }
 }
 

@@ -1,14 +1,16 @@
 // Checks platform::SoftExtended against reference cases that x87 computed
-// (tests/platform/extended_cases.cpp writes them), on a platform without x87
-// such as WebAssembly. Prints "N passed, M failed"; exits non-zero on a failure.
+// (tests/platform/extended_cases.cpp writes them at build time on the build
+// machine), on a platform without x87 such as WebAssembly, where the cases
+// come embedded in the test at /extended_cases.txt.
 
 #include "platform/ExtendedDecimal.h"
 #include "platform/SoftExtended.h"
 
-#include <bit>
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <fstream>
-#include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -99,26 +101,24 @@ bool CheckLine(const std::string& line)
 
 }  // namespace
 
-int main(int argc, char** argv)
+TEST(SoftExtended, AgreesWithX87OnTheReferenceCases)
 {
-    std::ifstream file(argc > 1 ? argv[1] : "extended_cases.txt");
-    if (!file) {
-        std::cerr << "no case file\n";
-        return 2;
-    }
-    long long passed = 0;
+    std::ifstream file("/extended_cases.txt");
+    ASSERT_TRUE(file) << "the reference cases are not embedded";
+    std::map<char, long long> passed;
     long long failed = 0;
     std::string line;
     while (std::getline(file, line)) {
-        if (line.empty()) {
+        if (line.empty())
             continue;
-        }
-        if (CheckLine(line)) {
-            ++passed;
-        } else if (++failed <= 10) {
-            std::cerr << "failed: " << line.substr(0, 300) << "\n";
-        }
+        if (CheckLine(line))
+            ++passed[line[0]];
+        else if (++failed <= 10)
+            ADD_FAILURE() << line.substr(0, 300);
     }
-    std::cout << passed << " passed, " << failed << " failed\n";
-    return failed == 0 && passed > 0 ? 0 : 1;
+    EXPECT_EQ(failed, 0);
+    // Every kind of case is there: binary and unary operations, comparisons,
+    // printed and parsed decimals.
+    for (const char kind : {'B', 'U', 'C', 'S', 'P'})
+        EXPECT_GT(passed[kind], 0) << kind;
 }

@@ -1,6 +1,6 @@
 // ns per add, multiply, divide and square root of the software x87 extended
 // type against double, for runs under node (no Google Benchmark there).
-// tools/extended-wasm-check.sh --timing builds and runs it.
+// Built with the benchmarks (-DCYLFLOW_BENCH=ON), natively or by emcmake.
 
 #include "platform/SoftExtended.h"
 
