@@ -2,6 +2,7 @@
 // long double and the software x87 extended type, on operands of mixed
 // magnitudes (ns per operation; each operation is independent of the last).
 
+#include "bench/ExtendedOperands.h"
 #include "platform/SoftExtended.h"
 
 #include <benchmark/benchmark.h>
@@ -14,22 +15,8 @@ namespace {
 
 using platform::SoftExtended;
 
-constexpr std::size_t kOperands = 1024;
-
-template <typename T>
-std::vector<T> Operands(unsigned seed)
-{
-    std::mt19937_64 rng(seed);
-    std::uniform_real_distribution<double> mantissa(1.0, 2.0);
-    std::uniform_int_distribution<int> exponent(-40, 40);
-    std::vector<T> values;
-    for (std::size_t i = 0; i < kOperands; ++i) {
-        const double d = std::ldexp(mantissa(rng), exponent(rng)) * ((rng() & 1) ? -1 : 1);
-        // A few more bits than a double has, through one extended division.
-        values.push_back(T(d) / T(3.0));
-    }
-    return values;
-}
+using extended_bench::kOperands;
+using extended_bench::Operands;
 
 template <typename T, typename Op>
 void Run(benchmark::State& state, Op op)

@@ -2,6 +2,7 @@
 // type against double, for runs under node (no Google Benchmark there).
 // Built with the benchmarks (-DCYLFLOW_BENCH=ON), natively or by emcmake.
 
+#include "bench/ExtendedOperands.h"
 #include "platform/SoftExtended.h"
 
 #include <chrono>
@@ -14,22 +15,9 @@ using platform::SoftExtended;
 
 namespace {
 
-constexpr std::size_t kOperands = 1024;
+using extended_bench::kOperands;
+using extended_bench::Operands;
 volatile double sink;
-
-template <typename T>
-std::vector<T> Operands(unsigned seed)
-{
-    std::mt19937_64 rng(seed);
-    std::uniform_real_distribution<double> mantissa(1.0, 2.0);
-    std::uniform_int_distribution<int> exponent(-40, 40);
-    std::vector<T> values;
-    for (std::size_t i = 0; i < kOperands; ++i) {
-        const double d = std::ldexp(mantissa(rng), exponent(rng)) * ((rng() & 1) ? -1 : 1);
-        values.push_back(T(d) / T(3.0));
-    }
-    return values;
-}
 
 template <typename T, typename Op>
 double NanosecondsPerOperation(Op op)
