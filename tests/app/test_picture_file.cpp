@@ -24,6 +24,7 @@
 #include "platform/TBitmap.h"
 #include "tests/support/BitmapPixels.h"
 #include "tests/support/Strings.h"
+#include "tests/support/CorePixels.h"
 
 using app::SaveBmpFile;
 using app::SavePngFile;
@@ -38,33 +39,6 @@ using platform::TCanvas;
 using platform::TColor;
 
 namespace {
-
-// A colour of its own for every pixel of a small picture.
-TColor Distinct(int x, int y)
-{
-    return RGBColor(x * 5 + 3, y * 7 + 1, (x * 13 + y * 29) & 0xFF);
-}
-
-std::unique_ptr<TBitmap> Sized(int width, int height)
-{
-    auto bitmap = std::make_unique<TBitmap>();
-    bitmap->SetWidth(width);
-    bitmap->SetHeight(height);
-    return bitmap;
-}
-
-std::unique_ptr<TBitmap> Painted(int width, int height)
-{
-    auto bitmap = Sized(width, height);
-    TCanvas& canvas = bitmap->Canvas();
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            canvas.Pen.Color = Distinct(x, y);
-            canvas.MoveTo(x, y);
-            canvas.LineTo(x + 1, y);
-        }
-    return bitmap;
-}
 
 std::vector<TColor> Pixels(const QImage& image)
 {
@@ -120,7 +94,7 @@ TEST(BmpFileBytes, BitmapWithoutPixelsIsTheHeadersAlone)
     TBitmap bitmap;
     bitmap.SetWidth(7);
     const QByteArray bytes = Bytes(platform::BmpFileBytes(bitmap));
-    QByteArray expected = QtBmp(app::ImageOf(*Painted(7, 1))).left(54);
+    QByteArray expected = QtBmp(app::ImageOf(*PaintedBitmap(7, 1))).left(54);
     const auto put32 = [&expected](int at, std::uint32_t value) {
         for (int i = 0; i < 4; ++i)
             expected[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -144,7 +118,7 @@ TEST(BitmapFile, SavedBmpReadsBackPixelForPixel)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("picture.bmp"));
-    auto bitmap = Painted(47, 33);
+    auto bitmap = PaintedBitmap(47, 33);
     SaveBmpFile(*bitmap, path);
 
     QFile file(path);
@@ -161,7 +135,7 @@ TEST(BitmapFile, SavedBmpReadsBackPixelForPixel)
     EXPECT_EQ(Le32(bytes, 28) & 0xFFFF, 24u);
     EXPECT_EQ(Le32(bytes, 30), 0u);
     // The first stored pixel is the bottom left one, blue first.
-    const TColor bottomLeft = Distinct(0, 32);
+    const TColor bottomLeft = DistinctColour(0, 32);
     EXPECT_EQ(static_cast<std::uint8_t>(bytes[54]), BlueOf(bottomLeft));
     EXPECT_EQ(static_cast<std::uint8_t>(bytes[55]), GreenOf(bottomLeft));
     EXPECT_EQ(static_cast<std::uint8_t>(bytes[56]), RedOf(bottomLeft));
@@ -217,7 +191,7 @@ TEST(BitmapFile, WrittenFileHasTheBytesOfTheReferenceWriter)
     ASSERT_TRUE(dir.isValid());
     for (const QSize size : {QSize(1, 1), QSize(3, 2), QSize(5, 7), QSize(47, 33), QSize(810, 570)}) {
         SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
-        auto bitmap = Painted(size.width(), size.height());
+        auto bitmap = PaintedBitmap(size.width(), size.height());
         const QString path = dir.filePath(QStringLiteral("picture.bmp"));
         SaveBmpFile(*bitmap, path);
         QFile file(path);
@@ -239,7 +213,7 @@ TEST(BitmapFile, SavingReplacesAnExistingFile)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(100000, 'x'));
     }
-    auto bitmap = Painted(5, 3);
+    auto bitmap = PaintedBitmap(5, 3);
     SaveBmpFile(*bitmap, path);
     EXPECT_EQ(QFile(path).size(), 54 + 16 * 3);
     const QImage read(path, "BMP");
@@ -262,7 +236,7 @@ TEST(BitmapFile, UncreatableFileThrowsAndLeavesNothing)
         dir.filePath(QStringLiteral("folder")),
         dir.filePath(QStringLiteral("plain/picture.bmp")),
     };
-    auto bitmap = Painted(4, 4);
+    auto bitmap = PaintedBitmap(4, 4);
     for (const QString& path : paths) {
         try {
             SaveBmpFile(*bitmap, path);
@@ -291,7 +265,7 @@ TEST(BitmapFile, FailedWriteKeepsTheOldFile)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old picture");
     }
-    auto bitmap = Painted(100, 100);
+    auto bitmap = PaintedBitmap(100, 100);
 
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit previous{};
@@ -338,7 +312,7 @@ TEST(BitmapFile, SmallFileCutShortKeepsTheOldFile)
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
             old.write("old picture");
         }
-        auto bitmap = Painted(row.width, row.height);
+        auto bitmap = PaintedBitmap(row.width, row.height);
         const auto save = [&](const QString& to) { row.png ? SavePngFile(*bitmap, to) : SaveBmpFile(*bitmap, to); };
         // Unlimited, the file would exceed the limit.
         save(dir.filePath(QStringLiteral("whole")));
@@ -374,7 +348,7 @@ TEST(BitmapFile, SavedPngReadsBackPixelForPixelIn24Bits)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("picture.png"));
-    auto bitmap = Painted(47, 33);
+    auto bitmap = PaintedBitmap(47, 33);
     SavePngFile(*bitmap, path);
 
     QFile file(path);

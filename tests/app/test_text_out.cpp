@@ -12,6 +12,7 @@
 #include "app/QtTextPainter.h"
 #include "platform/TBitmap.h"
 #include "tests/support/BitmapPixels.h"
+#include "tests/support/CorePixels.h"
 
 // Text written on the canvas with the desktop's fonts: the box, the glyphs in
 // it, and what the bitmap records and puts back of it.
@@ -31,14 +32,6 @@ namespace {
 const app::QtTextPainter kText;
 
 constexpr TColor kYellow = RGBColor(255, 255, 0);
-
-std::unique_ptr<TBitmap> Blank(int width, int height)
-{
-    auto bitmap = std::make_unique<TBitmap>();
-    bitmap->SetWidth(width);
-    bitmap->SetHeight(height);
-    return bitmap;
-}
 
 std::vector<TColor> Pixels(const TBitmap& bitmap)
 {
@@ -62,7 +55,7 @@ struct Box {
 
 TEST(CanvasText, OpaqueBoxOfTheBrushWithTheTopLeftAtThePoint)
 {
-    auto bitmap = Blank(80, 30);
+    auto bitmap = SizedBitmap(80, 30);
     TCanvas& canvas = bitmap->Canvas();
     canvas.Brush.Color = kYellow;
     canvas.Font.Color = clBlue;
@@ -94,7 +87,7 @@ TEST(CanvasText, OpaqueBoxOfTheBrushWithTheTopLeftAtThePoint)
 // 8 points are 11 pixels, which gives a capital H eight pixels tall.
 TEST(CanvasText, EightPointCapitalIsEightPixelsTall)
 {
-    auto bitmap = Blank(40, 30);
+    auto bitmap = SizedBitmap(40, 30);
     TCanvas& canvas = bitmap->Canvas();
     canvas.TextOut(kText, 2, 2, u"H");
     Box ink;
@@ -107,7 +100,7 @@ TEST(CanvasText, EightPointCapitalIsEightPixelsTall)
 
 TEST(CanvasText, FarAwayTextPaintsNothing)
 {
-    auto bitmap = Blank(40, 30);
+    auto bitmap = SizedBitmap(40, 30);
     TCanvas& canvas = bitmap->Canvas();
     canvas.Brush.Color = kYellow;
     for (const QPoint at : {QPoint(INT_MAX, INT_MAX), QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, 3), QPoint(3, INT_MIN),
@@ -126,7 +119,7 @@ TEST(CanvasText, FarAwayTextPaintsNothing)
 // A colour of its own for every pixel of the picture, which no text paints.
 std::unique_ptr<TBitmap> Source()
 {
-    auto bitmap = Blank(90, 50);
+    auto bitmap = SizedBitmap(90, 50);
     TCanvas& canvas = bitmap->Canvas();
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 90; ++x) {

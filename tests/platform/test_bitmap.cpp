@@ -39,34 +39,11 @@ namespace {
 
 const BoxTextPainter kText;
 
-// A colour of its own for every pixel of a small picture.
-TColor Distinct(int x, int y)
-{
-    return RGBColor(x * 5 + 3, y * 7 + 1, (x * 13 + y * 29) & 0xFF);
-}
-
-std::unique_ptr<TBitmap> Sized(int width, int height)
-{
-    auto bitmap = std::make_unique<TBitmap>();
-    bitmap->SetWidth(width);
-    bitmap->SetHeight(height);
-    return bitmap;
-}
-
 void Plot(TCanvas& canvas, int x, int y, TColor colour)
 {
     canvas.Pen.Color = colour;
     canvas.MoveTo(x, y);
     canvas.LineTo(x + 1, y);
-}
-
-std::unique_ptr<TBitmap> Painted(int width, int height)
-{
-    auto bitmap = Sized(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            Plot(bitmap->Canvas(), x, y, Distinct(x, y));
-    return bitmap;
 }
 
 // The bitmap's pixel word at (x, y).
@@ -128,7 +105,7 @@ class BitmapResize : public ::testing::TestWithParam<Resize> {};
 TEST_P(BitmapResize, KeepsTheOverlapAndWhitensTheRest)
 {
     const Resize r = GetParam();
-    auto bitmap = Painted(6, 5);
+    auto bitmap = PaintedBitmap(6, 5);
     bitmap->SetWidth(r.width);
     bitmap->SetHeight(r.height);
     const int width = std::max(r.width, 0), height = std::max(r.height, 0);
@@ -137,7 +114,7 @@ TEST_P(BitmapResize, KeepsTheOverlapAndWhitensTheRest)
     ASSERT_EQ(CorePixelsOf(*bitmap).isNull(), width == 0 || height == 0);
     for (int y = 0; y < CorePixelsOf(*bitmap).height(); ++y)
         for (int x = 0; x < CorePixelsOf(*bitmap).width(); ++x)
-            ASSERT_EQ(At(*bitmap, x, y), x < 6 && y < 5 ? Distinct(x, y) : clWhite) << x << ',' << y;
+            ASSERT_EQ(At(*bitmap, x, y), x < 6 && y < 5 ? DistinctColour(x, y) : clWhite) << x << ',' << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bitmap, BitmapResize,
@@ -193,9 +170,9 @@ const struct Receiver {
     std::unique_ptr<TBitmap> (*make)();
 } kReceivers[] = {
     {"empty", [] { return std::make_unique<TBitmap>(); }},
-    {"another size", [] { return Sized(7, 9); }},
+    {"another size", [] { return SizedBitmap(7, 9); }},
     {"same size, drawn on", [] {
-         auto bitmap = Sized(30, 20);
+         auto bitmap = SizedBitmap(30, 20);
          bitmap->Canvas().Brush.Color = clBlue;
          bitmap->Canvas().Ellipse(0, 0, 30, 20);
          return bitmap;
@@ -206,7 +183,7 @@ TEST_P(BitmapAssign, DrawingOnEitherSideLeavesTheOtherAlone)
 {
     for (const Receiver& receiver : kReceivers) {
         SCOPED_TRACE(receiver.name);
-        auto source = Painted(30, 20);
+        auto source = PaintedBitmap(30, 20);
         const std::vector<TColor> original = Pixels(CorePixelsOf(*source));
 
         auto copy = receiver.make();
@@ -231,7 +208,7 @@ TEST_P(BitmapAssign, DrawingOnEitherSideLeavesTheOtherAlone)
 // pixels of the same shape writes over them in place.
 TEST(BitmapAssignPixels, CopyHasPixelsOfItsOwn)
 {
-    auto bitmap = Painted(30, 20);
+    auto bitmap = PaintedBitmap(30, 20);
     const std::vector<TColor> original = Pixels(CorePixelsOf(*bitmap));
     const std::uint64_t mark = bitmap->MarkShown();
     const std::uint64_t generation = bitmap->Generation();
@@ -274,7 +251,7 @@ void ExpectFresh(TCanvas& canvas)
 
 TEST(BitmapAssignCanvas, CopyStartsWithAFreshCanvas)
 {
-    auto source = Painted(8, 8);
+    auto source = PaintedBitmap(8, 8);
     TCanvas& sourceCanvas = source->Canvas();
     sourceCanvas.Pen = TPen{clRed, 3, PenStyle::Dot};
     sourceCanvas.Brush.Color = clBlue;
@@ -296,12 +273,12 @@ TEST(BitmapAssignCanvas, CopyStartsWithAFreshCanvas)
     ExpectFresh(usedCanvas);
     usedCanvas.LineTo(4, 0);
     EXPECT_EQ(At(used, 0, 0), clBlack);
-    EXPECT_EQ(At(*source, 0, 0), Distinct(0, 0));
+    EXPECT_EQ(At(*source, 0, 0), DistinctColour(0, 0));
 }
 
 TEST(BitmapAssignCanvas, AssigningAnEmptyBitmapEmpties)
 {
-    auto bitmap = Painted(4, 3);
+    auto bitmap = PaintedBitmap(4, 3);
     TBitmap empty;
     empty.SetWidth(7);
     bitmap->Assign(empty);
@@ -323,7 +300,7 @@ TEST(BitmapAssignCanvas, AssigningAnEmptyBitmapEmpties)
 // Pixels of a kind the drawings below do not paint, so a pixel left wrong shows.
 std::unique_ptr<TBitmap> Source()
 {
-    return Painted(90, 50);
+    return PaintedBitmap(90, 50);
 }
 
 const Drawing kTrackedDrawings[] = {
@@ -386,7 +363,7 @@ Rect BoundsOf(const std::vector<Rect>& rects)
 // colour no drawing below paints.
 std::unique_ptr<TBitmap> OneColourSource()
 {
-    auto bitmap = Sized(90, 50);
+    auto bitmap = SizedBitmap(90, 50);
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 90; ++x)
             Plot(bitmap->Canvas(), x, y, RGBColor(1, 2, 3));
@@ -542,7 +519,7 @@ TEST(BitmapChanges, UnknownChangesAreTheWholePicture)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto source = Source();
-        auto other = Painted(90, 50);
+        auto other = PaintedBitmap(90, 50);
         other->Canvas().Ellipse(0, 0, 20, 20);
         TBitmap picture;
         picture.Assign(*source);
@@ -575,7 +552,7 @@ TEST(BitmapChanges, PutBackOnlyWhatTheRecordKnows)
          [](TBitmap& p, TBitmap&) { WriteRaw(p, 80, 45, 0xFF000000u); }},
         {"the source drawn on", [](TBitmap&, TBitmap& s) { s.Canvas().Ellipse(60, 30, 85, 48); }},
         {"the source given other pixels", [](TBitmap&, TBitmap& s) {
-             auto other = Painted(90, 50);
+             auto other = PaintedBitmap(90, 50);
              other->Canvas().Ellipse(60, 30, 85, 48);
              s.Assign(*other);
          }},
@@ -644,10 +621,10 @@ TEST(BitmapGeneration, EveryWriteMovesItOn)
         {"a line off the picture", [](TBitmap& b, const TBitmap&) { b.Canvas().MoveTo(-9, -9); b.Canvas().LineTo(-5, -1); }, false},
         {"being copied", [](TBitmap& b, const TBitmap&) { TBitmap copy; copy.Assign(b); }, false},
     };
-    auto other = Painted(30, 20);
+    auto other = PaintedBitmap(30, 20);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto bitmap = Painted(30, 20);
+        auto bitmap = PaintedBitmap(30, 20);
         const std::uint64_t before = bitmap->Generation();
         EXPECT_NE(before, other->Generation());
         EXPECT_EQ(bitmap->Generation(), before) << "asking again";

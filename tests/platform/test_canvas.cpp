@@ -72,14 +72,6 @@ constexpr TColor kGreen = RGBColor(0, 160, 0);
 constexpr TColor kGrey = RGBColor(90, 90, 90);
 constexpr TColor kYellow = RGBColor(255, 255, 0);
 
-std::unique_ptr<TBitmap> Blank(int width, int height)
-{
-    auto bitmap = std::make_unique<TBitmap>();
-    bitmap->SetWidth(width);
-    bitmap->SetHeight(height);
-    return bitmap;
-}
-
 // Paints a blank bitmap all over in one colour.
 void Fill(TBitmap& bitmap, TColor colour)
 {
@@ -92,7 +84,7 @@ void Fill(TBitmap& bitmap, TColor colour)
 // Draws a picture given as rows of characters, one per pixel.
 std::unique_ptr<TBitmap> FromArt(const Art& art, const std::map<char, TColor>& legend)
 {
-    auto bitmap = Blank(static_cast<int>(art[0].size()), static_cast<int>(art.size()));
+    auto bitmap = SizedBitmap(static_cast<int>(art[0].size()), static_cast<int>(art.size()));
     TCanvas& canvas = bitmap->Canvas();
     for (int y = 0; y < bitmap->Height(); ++y)
         for (int x = 0; x < bitmap->Width(); ++x) {
@@ -164,7 +156,7 @@ class LineArt : public ::testing::TestWithParam<Polyline> {};
 TEST_P(LineArt, PaintsTheBresenhamPixelsWithoutTheEnd)
 {
     const Polyline& line = GetParam();
-    auto bitmap = Blank(8, 6);
+    auto bitmap = SizedBitmap(8, 6);
     TCanvas& canvas = bitmap->Canvas();
     canvas.Pen.Width = line.width;
     canvas.MoveTo(line.points[0].x(), line.points[0].y());
@@ -188,7 +180,7 @@ TEST(CanvasLine, AxisLinesCoverTheBitmapEdgeToEdge)
         bool vertical;
     };
     for (const Axis& axis : {Axis{{400, 0}, {400, 570}, true}, Axis{{0, 300}, {810, 300}, false}}) {
-        auto bitmap = Blank(810, 570);
+        auto bitmap = SizedBitmap(810, 570);
         bitmap->Canvas().MoveTo(axis.from.x(), axis.from.y());
         bitmap->Canvas().LineTo(axis.to.x(), axis.to.y());
         int wrong = 0;
@@ -287,7 +279,7 @@ TEST(CanvasLine, ClippedLinesPaintWhatTheWholeLinePaintsInside)
 {
     int index = 0;
     for (const Stroke& stroke : FarStrokes()) {
-        auto bitmap = Blank(64, 48);
+        auto bitmap = SizedBitmap(64, 48);
         Draw(*bitmap, stroke);
         const std::vector<TColor> expected = NaiveLines(64, 48, stroke);
         ASSERT_EQ(Pixels(*bitmap), expected) << "stroke " << index;
@@ -316,7 +308,7 @@ TEST(CanvasLine, LinesInsidePaintThePixelsOfTheDefinition)
                         std::clamp(at.y() + next(2 * reach + 1) - reach, 0, 47));
             stroke.points.push_back(at);
         }
-        auto bitmap = Blank(64, 48);
+        auto bitmap = SizedBitmap(64, 48);
         Draw(*bitmap, stroke);
         ASSERT_EQ(Pixels(*bitmap), NaiveLines(64, 48, stroke)) << "polyline " << i;
     }
@@ -378,7 +370,7 @@ TEST(PixelMask, LinesAreTheCanvasLinesAndPaintAsThem)
             add(mask, other, true);
             ASSERT_EQ(inMask(mask), lines);
 
-            auto bitmap = Blank(width, height);
+            auto bitmap = SizedBitmap(width, height);
             Fill(*bitmap, kGrey);
             bitmap->Canvas().Pen = TPen{clRed, 3, PenStyle::Dot};
             bitmap->Canvas().PaintMask(mask);
@@ -399,7 +391,7 @@ TEST(CanvasPaintMask, LeavesTheHoleAsItWas)
     mask.Add(0, 2, 12, 2);
     mask.Add(0, 5, 12, 5);
     mask.Add(6, 0, 6, 8);
-    auto bitmap = Blank(12, 8);
+    auto bitmap = SizedBitmap(12, 8);
     bitmap->Canvas().Pen.Color = clBlack;
     bitmap->Canvas().PaintMask(mask, {6, 4, 2.2});
     const Art expected{
@@ -416,7 +408,7 @@ TEST(CanvasPaintMask, LeavesTheHoleAsItWas)
 
     for (const platform::MaskHole hole : {platform::MaskHole{}, platform::MaskHole{-2e9, 3e9, 5},
                                           platform::MaskHole{6, 4, -1}}) {
-        auto whole = Blank(12, 8);
+        auto whole = SizedBitmap(12, 8);
         whole->Canvas().Pen.Color = clBlack;
         whole->Canvas().PaintMask(mask, hole);
         const Art all{
@@ -426,7 +418,7 @@ TEST(CanvasPaintMask, LeavesTheHoleAsItWas)
         EXPECT_EQ(ToArt(*whole, kInk), all);
     }
     // A hole larger than the picture leaves all of it.
-    auto none = Blank(12, 8);
+    auto none = SizedBitmap(12, 8);
     none->Canvas().Pen.Color = clBlack;
     none->Canvas().PaintMask(mask, {6, 4, 1e300});
     EXPECT_EQ(ToArt(*none, kInk), Art(8, std::string(12, '.')));
@@ -434,7 +426,7 @@ TEST(CanvasPaintMask, LeavesTheHoleAsItWas)
 
 TEST(CanvasLine, FarEndpointsPaintOnlyTheVisibleRow)
 {
-    auto bitmap = Blank(64, 48);
+    auto bitmap = SizedBitmap(64, 48);
     bitmap->Canvas().MoveTo(0, 5);
     bitmap->Canvas().LineTo(2000000000, 5);
     Art expected(48, std::string(64, '.'));
@@ -479,7 +471,7 @@ TEST(CanvasLine, EndpointsAtTheIntegerLimits)
     };
     for (const PenStyle style : {PenStyle::Solid, PenStyle::Dot})
         for (const auto& [a, b] : lines) {
-            auto bitmap = Blank(64, 48);
+            auto bitmap = SizedBitmap(64, 48);
             Draw(*bitmap, {{a, b}, 1, style});
             const std::vector<TColor> expected = VisibleLine(64, 48, a, b, style);
             ASSERT_NE(std::count(expected.begin(), expected.end(), clRed), 0);
@@ -490,7 +482,7 @@ TEST(CanvasLine, EndpointsAtTheIntegerLimits)
 
 TEST(CanvasLine, WidePenAtTheIntegerLimitsPaintsTheVisibleBand)
 {
-    auto bitmap = Blank(64, 48);
+    auto bitmap = SizedBitmap(64, 48);
     Draw(*bitmap, {{{INT_MAX, 10}, {INT_MIN, 10}}, 5, PenStyle::Solid});
     Art expected(48, std::string(64, '.'));
     for (int y = 8; y <= 12; ++y)
@@ -504,7 +496,7 @@ TEST(CanvasLine, WidePenAtTheIntegerLimitsPaintsTheVisibleBand)
 TEST(CanvasLine, ACopyTakenBetweenLinesKeepsItsPixels)
 {
     for (const bool exclusive : {false, true}) {
-        auto bitmap = Blank(16, 8);
+        auto bitmap = SizedBitmap(16, 8);
         TCanvas& canvas = bitmap->Canvas();
         canvas.MoveTo(0, 1);
         canvas.LineTo(10, 1);
@@ -531,14 +523,14 @@ const std::map<TColor, char> kDots{{clWhite, '.'}, {clRed, 'r'}, {clBlue, 'b'}};
 
 TEST(CanvasDots, GapsTakeTheBrushColour)
 {
-    auto bitmap = Blank(16, 3);
+    auto bitmap = SizedBitmap(16, 3);
     Draw(*bitmap, {{{0, 1}, {14, 1}}, 1, PenStyle::Dot});
     EXPECT_EQ(ToArt(*bitmap, kDots), (Art{"................", "rrrbbbrrrbbbrr..", "................"}));
 }
 
 TEST(CanvasDots, PatternRunsOnAcrossShortSegments)
 {
-    auto bitmap = Blank(16, 3);
+    auto bitmap = SizedBitmap(16, 3);
     TCanvas& canvas = bitmap->Canvas();
     canvas.Pen = TPen{clRed, 1, PenStyle::Dot};
     canvas.Brush.Color = clBlue;
@@ -550,7 +542,7 @@ TEST(CanvasDots, PatternRunsOnAcrossShortSegments)
 
 TEST(CanvasDots, PatternRunsOnAroundCornersAndRestartsAtMoveTo)
 {
-    auto bitmap = Blank(12, 4);
+    auto bitmap = SizedBitmap(12, 4);
     TCanvas& canvas = bitmap->Canvas();
     canvas.Pen = TPen{clRed, 1, PenStyle::Dot};
     canvas.Brush.Color = clBlue;
@@ -565,8 +557,8 @@ TEST(CanvasDots, PatternRunsOnAroundCornersAndRestartsAtMoveTo)
 
 TEST(CanvasDots, DotsLieOnTheSolidLine)
 {
-    auto solid = Blank(20, 14);
-    auto dotted = Blank(20, 14);
+    auto solid = SizedBitmap(20, 14);
+    auto dotted = SizedBitmap(20, 14);
     Draw(*solid, {{{1, 1}, {18, 12}, {3, 13}}, 1, PenStyle::Solid});
     Draw(*dotted, {{{1, 1}, {18, 12}, {3, 13}}, 1, PenStyle::Dot});
     const std::vector<TColor> a = Pixels(*solid), b = Pixels(*dotted);
@@ -594,7 +586,7 @@ TEST(CanvasEllipse, SmallEllipseOutlineAndInterior)
 {
     const Art expected{".........", "..#####..", ".#ooooo#.", ".#ooooo#.", ".#ooooo#.", "..#####..", "........."};
     for (const Corners& c : {Corners{1, 1, 8, 6}, Corners{8, 6, 1, 1}, Corners{1, 6, 8, 1}}) {
-        auto bitmap = Blank(9, 7);
+        auto bitmap = SizedBitmap(9, 7);
         Shape(bitmap->Canvas());
         bitmap->Canvas().Ellipse(c.x1, c.y1, c.x2, c.y2);
         EXPECT_EQ(ToArt(*bitmap, kShape), expected) << c.x1 << ',' << c.y1 << ',' << c.x2 << ',' << c.y2;
@@ -604,7 +596,7 @@ TEST(CanvasEllipse, SmallEllipseOutlineAndInterior)
 TEST(CanvasEllipse, EmptyRectanglePaintsNothing)
 {
     for (const Corners& c : {Corners{1, 1, 1, 6}, Corners{1, 3, 8, 3}, Corners{4, 4, 4, 4}}) {
-        auto bitmap = Blank(9, 7);
+        auto bitmap = SizedBitmap(9, 7);
         Shape(bitmap->Canvas());
         bitmap->Canvas().Ellipse(c.x1, c.y1, c.x2, c.y2);
         EXPECT_EQ(ToArt(*bitmap, kShape), Art(7, std::string(9, '.')));
@@ -646,7 +638,7 @@ class EllipseShape : public ::testing::TestWithParam<Oval> {};
 TEST_P(EllipseShape, PaintsTheGrownEllipseWithTheShrunkInteriorInBrush)
 {
     const Oval o = GetParam();
-    auto bitmap = Blank(60, 50);
+    auto bitmap = SizedBitmap(60, 50);
     Shape(bitmap->Canvas(), o.width);
     bitmap->Canvas().Ellipse(o.x1, o.y1, o.x2, o.y2);
     const int grow = (o.width - 1) / 2, shrink = o.width - 1 - grow;
@@ -664,7 +656,7 @@ TEST_P(EllipseShape, PaintsTheGrownEllipseWithTheShrunkInteriorInBrush)
 TEST_P(EllipseShape, OutlineStopsAFloodFill)
 {
     const Oval o = GetParam();
-    auto bitmap = Blank(60, 50);
+    auto bitmap = SizedBitmap(60, 50);
     Fill(*bitmap, kGrey);
     TCanvas& canvas = bitmap->Canvas();
     Shape(canvas, o.width);
@@ -692,7 +684,7 @@ INSTANTIATE_TEST_SUITE_P(Canvas, EllipseShape, ::testing::ValuesIn(kOvals));
 
 TEST(CanvasEllipse, InteriorCoversWhatWasDrawnBefore)
 {
-    auto bitmap = Blank(40, 30);
+    auto bitmap = SizedBitmap(40, 30);
     TCanvas& canvas = bitmap->Canvas();
     canvas.Pen.Width = 3;
     for (int x = -30; x < 70; x += 4) {
@@ -715,7 +707,7 @@ TEST(CanvasEllipse, CylinderLeavesNoOldColourInside)
 {
     for (const int width : {1, 3})
         for (const int radius : {2, 3, 4, 7, 20, 29}) {
-            auto bitmap = Blank(70, 64);
+            auto bitmap = SizedBitmap(70, 64);
             TCanvas& canvas = bitmap->Canvas();
             canvas.Pen.Width = 2;
             for (int y = -60; y < 64; y += 5) {
@@ -753,7 +745,7 @@ TEST(CanvasEllipse, HugeEllipsePaintsOnlyItsVisiblePart)
     // region; the bitmap wholly inside.
     for (const Huge& h : {Huge{32, 1000010, 1000000}, Huge{-999970, 24, 1000000},
                           Huge{-707090, -707090, 1000000}, Huge{30, 20, 1000000}}) {
-        auto bitmap = Blank(64, 48);
+        auto bitmap = SizedBitmap(64, 48);
         Shape(bitmap->Canvas());
         bitmap->Canvas().Ellipse(static_cast<int>(h.cx - h.r), static_cast<int>(h.cy - h.r),
                                  static_cast<int>(h.cx + h.r), static_cast<int>(h.cy + h.r));
@@ -773,12 +765,12 @@ TEST(CanvasEllipse, HugeEllipsePaintsOnlyItsVisiblePart)
 
 TEST(CanvasEllipse, RectanglesAtTheIntegerLimits)
 {
-    auto whole = Blank(64, 48);
+    auto whole = SizedBitmap(64, 48);
     Shape(whole->Canvas());
     whole->Canvas().Ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
     EXPECT_EQ(ToArt(*whole, kShape), Art(48, std::string(64, 'o')));
 
-    auto band = Blank(64, 48);
+    auto band = SizedBitmap(64, 48);
     Shape(band->Canvas());
     band->Canvas().Ellipse(INT_MAX, 0, INT_MIN, 10);
     Art expected(48, std::string(64, '.'));
@@ -787,7 +779,7 @@ TEST(CanvasEllipse, RectanglesAtTheIntegerLimits)
         expected[y] = std::string(64, 'o');
     EXPECT_EQ(ToArt(*band, kShape), expected);
 
-    auto away = Blank(64, 48);
+    auto away = SizedBitmap(64, 48);
     Shape(away->Canvas());
     away->Canvas().Ellipse(INT_MIN, INT_MIN, INT_MIN + 1000, INT_MAX);
     away->Canvas().Ellipse(INT_MAX - 5, INT_MIN, INT_MAX, INT_MIN + 7);
@@ -881,7 +873,7 @@ TEST(CanvasFloodFill, SeedOutsideFillsNothing)
 TEST(CanvasFloodFill, SerpentineCorridorIsFilledCompletely)
 {
     for (const TColor brush : {clBlack, clRed}) {
-        auto bitmap = Blank(810, 570);
+        auto bitmap = SizedBitmap(810, 570);
         TCanvas& canvas = bitmap->Canvas();
         for (int x = 2; x < 810; x += 3) {
             const bool fromTop = (x / 3) % 2 == 0;

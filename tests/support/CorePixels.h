@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -89,4 +90,33 @@ inline int CountPixels(const PixelCopy& pixels, platform::TColor colour)
         for (int x = 0; x < pixels.width(); ++x)
             n += platform::FromPixel(pixels.pixel(x, y)) == colour;
     return n;
+}
+
+// A blank bitmap of the given size.
+inline std::unique_ptr<platform::TBitmap> SizedBitmap(int width, int height)
+{
+    auto bitmap = std::make_unique<platform::TBitmap>();
+    bitmap->SetWidth(width);
+    bitmap->SetHeight(height);
+    return bitmap;
+}
+
+// A colour of its own for every pixel of a small picture.
+inline platform::TColor DistinctColour(int x, int y)
+{
+    return platform::RGBColor(x * 5 + 3, y * 7 + 1, (x * 13 + y * 29) & 0xFF);
+}
+
+// A bitmap with every pixel in its own colour, drawn through its canvas.
+inline std::unique_ptr<platform::TBitmap> PaintedBitmap(int width, int height)
+{
+    auto bitmap = SizedBitmap(width, height);
+    platform::TCanvas& canvas = bitmap->Canvas();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            canvas.Pen.Color = DistinctColour(x, y);
+            canvas.MoveTo(x, y);
+            canvas.LineTo(x + 1, y);
+        }
+    return bitmap;
 }
