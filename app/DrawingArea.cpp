@@ -47,34 +47,9 @@ QPoint DrawingArea::PicturePixel(const QPointF& position, qreal devicePixelRatio
     return QPoint(PictureIndex(position.x(), devicePixelRatio), PictureIndex(position.y(), devicePixelRatio));
 }
 
-void DrawingArea::ShowPicture()
+void DrawingArea::ShowChanges()
 {
-    if (holds_ > 0) {
-        held_ = true;
-        return;
-    }
-    if (showing_)
-        return;
-    showing_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            showing_ = false;
-            TakeChanges(Paint::Now);
-        },
-        Qt::QueuedConnection);
-}
-
-void DrawingArea::EndHold(Paint how)
-{
-    --holds_;
-    if (!held_)
-        return;
-    held_ = false;
-    if (how == Paint::Now)
-        TakeChanges(Paint::Now);
-    else
-        ShowPicture();
+    TakeChanges(Paint::Now);
 }
 
 // At a fractional ratio a device pixel straddles two picture pixels; one more
@@ -189,8 +164,8 @@ bool DrawingArea::PutOnScreen(const QRegion& changed, qreal ratio)
 
 void DrawingArea::paintEvent(QPaintEvent* event)
 {
-    // A paint not asked for by ShowPicture (the window uncovered, a grab)
-    // first takes what changed without one, and asks to show that too.
+    // A paint not asked for by ShowChanges (the window uncovered, a grab)
+    // first takes what changed since, and asks to show that too.
     const bool asked = (event->region() - asked_).isEmpty();
     asked_ = QRegion();
     if (!asked)

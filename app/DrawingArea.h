@@ -24,7 +24,7 @@ namespace app {
 // On a scaled screen the picture is enlarged pixel for pixel, never smoothed,
 // and the pointer is reported at the picture pixel it lies on.
 //
-// The screen shows the picture as it stood at the last ShowPicture; only
+// The screen shows the picture as it stood at the last ShowChanges; only
 // what changed since is repainted, and enlarged. At whole scale factors the
 // changes go straight into the window's backing store and onto the screen,
 // without a paint event; Qt's own repaints of the area show the same pixels.
@@ -47,27 +47,11 @@ public:
     // leaves an empty area.
     void FollowSize();
 
-    // Shows the picture's changes once the handler that asked has returned,
-    // whatever it draws after asking, or when an error cuts it short.
-    void ShowPicture();
-
-    // Runs a handler that draws often (a tick, a pointer move) so that the
-    // changes it asks to show are shown as it returns, at once rather than
-    // from one more trip through the event queue, which costs a wake-up of
-    // the event loop each time. A handler cut short by an exception leaves
-    // them to the queue, as ShowPicture does.
-    template <class Handler>
-    void ShowOnReturn(Handler&& handler)
-    {
-        ++holds_;
-        try {
-            handler();
-        } catch (...) {
-            EndHold(Paint::Later);
-            throw;
-        }
-        EndHold(Paint::Now);
-    }
+    // Puts what changed on the picture since the last call on the screen at
+    // once, without a trip through the event queue; nothing to do while the
+    // bitmap's generation is the one shown. The window calls it as each of its
+    // handlers returns.
+    void ShowChanges();
 
 signals:
     void PointerMoved(int x, int y);
@@ -92,7 +76,6 @@ private:
     QPoint PointerPixel(const QMouseEvent* event) const;
     enum class Paint { Now, Later };
     void TakeChanges(Paint when);
-    void EndHold(Paint how);
     bool PutOnScreen(const QRegion& changed, qreal ratio);
     void PaintEnlarged(QPainter& painter, const QTransform& toDevice, const QRect& area, const QColor& window);
     void Enlarge(const QRect& device, qreal ratio, QPointF origin, QRgb background, QRgb* out, qsizetype stride);
@@ -101,9 +84,6 @@ private:
     bool leftPressed_ = false;
     std::optional<QPoint> pointer_;
     ShownPicture shown_;
-    bool showing_ = false;  // a ShowPicture is waiting for its handler to return
-    int holds_ = 0;         // ShowOnReturn handlers running, one inside another
-    bool held_ = false;     // one of them asked to show the picture
     QRegion asked_;  // repaints asked for since the last paint
     // The enlarged pixels of one repainted rectangle, and the picture column
     // and row of each of its device columns and rows; kept from paint to paint.

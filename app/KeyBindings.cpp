@@ -5,7 +5,6 @@
 
 #include "app/DrawingArea.h"
 #include "app/MainWindow.h"
-#include "platform/ErrorReport.h"
 #include "scene/StepRules.h"
 
 namespace app {
@@ -41,7 +40,7 @@ void KeyBindings::Bind(const QList<QKeySequence>& keys, std::function<void()> ha
     auto* shortcut = new QShortcut(&window_);
     shortcut->setKeys(keys);
     shortcut->setContext(Qt::WindowShortcut);
-    const auto run = [handler = std::move(handler)] { platform::Guarded(handler); };
+    const auto run = [this, handler = std::move(handler)] { window_.Handle(handler); };
     connect(shortcut, &QShortcut::activated, this, run);
     // A key that the layout gives both as its Latin and its Cyrillic letter
     // matches both sequences of the one shortcut.

@@ -18,8 +18,9 @@ class TForm1;
 // MSave or MExit as sender), Space the right button on the drawing area while
 // the animation runs or is paused (at no other phase, where that button does
 // other things), F1 the help, Esc a new experiment (or, with the help open,
-// closing it). They act while the main window has the keyboard; with a
-// Russian layout the letters' Cyrillic keys act too.
+// closing it). They act while the main window has the keyboard, each run as
+// the window's handlers are (TForm1::Handle); with a Russian layout the
+// letters' Cyrillic keys act too.
 class KeyBindings : public QObject {
 public:
     KeyBindings(TForm1& window, std::function<scene::Phase()> phase, std::function<void()> help,

@@ -188,7 +188,7 @@ void TForm1::BuildMenu()
 
 // Each item has a shortcut of Ctrl and a digit, the same key on every
 // keyboard layout, so that a frame is switched while the animation runs.
-// The items go straight to the view's commands, each through the guard.
+// The items go straight to the view's commands, each run as a handler.
 void TForm1::BuildViewMenu()
 {
     MView = MainMenu->addMenu(tr("Вид"));
@@ -211,10 +211,7 @@ void TForm1::BuildViewMenu()
 
     scene::ViewMenu& view = parts_->viewMenu;
     const auto bind = [this](QAction* item, std::function<void()> command) {
-        connect(item, &QAction::triggered, this, [this, command] {
-            Guarded(command);
-            Repaint();
-        });
+        connect(item, &QAction::triggered, this, [this, command] { Handle(command); });
     };
     bind(MParticles, [this, &view] { view.ChooseParticles(MParticles->isChecked()); });
     bind(MPaths, [this, &view] { view.ChoosePaths(MPaths->isChecked()); });
@@ -224,17 +221,35 @@ void TForm1::BuildViewMenu()
 
 void TForm1::BindHandlers()
 {
-    Timer->OnTimer = [this] { Guarded([this] { Image->ShowOnReturn([this] { TimerTimer(); }); }); };
-    connect(Image, &DrawingArea::Clicked, this, [this] { Guarded([this] { ImageClick(Image); }); });
+    Timer->OnTimer = [this] { Handle([this] { TimerTimer(); }); };
+    connect(Image, &DrawingArea::Clicked, this, [this] { Handle([this] { ImageClick(Image); }); });
     connect(Image, &DrawingArea::Pressed, this,
-            [this](MouseButton button) { Guarded([&] { ImageMouseDown(Image, button); }); });
+            [this](MouseButton button) { Handle([&] { ImageMouseDown(Image, button); }); });
     connect(Image, &DrawingArea::PointerMoved, this,
-            [this](int x, int y) { Guarded([&] { Image->ShowOnReturn([&] { ImageMouseMove(Image, x, y); }); }); });
-    connect(Image, &DrawingArea::UncapturedMove, this, [this](const QPoint& global) {
-        Guarded([&] { Image->ShowOnReturn([&] { MoveUncaptured(global); }); });
-    });
+            [this](int x, int y) { Handle([&] { ImageMouseMove(Image, x, y); }); });
+    connect(Image, &DrawingArea::UncapturedMove, this,
+            [this](const QPoint& global) { Handle([&] { MoveUncaptured(global); }); });
+    // The settings dialog's accept runs inside the menu command that opened
+    // it, so what it changed shows as that command returns.
     for (QAction* item : {MExit, MPerfectLiquid, MProperties, MSave, MViscousFluid})
-        connect(item, &QAction::triggered, this, [this, item] { Guarded([&] { ImageClick(item); }); });
+        connect(item, &QAction::triggered, this, [this, item] { Handle([&] { ImageClick(item); }); });
+}
+
+// The picture is shown as the handler returns, at once: a tick's changes are
+// on the screen before the next tick is due, without waking the event loop
+// once more. A handler cut short by an error shows what it drew before the
+// error box opens, so the box stands over it.
+void TForm1::Handle(const std::function<void()>& handler)
+{
+    Guarded([&] {
+        try {
+            handler();
+        } catch (...) {
+            Image->ShowChanges();
+            throw;
+        }
+        Image->ShowChanges();
+    });
 }
 
 void TForm1::BuildAids()
@@ -265,12 +280,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         return QMainWindow::eventFilter(watched, event);
     const auto* move = static_cast<QMouseEvent*>(event);
     if (Uncaptured(move->buttons())) {
-        Guarded([&] { Image->ShowOnReturn([&] { MoveUncaptured(move->globalPosition().toPoint()); }); });
+        Handle([&] { MoveUncaptured(move->globalPosition().toPoint()); });
         return true;
     }
     if (watched == Client) {
         const QPoint p = move->position().toPoint();
-        Guarded([&] { Image->ShowOnReturn([&] { ImageMouseMove(this, p.x(), p.y()); }); });
+        Handle([&] { ImageMouseMove(this, p.x(), p.y()); });
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -297,7 +312,7 @@ void TForm1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (activations_ == 0)
-        Guarded([this] { FormActivate(); });
+        Handle([this] { FormActivate(); });
 }
 
 void TForm1::FormActivate()
@@ -310,7 +325,6 @@ void TForm1::FormActivate()
     scene_.Background.SetWidth(settings.Width());
     scene_.Background.SetHeight(settings.Height());
     parts_->image.AssignPicture(scene_.Background);
-    Repaint();
 }
 
 void TForm1::FormDestroy()
@@ -327,18 +341,14 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::TimerTimer()
 {
-    // Each tick's picture reaches the screen before the next tick is due.
     parts_->tick.TimerTimer();
-    Repaint();
 }
 
 void TForm1::ImageClick(QObject* sender)
 {
     const Hints::AfterEvent refresh(*hints_);
-    if (sender == Image) {
+    if (sender == Image)
         parts_->steps.ImageClick();
-        Repaint();
-    }
     if (sender == MExit)
         qApp->quit();
     if (sender == MPerfectLiquid)
@@ -376,9 +386,6 @@ void TForm1::ImageMouseMove(QObject* sender, int X, int Y)
 {
     const Hints::AfterEvent refresh(*hints_);
     const Sender who = sender == Image ? Sender::Image : sender == this ? Sender::Form : Sender::Other;
-    // Asked for first, so that what the handler draws reaches the screen also
-    // when it ends with an error.
-    Repaint();
     parts_->steps.ImageMouseMove(who, X, Y);
 }
 
@@ -386,7 +393,6 @@ void TForm1::ImageMouseDown(QObject* sender, MouseButton button)
 {
     const Hints::AfterEvent refresh(*hints_);
     parts_->steps.ImageMouseDown(sender == Image ? Sender::Image : Sender::Other, button);
-    Repaint();
 }
 
 void TForm1::Escape()
@@ -399,8 +405,7 @@ void TForm1::Escape()
     std::optional<scene::PointerPoint> pointer;
     if (const std::optional<QPoint> p = Image->PointerOver())
         pointer = scene::PointerPoint{p->x(), p->y()};
-    Repaint();
-    Image->ShowOnReturn([&] { parts_->steps.NewExperiment(pointer); });
+    parts_->steps.NewExperiment(pointer);
 }
 
 // A tick writes the same line again and again; the label's size follows only a new one.
@@ -460,13 +465,6 @@ void TForm1::UseHighContrastPanel()
     Information->SetColor(platform::clWhite);
     ColourInfoLabel(I_L1, platform::clBlack);
     ColourInfoLabel(I_L2, platform::clBlack);
-}
-
-void TForm1::Repaint()
-{
-    // Painting happens later, from the picture as it then stands; the handlers
-    // never wait for the screen.
-    Image->ShowPicture();
 }
 
 }  // namespace app

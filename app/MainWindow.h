@@ -90,6 +90,13 @@ public:
     // from whatever phase, with the cylinder under the pointer.
     void Escape();
 
+    // Runs an event handler of the window: its errors reported as every
+    // handler's (platform::Guarded), and what it drew on the picture put on
+    // the screen as it returns, or as it fails, before the report shows.
+    // Every handler that may draw goes through it; those above draw without
+    // showing.
+    void Handle(const std::function<void()>& handler);
+
     // MainWindowPort
     platform::TImage& Area() override;
     void SetInfoLine1(const std::u16string& text) override;
@@ -133,7 +140,6 @@ private:
     void ChooseFluid(bool ideal);
     void ExportPicture();
     void MoveUncaptured(const QPoint& globalPosition);
-    void Repaint();
 
     scene::SceneState& scene_;
     settings::TForm2& dialog_;

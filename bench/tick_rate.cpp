@@ -174,11 +174,11 @@ bool Measurement::StartAnimation(int x, int y, int dx, int dy)
 {
     app::DrawingArea* image = Form1->Image;
     const auto move = [&](int mx, int my) {
-        Form1->ImageMouseMove(image, mx, my);
+        Form1->Handle([&] { Form1->ImageMouseMove(image, mx, my); });
         RunEventLoop(30);
     };
     const auto click = [&] {
-        Form1->ImageClick(image);
+        Form1->Handle([&] { Form1->ImageClick(image); });
         RunEventLoop(30);
     };
     move(x, y);
@@ -194,8 +194,10 @@ bool Measurement::StartAnimation(int x, int y, int dx, int dy)
 // A stop (click and move at the last step) leaves the scene ready for a new placing.
 void Measurement::StopAnimation()
 {
-    Form1->ImageClick(Form1->Image);
-    Form1->ImageMouseMove(Form1->Image, 10, 10);
+    Form1->Handle([this] {
+        Form1->ImageClick(Form1->Image);
+        Form1->ImageMouseMove(Form1->Image, 10, 10);
+    });
     RunEventLoop(100);
 }
 
@@ -260,8 +262,11 @@ int Measurement::MeasureScene(const SceneRow& row)
         return Fail("the animation did not start");
     if (row.ticksBefore > 0) {
         const double start = Now();
-        for (int i = 0; i < row.ticksBefore; ++i)
-            Form1->TimerTimer();
+        // One handler for them all: the screen takes only the last picture.
+        Form1->Handle([&] {
+            for (int i = 0; i < row.ticksBefore; ++i)
+                Form1->TimerTimer();
+        });
         std::printf("%s_ticks_before=%d in %.1f s\n", name, row.ticksBefore, Now() - start);
         RunEventLoop(100);
     }
@@ -343,16 +348,14 @@ int MeasureBare(const char* name, bool disc)
         ++ticks;
         if (!disc)
             return;
-        area.ShowOnReturn([&] {
-            const int x = static_cast<int>(ticks * 2 % 760);
-            canvas.Brush.Color = platform::clWhite;
-            canvas.Pen.Color = platform::clWhite;
-            canvas.Ellipse(x - 2, 200, x + 38, 240);
-            canvas.Brush.Color = platform::clRed;
-            canvas.Pen.Color = platform::clBlack;
-            canvas.Ellipse(x, 200, x + 40, 240);
-            area.ShowPicture();
-        });
+        const int x = static_cast<int>(ticks * 2 % 760);
+        canvas.Brush.Color = platform::clWhite;
+        canvas.Pen.Color = platform::clWhite;
+        canvas.Ellipse(x - 2, 200, x + 38, 240);
+        canvas.Brush.Color = platform::clRed;
+        canvas.Pen.Color = platform::clBlack;
+        canvas.Ellipse(x, 200, x + 40, 240);
+        area.ShowChanges();
     };
     ShowCounter shown(area);
     TickClock clock(timer);

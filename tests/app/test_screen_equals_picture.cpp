@@ -3,15 +3,21 @@
 #include <QAction>
 #include <QBackingStore>
 #include <QPainter>
+#include <QShortcut>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/DrawingArea.h"
+#include "app/KeyBindings.h"
 #include "app/MainWindow.h"
 #include "platform/ErrorReport.h"
+#include "scene/SettingsTable.h"
 #include "settings/SettingsDialog.h"
 #include "tests/support/BitmapPixels.h"
 #include "tests/support/ProgramUnderTest.h"
@@ -174,19 +180,23 @@ TEST_F(ScreenEqualsPicture, ThroughMovesTicksAPauseAndADialog)
     }
     StartAnimation();
     for (int tick = 0; tick < 6; ++tick) {
-        Form1->TimerTimer();
+        Form1->Timer->OnTimer();
         ExpectShown("a tick");
     }
-    // Ticks that come faster than the screen: only the last picture shows.
-    for (int tick = 0; tick < 3; ++tick)
-        Form1->TimerTimer();
+    // Ticks inside one handler: the screen takes only the last picture, once.
+    watch_->Reset();
+    Form1->Handle([this] {
+        for (int tick = 0; tick < 3; ++tick)
+            Form1->TimerTimer();
+    });
+    EXPECT_EQ(watch_->showings, 1);
     ExpectShown("three ticks, one paint");
 
     // The view from the cylinder and back, ticks between.
     for (QAction* frame : {Form1->MCylinderFrame, Form1->MLabFrame}) {
         frame->trigger();
         ExpectShown("the frame switched");
-        Form1->TimerTimer();
+        Form1->Timer->OnTimer();
         ExpectShown("a tick in the frame");
     }
 
@@ -201,29 +211,114 @@ TEST_F(ScreenEqualsPicture, ThroughMovesTicksAPauseAndADialog)
     bool opened = false;
     QTimer::singleShot(0, [&] {
         opened = Form2->isVisible();
-        Form1->TimerTimer();
+        Form1->Timer->OnTimer();
         Settle();
-        Form1->TimerTimer();
+        Form1->Timer->OnTimer();
         Form2->SaveSetting->click();
     });
     Form1->MProperties->trigger();
     EXPECT_TRUE(opened);
     ExpectShown("after the dialog");
-    Form1->TimerTimer();
+    Form1->Timer->OnTimer();
     ExpectShown("a tick after the dialog");
 }
 
-// The timer's handler and a pointer move show their picture as they return,
-// before the event loop runs again.
-TEST_F(ScreenEqualsPicture, TicksAndMovesShowAsTheyReturn)
+// Every kind of handler shows its picture as it returns, before the event
+// loop runs again: the pointer's moves, clicks and presses, the timer's tick,
+// a menu command, the settings accepted, a key.
+TEST_F(ScreenEqualsPicture, EveryKindOfHandlerShowsAsItReturns)
 {
-    Move(400, 300);
-    EXPECT_EQ(WrongPixels("a placing move, no event processed after it"), 0);
-    StartAnimation();
-    for (int tick = 0; tick < 3; ++tick) {
-        Form1->Timer->OnTimer();
-        EXPECT_EQ(WrongPixels("the timer's tick, no event processed after it"), 0);
+    struct Row {
+        const char* name;
+        std::function<void()> act;
+        bool draws;  // the picture changes: the row shows something new
+    };
+    const auto rightClick = [this](int x, int y) {
+        QTest::mouseClick(Form1->windowHandle(), Qt::RightButton, {}, InImage(x, y));
+    };
+    const std::vector<Row> rows{
+        {"a placing move", [&] { Move(400, 300); }, true},
+        {"a click fixing the cylinder", [&] { Click(400, 300); }, false},
+        {"a velocity move", [&] { Move(460, 290); }, true},
+        // A press of the right button on the margin captures nothing: the
+        // move over the area goes through the window's own filter.
+        {"a velocity move, the right button pressed on the margin",
+         [&] {
+             const QPoint margin = Form1->Client->mapTo(Form1, QPoint(2, 300));
+             QTest::mousePress(Form1->windowHandle(), Qt::RightButton, {}, margin);
+             QTest::mouseMove(Form1->windowHandle(), InImage(470, 300));
+             QTest::mouseRelease(Form1->windowHandle(), Qt::RightButton, {}, margin);
+         },
+         true},
+        {"a velocity move back", [&] { Move(460, 290); }, true},
+        {"a click fixing the velocity", [&] { Click(460, 290); }, false},
+        {"a move drawing the family", [&] { Move(461, 290); }, true},
+        {"a right press stepping back to the velocity", [&] { rightClick(461, 290); }, true},
+        {"a velocity move after it", [&] { Move(480, 320); }, true},
+        {"a click and a move drawing the family again",
+         [&] {
+             Click(480, 320);
+             Move(481, 320);
+         },
+         true},
+        {"a click and a move starting the animation",
+         [&] {
+             Click(481, 320);
+             Move(482, 320);
+             Form1->Timer->SetEnabled(false);
+         },
+         false},
+        {"the timer's tick", [&] { Form1->Timer->OnTimer(); }, true},
+        {"another tick", [&] { Form1->Timer->OnTimer(); }, true},
+        {"a menu command", [&] { Form1->MParticles->trigger(); }, true},
+        {"the settings accepted, a tick behind the dialog",
+         [&] {
+             QTimer::singleShot(0, [&] {
+                 Form1->Timer->OnTimer();
+                 Form2->SaveSetting->click();
+             });
+             Form1->MProperties->trigger();
+         },
+         true},
+        // The key's shortcut as the key fires it; the order is save, exit, pause, help, Esc.
+        {"Esc, a new experiment",
+         [&] {
+             emit Form1->Keys().Shortcuts()[4]->activated();
+             EXPECT_EQ(program_->Scene().Step, scene::Phase::Placing);
+         },
+         true},
+    };
+    for (const Row& row : rows) {
+        const QImage before = PixelsOf(Form1->Area().Picture()).copy();
+        row.act();
+        EXPECT_EQ(WrongPixels(row.name), 0) << row.name << ", no event processed after it";
+        if (row.draws) {
+            EXPECT_NE(PixelsOf(Form1->Area().Picture()), before) << row.name << " drew nothing";
+        }
     }
+}
+
+// A move that fails part way (the divisor 0 divides after the vector is
+// drawn) has what it drew on the screen by the time its error shows, so the
+// box stands over it.
+TEST_F(ScreenEqualsPicture, HandlerThatFailsShowsWhatItDrewBeforeTheError)
+{
+    Move(200, 300);
+    Click(200, 300);
+    ExpectShown("placed");
+    Form2->Edit_Divisor->setText("0");
+    std::vector<std::u16string> reports;
+    int wrongWhenReported = -1;
+    SetErrorSink([&](const std::u16string& text) {
+        reports.push_back(text);
+        wrongWhenReported = WrongPixels("as the error shows");
+    });
+    Move(400, 400);
+    EXPECT_EQ(reports, std::vector<std::u16string>{u"Floating point division by zero."});
+    EXPECT_EQ(Form1->Area().Canvas().Pixel(300, 350), scene::defaults::kVectorColour)
+        << "the vector is drawn before the division";
+    EXPECT_EQ(wrongWhenReported, 0);
+    Form2->Edit_Divisor->setText("20");
 }
 
 // A paint that finds the picture changed without asking asks to show the rest
@@ -294,17 +389,19 @@ TEST_F(ScreenEqualsPicture, ChangeTheCanvasDidNotMakeShows)
         QPainter painter(&pixels);
         painter.fillRect(700, 40, 50, 30, Qt::black);
     }
-    Form1->Image->ShowPicture();
+    Form1->Image->ShowChanges();
     ExpectShown("a block painted past the canvas");
     WritableImageOf(Form1->Area().Picture()).setPixel(5, 560, 0xFF00FF00u);
-    Form1->Image->ShowPicture();
+    Form1->Image->ShowChanges();
     ExpectShown("a pixel written past the canvas");
 
     StartAnimation();
     for (int tick = 0; tick < 3; ++tick) {
-        Form1->TimerTimer();
-        if (tick == 1)
-            WritableImageOf(Form1->Area().Picture()).setPixel(600, 20, 0xFF0000FFu);
+        Form1->Handle([&] {
+            Form1->TimerTimer();
+            if (tick == 1)
+                WritableImageOf(Form1->Area().Picture()).setPixel(600, 20, 0xFF0000FFu);
+        });
         ExpectShown("ticks with a pixel written past the canvas");
     }
 }
