@@ -10,7 +10,6 @@
 #include "app/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "app/NoQtSettings.h"
-#include "app/PictureTransfer.h"
 #include "app/ProgramWindows.h"
 #include "app/ScreenFit.h"
 #include "app/Translations.h"
@@ -78,7 +77,6 @@ int Run(int argc, char** argv)
     // from the command line.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
-    ChoosePictureTransfer(scale.value_or(1.0));
     std::optional<WindowSystemStart> starting(std::in_place);
     QApplication application(qtArgc, qtArgv);
     starting.reset();

@@ -37,7 +37,6 @@
 #include "app/DrawingArea.h"
 #include "platform/TImage.h"
 #include "app/TTimer.h"
-#include "app/PictureTransfer.h"
 #include "app/ProgramWindows.h"
 #include "platform/ErrorReport.h"
 #include "platform/Utf.h"
@@ -52,7 +51,6 @@ using settings::TForm2;
 namespace {
 
 int MeasureMs = 5000;
-double ScaleAsked = 1.0;  // --scale, as the program takes it
 
 double CpuSeconds()
 {
@@ -432,7 +430,6 @@ bool ReadArguments(int argc, char** argv, std::vector<std::string>& scenes)
             qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
             qunsetenv("QT_SCREEN_SCALE_FACTORS");
             qputenv("QT_SCALE_FACTOR", scale);
-            ScaleAsked = std::atof(scale);
             std::printf("scale=%s\n", scale);
         } else if (const char* scene = value("--scene=")) {
             const auto& rows = Measurement::kRows;
@@ -467,8 +464,6 @@ int main(int argc, char** argv)
     if (!ReadArguments(argc, argv, scenes))
         return 2;
     int qtArgc = 1;
-    // The window system is started as the program starts it.
-    app::ChoosePictureTransfer(ScaleAsked);
     QApplication application(qtArgc, argv);
     // A failure must not open a modal box that nobody closes.
     platform::SetErrorSink(

@@ -4,10 +4,8 @@ namespace platform {
 
 void DrawnTiles::Reset(int width, int height)
 {
-    width_ = std::max(width, 0);
-    height_ = std::max(height, 0);
-    columns_ = (width_ + kWidth - 1) / kWidth;
-    const int rows = (height_ + kHeight - 1) / kHeight;
+    columns_ = (std::max(width, 0) + kWidth - 1) / kWidth;
+    const int rows = (std::max(height, 0) + kHeight - 1) / kHeight;
     tiles_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows), Tile{});
     Lose();
 }
@@ -30,21 +28,6 @@ void DrawnTiles::Clear(Record record)
     for (Tile& tile : tiles_)
         (record == SinceOrigin ? tile.origin : tile.shown) = Box{};
     lost_ &= static_cast<std::uint8_t>(~record);
-}
-
-void DrawnTiles::StartBounds()
-{
-    bounds_ = {width_, height_, -1, -1};
-    boundsLost_ = false;
-}
-
-Rect DrawnTiles::Bounds() const
-{
-    if (boundsLost_)
-        return Rect{0, 0, width_, height_};
-    if (bounds_.x1 > bounds_.x2 || bounds_.y1 > bounds_.y2)
-        return Rect{};
-    return Rect{bounds_.x1, bounds_.y1, bounds_.x2 - bounds_.x1 + 1, bounds_.y2 - bounds_.y1 + 1};
 }
 
 std::vector<Rect> DrawnTiles::Rects(Record record) const

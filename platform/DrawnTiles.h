@@ -35,10 +35,6 @@ public:
     void Add(int x1, int y1, int x2, int y2)
     {
         written_ = true;
-        bounds_.x1 = std::min(bounds_.x1, x1);
-        bounds_.y1 = std::min(bounds_.y1, y1);
-        bounds_.x2 = std::max(bounds_.x2, x2);
-        bounds_.y2 = std::max(bounds_.y2, y2);
         const int c1 = x1 >> kColumnShift, c2 = x2 >> kColumnShift;
         const int r1 = y1 >> kRowShift, r2 = y2 >> kRowShift;
         if (c1 == c2 && r1 == r2) {
@@ -52,18 +48,12 @@ public:
     // What a new record starts from: nothing drawn, nothing lost.
     void Clear(Record record);
     bool Lost(Record record) const { return (lost_ & record) != 0; }
-    // Both records lost, as when the pixels were replaced; the bounds too.
+    // Both records lost, as when the pixels were replaced.
     void Lose()
     {
         written_ = true;
         lost_ = SinceOrigin | SinceShown;
-        boundsLost_ = true;
     }
-
-    // A third record, of one rectangle: around all that was drawn since
-    // StartBounds, or the whole picture when that is not known.
-    void StartBounds();
-    Rect Bounds() const;
 
     // The rectangles of a record, in pixels, top band first: of each tile
     // what was drawn in it, neighbours of a band that meet and span the same
@@ -128,13 +118,7 @@ private:
     void AddAcross(int x1, int y1, int x2, int y2);
 
     int columns_ = 0;
-    int width_ = 0;
-    int height_ = 0;
     std::vector<Tile> tiles_;  // row by row
-    struct {
-        int x1, y1, x2, y2;  // empty while x1 > x2
-    } bounds_{0, 0, -1, -1};
-    bool boundsLost_ = true;
     std::uint8_t lost_ = SinceOrigin | SinceShown;
     bool written_ = true;
 };

@@ -180,14 +180,4 @@ std::uint64_t TBitmap::MarkShown()
     return ++mark_;
 }
 
-void TBitmap::StartDrawnBounds()
-{
-    drawn_.StartBounds();
-}
-
-Rect TBitmap::DrawnBounds() const
-{
-    return drawn_.Bounds();
-}
-
 }  // namespace platform

@@ -64,14 +64,6 @@ public:
     // Starts a new record of the changes and returns its mark.
     std::uint64_t MarkShown();
 
-    // Starts a rectangle around what the canvas draws from now on.
-    void StartDrawnBounds();
-    // Every pixel that may differ from the picture as it stood at the last
-    // StartDrawnBounds lies in the rectangle: around what the canvas drew
-    // since, or the whole picture where that is not known (as for
-    // ChangedSince). Empty when nothing was drawn.
-    Rect DrawnBounds() const;
-
 private:
     friend class TCanvas;  // draws on pixels_ and reports in drawn_
 

@@ -67,10 +67,10 @@ void AnimationTick::Draw(Line1 line1)
     const int py = fluid_.PixelY(state_.CylinderY);
 
     platform::TImage& image = window_.Area();
-    const bool axesBeneath = drawing_.StartTickPicture(state_.Background, px, py);
+    image.PutBackPicture(state_.Background);
     if (line1 == Line1::Motion)
         window_.SetInfoLine1(motionLine_.Line(state_.Accel * t + state_.Speed, vx, vy));
-    drawing_.DrawCylinderAndAxes(cx, cy, px, py, axesBeneath);
+    drawing_.DrawCylinderAndAxes(cx, cy, px, py);
     fluid_.DrawLayers(image.Picture(), px, py);
 }
 

@@ -43,39 +43,16 @@ void SceneDrawing::DrawShaft(int fromX, int fromY, int toX, int toY)
     render::DrawShaft(window_.Area(), fromX, fromY, toX, toY);
 }
 
-void SceneDrawing::DrawCylinderAndAxes(int cylinderX, int cylinderY, int axesX, int axesY, bool axesBeneath)
+void SceneDrawing::DrawCylinderAndAxes(int cylinderX, int cylinderY, int axesX, int axesY)
 {
     TImage& image = window_.Area();
     TBitmap& picture = image.Picture();
-    if (axesBeneath)
-        picture.StartDrawnBounds();
     DrawCylinder(picture, cylinderX, cylinderY, settings_.CylinderColour(), settings_.CylinderBrush(),
                  kCylinderPenWidth);
-    if (axesBeneath)
-        render::DrawAxesWithin(picture, axesX, axesY, settings_.AxesColour(), 1, image.Width(), image.Height(),
-                               picture.DrawnBounds());
-    else
-        DrawAxes(picture, axesX, axesY, settings_.AxesColour(), settings_.Axes(), 1);
+    DrawAxes(picture, axesX, axesY, settings_.AxesColour(), settings_.Axes(), 1);
     DrawArrowHead(image.Picture(), settings_.AxesColour(), static_cast<float>(axesX), 0, 90, settings_.Axes(), 1);
     DrawArrowHead(image.Picture(), settings_.AxesColour(), static_cast<float>(image.Width()),
                   static_cast<float>(axesY), 180, settings_.Axes(), 1);
-}
-
-bool SceneDrawing::StartTickPicture(const TBitmap& background, int axesX, int axesY)
-{
-    TImage& image = window_.Area();
-    if (!settings_.Axes()) {
-        image.PutBackPicture(background);
-        return false;
-    }
-    const AxesUnderlay::Axes axes{axesX,
-                                  axesY,
-                                  settings_.AxesColour(),
-                                  image.Width(),
-                                  image.Height(),
-                                  settings_.CylinderBrush() ? std::optional(settings_.CylinderColour()) : std::nullopt};
-    image.PutBackPicture(underlay_.Base(background, axes));
-    return underlay_.AxesBeneath();
 }
 
 }  // namespace scene

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "render/Streamlines.h"
-#include "scene/AxesUnderlay.h"
 #include "scene/MainWindowPort.h"
 #include "scene/SceneState.h"
 #include "scene/SettingsReader.h"
@@ -30,20 +29,13 @@ public:
     void DrawShaft(int fromX, int fromY, int toX, int toY);
 
     // The cylinder, the axes through (x, y) and the two axis arrowheads, with
-    // the colours and switches of the settings. With axesBeneath the picture
-    // holds the axes already (StartTickPicture) and they are drawn again
-    // only over what the cylinder painted.
-    void DrawCylinderAndAxes(int cylinderX, int cylinderY, int axesX, int axesY, bool axesBeneath = false);
-    // Gives the drawing area the picture a tick starts from: the background,
-    // or the background with the axes through (axesX, axesY) on it while they
-    // stay there (AxesUnderlay). Returns whether the axes are on it.
-    bool StartTickPicture(const platform::TBitmap& background, int axesX, int axesY);
+    // the colours and switches of the settings.
+    void DrawCylinderAndAxes(int cylinderX, int cylinderY, int axesX, int axesY);
 
 private:
     SceneState& state_;
     const SettingsReader& settings_;
     MainWindowPort& window_;
-    AxesUnderlay underlay_;
     render::KeptWalk walk_;
 };
 

@@ -165,7 +165,7 @@ TEST(BitmapText, PutBackGivesTheSourcesPixels)
     }
 }
 
-TEST(BitmapText, RecordCoversEveryChangedPixelAndGivesTheBounds)
+TEST(BitmapText, RecordCoversEveryChangedPixel)
 {
     auto source = Source();
     for (const Writing& w : kWritings) {
@@ -187,12 +187,7 @@ TEST(BitmapText, RecordCoversEveryChangedPixelAndGivesTheBounds)
             mark = picture.MarkShown();
             before = PixelsOf(picture);
         };
-        picture.StartDrawnBounds();
         Write(picture.Canvas(), w);
-        QRect bounds;
-        for (const Rect& r : picture.ChangedSince(mark))
-            bounds |= QRect(r.left, r.top, r.width, r.height);
-        EXPECT_EQ(picture.DrawnBounds(), (Rect{bounds.x(), bounds.y(), bounds.width(), bounds.height()}));
         expectCovered("the text");
         picture.PutBack(*source);
         expectCovered("putting it back");

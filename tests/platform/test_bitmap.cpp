@@ -342,23 +342,6 @@ std::string TrackedName(const ::testing::TestParamInfo<Drawing>& info)
 
 class BitmapPutBack : public ::testing::TestWithParam<Drawing> {};
 
-// The smallest rectangle around the non-empty rectangles; empty when there are none.
-Rect BoundsOf(const std::vector<Rect>& rects)
-{
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool any = false;
-    for (const Rect& r : rects) {
-        if (r.Empty())
-            continue;
-        left = any ? std::min(left, r.left) : r.left;
-        top = any ? std::min(top, r.top) : r.top;
-        right = any ? std::max(right, r.XEnd()) : r.XEnd();
-        bottom = any ? std::max(bottom, r.YEnd()) : r.YEnd();
-        any = true;
-    }
-    return any ? Rect{left, top, right - left, bottom - top} : Rect{};
-}
-
 // A blank picture of one colour, which is written back rather than read; a
 // colour no drawing below paints.
 std::unique_ptr<TBitmap> OneColourSource()
@@ -434,24 +417,6 @@ TEST_P(BitmapPutBack, RecordCoversEveryChangedPixel)
     expectCovered("the drawing again");
 }
 
-// The bounds of what was drawn are those of the record's rectangles, which
-// cover every changed pixel: on a fresh copy and on pixels put back.
-TEST_P(BitmapPutBack, BoundsAreTheRecordsBounds)
-{
-    auto source = Source();
-    TBitmap picture;
-    for (const char* when : {"on a fresh copy", "on pixels put back"}) {
-        SCOPED_TRACE(when);
-        picture.Assign(*source);
-        picture.Canvas().Ellipse(0, 0, 3, 3);  // before the bounds start
-        const std::uint64_t mark = picture.MarkShown();
-        picture.StartDrawnBounds();
-        GetParam().draw(picture.Canvas());
-        EXPECT_EQ(picture.DrawnBounds(), BoundsOf(picture.ChangedSince(mark)));
-        picture.PutBack(*source);
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Bitmap, BitmapPutBack, ::testing::ValuesIn(kTrackedDrawings), TrackedName);
 
 // The record keeps, in each tile of 32 x 16, the rectangle around what was
@@ -467,9 +432,7 @@ TEST(BitmapChanges, RecordIsWhatWasDrawnTileByTile)
     canvas.MoveTo(0, 0);
     canvas.LineTo(1, 0);
     std::uint64_t mark = picture.MarkShown();
-    picture.StartDrawnBounds();
     EXPECT_TRUE(picture.ChangedSince(mark).empty());
-    EXPECT_TRUE(picture.DrawnBounds().Empty());
     canvas.MoveTo(40, 20);
     canvas.LineTo(42, 21);
     EXPECT_EQ(picture.ChangedSince(mark), (std::vector<Rect>{Rect{40, 20, 3, 2}}));
@@ -526,14 +489,10 @@ TEST(BitmapChanges, UnknownChangesAreTheWholePicture)
         picture.Canvas().MoveTo(0, 0);
         picture.Canvas().LineTo(1, 0);
         const std::uint64_t mark = picture.MarkShown();
-        picture.StartDrawnBounds();
         picture.Canvas().LineTo(3, 0);  // tracked, and then the change that is not
         c.change(picture, *other);
         const Rect whole{0, 0, picture.Width(), picture.Height()};
         EXPECT_EQ(picture.ChangedSince(mark), std::vector<Rect>{whole});
-        if (!c.stale) {
-            EXPECT_EQ(picture.DrawnBounds(), whole);
-        }
         const std::uint64_t next = picture.MarkShown();
         EXPECT_TRUE(picture.ChangedSince(next).empty()) << "a new record starts known";
     }

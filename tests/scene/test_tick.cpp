@@ -3,7 +3,6 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -319,78 +318,6 @@ TEST_F(TickTest, PauseKeepsTimeAndResetSetsItToZero)
     Move(10, 10);
     EXPECT_EQ(state.Time, 0);
     EXPECT_FALSE(window.timer);
-}
-
-// Ticks after the first of a run start from the background with the axes on
-// it; each picture is still the one a tick gives on the bare background, as
-// the first tick of a run draws it. Where the cylinder's fill could tell the
-// two apart (the axes or the background under them of its colour), the
-// axes are drawn tick by tick as before.
-TEST(TickAxesBeneath, EachPictureIsTheOneDrawnOnTheBareBackground)
-{
-    struct Case {
-        const char* name;
-        double x, y, vx, vy;
-        int radius;
-        std::function<void(SceneFixture&)> set;
-        bool farAxisDrawn;  // whether the later ticks draw the axes far from the cylinder
-    };
-    const auto fillOff = [](SceneFixture& f) { f.controls.checked[CheckBox::CylinderBrush] = false; };
-    const Case cases[] = {
-        {"filled, across the crossing", 100, 200, 3, -4, 30, [](SceneFixture&) {}, false},
-        {"outline only", 100, 200, 3, -4, 30, fillOff, false},
-        {"over both arrowheads", 770, 60, 1, -1, 30, [](SceneFixture&) {}, false},
-        {"with the family", 300, 300, 2, 1, 40,
-         [](SceneFixture& f) { f.controls.text[EditField::NumLines] = u"80"; }, false},
-        {"a fill that floods the picture", 100, 200, 3, -4, 0, [](SceneFixture&) {}, true},
-        // A flood stopped by the axes, or started on them where the bare
-        // background would have stopped it at once.
-        {"axes of the cylinder's colour, a flood", 100, 200, 3, -4, 0,
-         [](SceneFixture& f) { f.controls.colour[ColourButton::Axes] = clRed; }, true},
-        {"background of the cylinder's colour under the axis", 100, 300, 0, -2, 0,
-         [](SceneFixture& f) {
-             TCanvas& c = f.state.Background.Canvas();
-             c.Pen.Color = clRed;
-             c.MoveTo(100, 0);
-             c.LineTo(100, 290);  // above the crossing
-         },
-         true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto scene = [&c](double time) {
-            auto f = std::make_unique<SceneFixture>();
-            f->controls.text[EditField::NumLines] = u"1";
-            c.set(*f);
-            f->state.CylinderX = c.x;
-            f->state.CylinderY = c.y;
-            f->state.Radius = c.radius;
-            f->state.SpeedX = c.vx;
-            f->state.SpeedY = c.vy;
-            f->state.Speed = std::hypot(c.vx, c.vy);
-            f->state.Step = Phase::Running;
-            f->window.timer = true;
-            f->state.Time = time;
-            return f;
-        };
-        auto run = scene(0);
-        for (int t = 1; t <= 40; ++t) {
-            const std::uint64_t mark = run->Picture().MarkShown();
-            run->tick.TimerTimer();
-            auto fresh = scene(t - 1);
-            fresh->tick.TimerTimer();
-            ASSERT_EQ(run->state.Time, t);
-            ASSERT_TRUE(SamePixels(run->Picture(), fresh->Picture())) << "tick " << t;
-            if (t < 3)
-                continue;
-            // The vertical axis far below the cylinder.
-            bool axisChanged = false;
-            const int x = static_cast<int>(c.x);
-            for (const platform::Rect& r : run->Picture().ChangedSince(mark))
-                axisChanged = axisChanged || (r.left <= x && x < r.left + r.width && r.top <= 566 && 566 < r.top + r.height);
-            EXPECT_EQ(axisChanged, c.farAxisDrawn) << "tick " << t;
-        }
-    }
 }
 
 // The kept line is always the one MotionLine would write now: a value, its
