@@ -29,20 +29,23 @@ scripts=(fuzz/corpus --generated "${GENERATED:-2500}")
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# The two runs side by side, one on each core.
-"$native" "${scripts[@]}" >"$work/native" 2>"$work/native.log" &
-native_pid=$!
-node "$wasm" "${scripts[@]}" >"$work/wasm" 2>"$work/wasm.log" &
-wasm_pid=$!
-native_status=0
-wasm_status=0
-wait "$native_pid" || native_status=$?
-wait "$wasm_pid" || wasm_status=$?
-if [ "$native_status" -ne 0 ] || [ "$wasm_status" -ne 0 ]; then
-  echo "scene_replay failed: native exit $native_status, WebAssembly exit $wasm_status" >&2
-  tail -n 20 "$work/native.log" "$work/wasm.log" >&2
-  exit 1
-fi
+# One run after the other: side by side they took longer here than in turn,
+# on a machine whose two cores are shared.
+run() {
+  local name="$1"
+  shift
+  local start status=0
+  start="$(date +%s.%N)"
+  "$@" "${scripts[@]}" >"$work/$name" 2>"$work/$name.log" || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "scene_replay ($name) failed with exit $status" >&2
+    tail -n 20 "$work/$name.log" >&2
+    exit 1
+  fi
+  awk -v name="$name" -v start="$start" -v end="$(date +%s.%N)" 'BEGIN { printf "%s run: %.1f s\n", name, end - start }'
+}
+run native "$native"
+run wasm node "$wasm"
 
 if cmp -s "$work/native" "$work/wasm"; then
   echo "differential: $(wc -l <"$work/native") scenes alike natively and in WebAssembly"
