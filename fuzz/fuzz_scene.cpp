@@ -1,7 +1,8 @@
 // Fuzzes the pointer dialogue and the animation tick on a scene without
 // windows. The input is the size of the picture, then a sequence of events:
 // pointer moves anywhere in the 32-bit range, clicks, presses, ticks, setting
-// texts typed from a small alphabet, switches and drawing-area sizes. After
+// texts typed from a small alphabet, switches and drawing-area sizes, as
+// tests/support/SceneScript.h reads them (without the view menu). After
 // every event the scene is checked against a model of the step table, which
 // also says which error (if any) the event must raise; every check that fails
 // aborts with its reason.
@@ -26,6 +27,7 @@
 #include "platform/Exceptions.h"
 #include "tests/support/BitmapPixels.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/SceneScript.h"
 
 using platform::clBlack;
 using platform::clBlue;
@@ -43,6 +45,10 @@ using scene::Phase;
 using scene::SceneState;
 using scene::Sender;
 using scene::StepNumber;
+using scene_script::kFullHeight;
+using scene_script::kFullWidth;
+using scene_script::kMaxEvents;
+using scene_script::Size;
 
 // ---- counted canvas primitives --------------------------------------------------
 // The linker sends the drawing code's calls of these through the wrappers.
@@ -82,28 +88,12 @@ namespace {
 // The program's picture is 810 x 570. Every tick and every move on the
 // drawing area copies all of it, which under the sanitizers is a fresh
 // mapping each time (some milliseconds), so most inputs draw on a smaller
-// picture and drawing area, of the size the input's first byte picks; the
-// handlers, the clipping and the checks are the same at every size.
-constexpr int kFullWidth = 810;
-constexpr int kFullHeight = 570;
-
-struct Size {
-    int width, height;
-};
+// picture and drawing area, of the size the input's first byte picks
+// (scene_script::PictureSize); the handlers, the clipping and the checks are
+// the same at every size.
 
 // The picture and drawing-area size of the input being run.
 Size area{kFullWidth, kFullHeight};
-
-// One input in sixty-four is at the program's size; the others at sizes from
-// a tenth of it to a single pixel and thin strips, which put the picture's
-// edges under every kind of line.
-Size PictureSize(std::uint8_t selector)
-{
-    static constexpr Size small[] = {{81, 57}, {64, 48}, {120, 90}, {33, 21}, {1, 1}, {7, 150}, {150, 7}, {2, 3}};
-    if (selector % 64 == 63)
-        return {kFullWidth, kFullHeight};
-    return small[selector % std::size(small)];
-}
 
 // A cylinder of no radius, or one larger than the picture, floods all of it,
 // and a family may draw 98 members of 360 lines on each tick. The work budget
@@ -112,7 +102,6 @@ Size PictureSize(std::uint8_t selector)
 // reaches it: thirty copies of the full picture, or about as much time in
 // lines. At the program's size, where each copy is a fresh mapping, it is
 // six copies, which keeps those inputs from slowing the run down.
-constexpr int kMaxEvents = 400;
 constexpr std::int64_t kFullPicture = std::int64_t{kFullWidth} * kFullHeight;
 constexpr std::int64_t kWorkPerLine = 60;
 
@@ -139,69 +128,8 @@ void Check(bool holds, const std::string& what)
         Fail(what);
 }
 
-// ---- the input --------------------------------------------------------------------
-
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool More() const { return pos_ < size_; }
-    std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-    std::uint16_t U16() { return static_cast<std::uint16_t>(Byte() | Byte() << 8); }
-    std::uint32_t U32() { return static_cast<std::uint32_t>(U16()) | static_cast<std::uint32_t>(U16()) << 16; }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-};
-
 constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
-
-// Pointer coordinates: mostly around the drawing area (for the program's
-// size from -250 to 1049, and in proportion for the others), else at the
-// limits.
-int Coordinate(Input& in)
-{
-    const std::int32_t extremes[] = {kIntMin,         kIntMin + 1, kIntMin / 2,    -1000000, -32768,     -31,
-                                     -1,              0,           1,              29,       30,         31,
-                                     area.height - 1, area.height, area.width - 1, area.width, 32767,    1000000,
-                                     kIntMax / 2,     kIntMax - 810, kIntMax - 1,  kIntMax};
-    switch (in.Byte() % 4) {
-    case 0:
-    case 1: {
-        const int range = std::max(1, area.width * 1300 / kFullWidth);
-        return static_cast<int>(in.U16() % range) - area.width * 250 / kFullWidth;
-    }
-    case 2: return extremes[in.Byte() % std::size(extremes)];
-    default: return static_cast<std::int32_t>(in.U32());
-    }
-}
-
-int AreaSide(Input& in)
-{
-    const std::int32_t sides[] = {area.width, area.height, 0, -1, -99, 1, 60, 999, kIntMin, kIntMax};
-    if (in.Byte() % 2 == 0)
-        return sides[in.Byte() % std::size(sides)];
-    return static_cast<std::int16_t>(in.U16());
-}
-
-// What a user can type: the field's length at most, from an alphabet that
-// covers every part of the number formats and a few things outside them.
-QString TypedText(Input& in, int maxLength)
-{
-    static constexpr char alphabet[] = "0123456789-+.,e x";
-    const int length = in.Byte() % (maxLength + 1);
-    QString text;
-    for (int i = 0; i < length; ++i)
-        text += QChar(alphabet[in.Byte() % (sizeof alphabet - 1)]);
-    return text;
-}
-
-int MaxLength(EditField field)
-{
-    return scene::settings_table::Row(field).maxLength;
-}
 
 // ---- the model ------------------------------------------------------------------
 
@@ -649,93 +577,53 @@ void Tick(Fuzzed& f)
     Charge(f);
 }
 
-void Event(Fuzzed& f, Input& in)
+void Apply(Fuzzed& f, const scene_script::Event& e)
 {
+    using scene_script::EventKind;
     Scene& sc = f.scene;
-    switch (in.Byte() % 20) {
-    case 0:
-    case 1:
-    case 2:
-    case 3: {
-        const int x = Coordinate(in);
-        const int y = Coordinate(in);
+    switch (e.kind) {
+    case EventKind::MoveOnImage:
         if (f.work < WorkBudget())
-            MoveOnImage(f, x, y);
+            MoveOnImage(f, e.x, e.y);
         break;
-    }
-    case 4: {
+    case EventKind::MoveNearCentre: {
         // Onto the centre or right beside it.
-        const auto near = [&](int c) {
-            const std::int64_t v = std::int64_t{c} + static_cast<int>(in.Byte() % 5) - 2;
-            return static_cast<int>(std::clamp<std::int64_t>(v, kIntMin, kIntMax));
+        const auto near = [](int c, int d) {
+            return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{c} + d, kIntMin, kIntMax));
         };
-        const int x = near(sc.state.CylinderX);
-        const int y = near(sc.state.CylinderY);
+        const int x = near(sc.state.CylinderX, e.x);
+        const int y = near(sc.state.CylinderY, e.y);
         if (f.work < WorkBudget())
             MoveOnImage(f, x, y);
         break;
     }
-    case 5: {
-        const int x = Coordinate(in);
-        const int y = Coordinate(in);
-        MoveElsewhere(f, in.Byte() % 2 ? Sender::Form : Sender::Other, x, y);
-        break;
-    }
-    case 6:
-    case 7:
-    case 8:
-        Click(f);
-        break;
-    case 9:
-        // A double click is one click: its second press is no click.
-        Click(f);
-        break;
-    case 10:
-    case 11:
-        Press(f, Sender::Image, MouseButton::Right);
-        break;
-    case 12: {
-        static constexpr MouseButton buttons[] = {MouseButton::Left, MouseButton::Middle, MouseButton::Right};
-        Press(f, in.Byte() % 2 ? Sender::Image : Sender::Other, buttons[in.Byte() % 3]);
-        break;
-    }
-    case 13:
-    case 14: {
-        const int count = 1 + in.Byte() % 16;
-        for (int i = 0; i < count; ++i)
+    case EventKind::MoveElsewhere: MoveElsewhere(f, e.sender, e.x, e.y); break;
+    case EventKind::Click:
+    // A double click is one click: its second press is no click.
+    case EventKind::DoubleClick: Click(f); break;
+    case EventKind::Press: Press(f, e.sender, e.button); break;
+    case EventKind::Ticks:
+        for (int i = 0; i < e.count; ++i)
             Tick(f);
         break;
-    }
-    case 15: {
-        const auto& rows = scene::settings_table::kEdits;
-        const EditField field = rows[in.Byte() % std::size(rows)].field;
-        sc.controls.text[field] = TypedText(in, MaxLength(field)).toStdU16String();
-        break;
-    }
-    case 16: {
-        const auto& rows = scene::settings_table::kChecks;
-        bool& box = sc.controls.checked[rows[in.Byte() % std::size(rows)].box];
+    case EventKind::Type: sc.controls.text[e.field] = e.text; break;
+    case EventKind::Toggle: {
+        bool& box = sc.controls.checked[e.box];
         box = !box;
         break;
     }
-    case 17:
-        sc.window.ideal = !sc.window.ideal;
-        break;
-    case 18: {
+    case EventKind::FluidMode: sc.window.ideal = !sc.window.ideal; break;
+    case EventKind::AreaSize:
         // As the dialog's accept applies them: the height first.
-        const int width = AreaSide(in);
-        const int height = AreaSide(in);
-        sc.window.image.SetHeight(height);
-        sc.window.image.SetWidth(width);
+        sc.window.image.SetHeight(e.y);
+        sc.window.image.SetWidth(e.x);
         break;
-    }
-    default: {
-        const auto& rows = scene::settings_table::kColourButtons;
-        static constexpr TColor colours[] = {clRed, clWhite, clBlack, clBlue, clMaroon, scene::defaults::kVectorColour};
-        const scene::ColourButton button = rows[in.Byte() % std::size(rows)].button;
-        sc.controls.colour[button] = colours[in.Byte() % std::size(colours)];
-        break;
-    }
+    case EventKind::Colour: sc.controls.colour[e.colourButton] = e.colour; break;
+    case EventKind::Particles:
+    case EventKind::Paths:
+    case EventKind::ChooseFrame:
+        // The model has no view: its inputs are read without the menu.
+        Fail("a view menu event in a fuzzer input");
     }
 }
 
@@ -762,13 +650,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Input in(data, size);
-    area = PictureSize(in.Byte());
+    scene_script::Decoder script(data, size);
+    area = script.Area();
     Fuzzed f(area);
     reportsSeen = 0;
     CheckSizes(f);
-    for (int events = 0; in.More() && events < kMaxEvents; ++events)
-        Event(f, in);
+    for (int events = 0; script.More() && events < kMaxEvents; ++events)
+        Apply(f, script.Next());
     // Drawing on the picture never reaches the pixels it was copied from.
     Check(Blank(app::ImageOf(f.scene.state.Background)), "the background was drawn on");
     if (f.clicked)
