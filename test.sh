@@ -22,6 +22,10 @@ emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=Release -DCYLFLOW_CORE_ONLY=
 cmake --build build-wasm -j"$jobs"
 (cd build-wasm && ctest --output-on-failure)
 
+# Thousands of scripted scenes natively and in WebAssembly: every picture,
+# information line and error report alike after every event.
+tools/differential.sh build-core build-wasm
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure)

@@ -134,11 +134,18 @@ void FluidView::DrawFamily()
 {
     TBitmap& picture = window_.Area().Picture();
     view_.StillBase.Assign(picture);
+    view_.StillBaseKept = true;
     DrawLayers(picture, PixelX(state_.CylinderX), PixelY(state_.CylinderY));
 }
 
 void FluidView::RedrawFamily()
 {
+    // Clicks alone can pass the family step without the move that draws the
+    // family: the picture shown is then the one to draw on.
+    if (!view_.StillBaseKept) {
+        DrawFamily();
+        return;
+    }
     TImage& image = window_.Area();
     image.PutBackPicture(view_.StillBase);
     DrawLayers(image.Picture(), PixelX(state_.CylinderX), PixelY(state_.CylinderY));
@@ -146,6 +153,7 @@ void FluidView::RedrawFamily()
 
 void FluidView::Forget()
 {
+    view_.StillBaseKept = false;
     view_.field.reset();
     view_.camera.Reset();
 }

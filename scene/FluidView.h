@@ -53,7 +53,9 @@ public:
     // The family step's drawing over the current picture, keeping the picture
     // it was drawn over.
     void DrawFamily();
-    // The family step redrawn from the picture it was drawn over.
+    // The family step redrawn from the picture it was drawn over; drawn over
+    // the current picture when this run's family step was reached by clicks
+    // alone, without the move that draws it.
     void RedrawFamily();
     // The stop at the end of a run: the particles are gone and K is 0; the
     // frame stays as chosen.

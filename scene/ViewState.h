@@ -22,8 +22,10 @@ struct ViewState {
     // The fluid particles of the run, kept only while Particles is on.
     std::optional<flow::ParticleField> field;
     // The picture of the family step as it was before the family was drawn
-    // on it, for redrawing that step with other choices.
+    // on it, for redrawing that step with other choices; kept by this run
+    // once StillBaseKept.
     platform::TBitmap StillBase;
+    bool StillBaseKept = false;
 };
 
 }  // namespace scene

@@ -239,6 +239,35 @@ TEST_F(ViewScene, FrameSwitchKeepsEveryPixel)
     switchKeeps(Frame::Laboratory, "paused, back");
 }
 
+// Clicks alone can pass the family step without the move that draws the
+// family. The choices then start from the picture shown, never from an empty
+// picture nor from the family of an earlier run.
+TEST(ViewChoices, AfterAFamilyStepWithoutItsMoveStartFromThePictureShown)
+{
+    for (const bool earlierRun : {false, true}) {
+        SCOPED_TRACE(earlierRun ? "after a run" : "first run");
+        ViewRun scene;
+        if (earlierRun) {
+            scene.Family();
+            scene.Start();
+            scene.Ticks(5);
+            scene.steps.NewExperiment(std::nullopt);
+        }
+        scene.Move(200, 250);
+        for (int clicks = 0; clicks < 6 && scene.state.Step != Phase::FamilyDrawn; ++clicks)
+            scene.Click();
+        ASSERT_EQ(scene.state.Step, Phase::FamilyDrawn);
+        const PixelCopy before = scene.Shot();
+        scene.viewMenu.ChooseFrame(Frame::Cylinder);
+        EXPECT_EQ((PixelSize{scene.Picture().Width(), scene.Picture().Height()}), (PixelSize{810, 570}));
+        scene.viewMenu.ChooseFrame(Frame::Laboratory);
+        EXPECT_EQ(scene.Shot(), before);
+        scene.viewMenu.ChooseParticles(true);
+        scene.viewMenu.ChooseParticles(false);
+        EXPECT_EQ(scene.Shot(), before);
+    }
+}
+
 TEST_F(ViewScene, CylinderStandsStillInItsFrameAndKIsTheCentresTravel)
 {
     viewMenu.ChooseFrame(Frame::Cylinder);
