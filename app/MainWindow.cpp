@@ -197,11 +197,14 @@ void TForm1::BuildViewMenu()
     MLine3 = MView->addSeparator();
     MLabFrame = MView->addAction(tr("Лабораторная система отсчёта"));
     MCylinderFrame = MView->addAction(tr("Система отсчёта цилиндра"));
+    MLine4 = MView->addSeparator();
+    MPressure = MView->addAction(tr("Давление"));
+    MForce = MView->addAction(tr("Сила"));
     auto* frames = new QActionGroup(this);
     frames->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    const Qt::Key digits[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4};
+    const Qt::Key digits[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6};
     int n = 0;
-    for (QAction* item : {MParticles, MPaths, MLabFrame, MCylinderFrame}) {
+    for (QAction* item : {MParticles, MPaths, MLabFrame, MCylinderFrame, MPressure, MForce}) {
         item->setCheckable(true);
         item->setShortcut(QKeySequence(Qt::CTRL | digits[n++]));
     }
@@ -217,6 +220,8 @@ void TForm1::BuildViewMenu()
     bind(MPaths, [this, &view] { view.ChoosePaths(MPaths->isChecked()); });
     bind(MLabFrame, [&view] { view.ChooseFrame(Frame::Laboratory); });
     bind(MCylinderFrame, [&view] { view.ChooseFrame(Frame::Cylinder); });
+    bind(MPressure, [this, &view] { view.ChoosePressure(MPressure->isChecked()); });
+    bind(MForce, [this, &view] { view.ChooseForce(MForce->isChecked()); });
 }
 
 void TForm1::BindHandlers()

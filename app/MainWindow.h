@@ -70,6 +70,9 @@ public:
     QAction* MLine3;
     QAction* MLabFrame;
     QAction* MCylinderFrame;
+    QAction* MLine4;
+    QAction* MPressure;
+    QAction* MForce;
     widgets::TPanel* Information;
     QLabel* I_L1;
     QLabel* I_L2;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PictureExport.h"
+#include "app/QtTextPainter.h"
 #include "app/TickReportGate.h"
 #include "platform/Catalogue.h"
 #include "platform/ErrorReport.h"
@@ -27,7 +28,7 @@ struct MainWindowScene {
                     const platform::Catalogue& catalogue) :
         settings([&controls]() -> const scene::SettingsControls& { return controls; }),
         drawing(state, settings, window),
-        fluid(state, view, settings, window, drawing),
+        fluid(state, view, settings, window, drawing, catalogue, text),
         steps(state, settings, window, drawing, fluid, catalogue),
         tick(state, window, drawing, fluid, catalogue),
         viewMenu(state, view, fluid, tick, window),
@@ -36,6 +37,7 @@ struct MainWindowScene {
     }
 
     platform::TImage image{810, 570};
+    QtTextPainter text;
     PictureSaveDialog saveDialog;
     scene::SettingsReader settings;
     scene::ViewState view;

@@ -249,6 +249,64 @@ void BM_TickWithParticles(benchmark::State& st)
 }
 BENCHMARK(BM_TickWithParticles)->ComputeStatistics("min", Fastest);
 
+// The pressure's colours under the crossing, ticks 10 to 150 over and over
+// (the start of each run untimed): in the laboratory frame every tick colours
+// the fluid about a centre 5 px on; in the cylinder's frame the steady
+// motion's colours stand still and are made once.
+void RunPressureTicks(benchmark::State& st, FluidScene& scene, int from, int to)
+{
+    scene.viewMenu.ChoosePressure(true);
+    scene.StartRun(from);
+    for (auto _ : st) {
+        if (scene.state.Time >= to) {
+            st.PauseTiming();
+            scene.StartRun(from);
+            st.ResumeTiming();
+        }
+        scene.Tick();
+    }
+}
+
+void BM_TickPressure(benchmark::State& st)
+{
+    FluidScene scene;
+    RunPressureTicks(st, scene, 10, 150);
+}
+BENCHMARK(BM_TickPressure)->ComputeStatistics("min", Fastest);
+
+void BM_TickPressureCylinder(benchmark::State& st)
+{
+    FluidScene scene(false, false, Frame::Cylinder);
+    RunPressureTicks(st, scene, 10, 150);
+}
+BENCHMARK(BM_TickPressureCylinder)->ComputeStatistics("min", Fastest);
+
+// The default scene's accelerated motion (placed at (300, 320), velocity
+// (4, -3), acceleration (0.04, 0.02)) with the pressure and the force, ticks
+// 10 to 60, while the centre crosses the picture to (684, 212): the velocity,
+// and with it every colour, changes each tick.
+void BM_TickPressureAccelerated(benchmark::State& st)
+{
+    FluidScene scene;
+    scene.SetMotion(4, -3, 0.04, 0.02);
+    scene.viewMenu.ChooseForce(true);
+    RunPressureTicks(st, scene, 10, 60);
+}
+BENCHMARK(BM_TickPressureAccelerated)->ComputeStatistics("min", Fastest);
+
+// A harder case: the crossing from 2 px a tick gaining 0.06 px a tick each
+// tick, ticks 10 to 150. The reference pressure stays that of the start, so
+// the bands crowd the whole picture as the velocity grows fivefold.
+void BM_TickPressureCrossing(benchmark::State& st)
+{
+    FluidScene scene;
+    scene.state.SpeedX = scene.state.Speed = 2;
+    scene.state.AccelX = scene.state.Accel = 0.03;
+    scene.viewMenu.ChooseForce(true);
+    RunPressureTicks(st, scene, 10, 150);
+}
+BENCHMARK(BM_TickPressureCrossing)->ComputeStatistics("min", Fastest);
+
 // The scene's ticks `from` to `from` + 40, over and over, each run from the
 // saved field and camera (the restore untimed); the living particles and
 // their paths' corners at the end as counters.
@@ -410,7 +468,8 @@ public:
         out << Format("%-28s %10s %10s %10s  %s\n", "ratio to BM_Floor", "real", "CPU", "CPU fast", "goal");
         const std::map<std::string, double> goals{
             {"BM_TickDefault", 3.0},       {"BM_TickDense", 6.0},        {"BM_FillWholePicture", 3.0},
-            {"BM_TickWithParticles", 4.0}, {"BM_TickWithPaths300", 8.0}};
+            {"BM_TickWithParticles", 4.0}, {"BM_TickWithPaths300", 8.0}, {"BM_TickPressure", 6.0},
+            {"BM_TickPressureAccelerated", 10.0}};
         for (const auto& [name, entry] : times_) {
             if (name == "BM_Floor")
                 continue;

@@ -622,6 +622,8 @@ void Apply(Fuzzed& f, const scene_script::Event& e)
     case EventKind::Particles:
     case EventKind::Paths:
     case EventKind::ChooseFrame:
+    case EventKind::Pressure:
+    case EventKind::Force:
         // The model has no view: its inputs are read without the menu.
         Fail("a view menu event in a fuzzer input");
     }

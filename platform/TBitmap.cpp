@@ -81,6 +81,12 @@ std::uint32_t* TBitmap::WritableBits()
     return pixels_.empty() ? nullptr : pixels_.data();
 }
 
+std::uint32_t* TBitmap::OverwrittenBits()
+{
+    FreshCanvas();
+    return WritableBits();
+}
+
 // Pixels of the same shape are written over rather than made anew: the
 // first writing of a new block of a picture's size faults in each of its
 // pages, many times the cost of the copy.

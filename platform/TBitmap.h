@@ -54,6 +54,9 @@ public:
     // The pixels for writing other than through the canvas: the generation
     // moves on and the records of what was drawn are lost.
     std::uint32_t* WritableBits();
+    // The same for pixels about to be written whole in place of an Assign:
+    // the canvas is then as fresh as Assign leaves it.
+    std::uint32_t* OverwrittenBits();
 
     // Every pixel that may differ from the picture as it stood at the given
     // mark lies in the rectangles returned: the tiles drawn on since, when

@@ -621,6 +621,22 @@ void TCanvas::TextOut(const TextPainter& painter, int x, int y, const std::u16st
         Drawn(touched.left, touched.top, i64{touched.XEnd()} - 1, i64{touched.YEnd()} - 1);
 }
 
+void TCanvas::Draw(int x, int y, const TBitmap& source)
+{
+    if (&source == &bitmap_ || source.pixels_.empty() || !Ready())
+        return;
+    const i64 x1 = std::max<i64>(x, 0), y1 = std::max<i64>(y, 0);
+    const i64 x2 = std::min<i64>(i64{x} + source.width_, pixels_.width);
+    const i64 y2 = std::min<i64>(i64{y} + source.height_, pixels_.height);
+    if (x1 >= x2 || y1 >= y2)
+        return;
+    for (i64 row = y1; row < y2; ++row) {
+        const std::uint32_t* from = source.pixels_.data() + (row - y) * source.width_ + (x1 - x);
+        std::copy(from, from + (x2 - x1), pixels_.bits + row * pixels_.stride + x1);
+    }
+    Drawn(x1, y1, x2 - 1, y2 - 1);
+}
+
 // There is no pixel outside the bitmap: debug builds stop there, others
 // answer white.
 TColor TCanvas::Pixel(int x, int y) const

@@ -55,6 +55,9 @@ public:
     // (the platform's: the core has no fonts). Marks what the painter reports
     // it touched as drawn.
     void TextOut(const TextPainter& painter, int x, int y, const std::u16string& text);
+    // Copies the source's pixels with its top left corner at (x, y), clipped
+    // to this canvas's pixels. The source must be another bitmap.
+    void Draw(int x, int y, const TBitmap& source);
     // Paints the pen colour on every pixel of the image whose bit is set in
     // the mask, whatever the pen's width and style, but in the hole.
     void PaintMask(const PixelMask& mask, const MaskHole& hole = {});

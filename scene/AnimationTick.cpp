@@ -67,7 +67,7 @@ void AnimationTick::Draw(Line1 line1)
     const int py = fluid_.PixelY(state_.CylinderY);
 
     platform::TImage& image = window_.Area();
-    image.PutBackPicture(state_.Background);
+    fluid_.PutBackBase(image, cx, cy);
     if (line1 == Line1::Motion)
         window_.SetInfoLine1(motionLine_.Line(state_.Accel * t + state_.Speed, vx, vy));
     drawing_.DrawCylinderAndAxes(cx, cy, px, py);

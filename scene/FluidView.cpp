@@ -112,22 +112,50 @@ const flow::FrameStreamlines& FluidView::StreamAt(flow::Vec2 centre, flow::Vec2 
     return stream_.lines;
 }
 
+int FluidView::CentrePixelX() const
+{
+    return PixelX(CentreAt(state_, state_.Time).x);
+}
+
+int FluidView::CentrePixelY() const
+{
+    return PixelY(CentreAt(state_, state_.Time).y);
+}
+
+void FluidView::PutBackBase(TImage& image, int cx, int cy)
+{
+    if (!view_.Pressure)
+        image.PutBackPicture(state_.Background);
+    else
+        pressure_.PutBack(image.Picture(), state_.Background, cx, cy, MotionNow(), static_cast<double>(state_.Time));
+}
+
 void FluidView::DrawLayers(TBitmap& picture, int px, int py)
 {
     DrawStream(picture, px, py);
-    if (!view_.Particles)
-        return;
-    const flow::ParticleField& field = FieldNow();
-    if (view_.Paths) {
-        // The paths stay off the cylinder's disc, drawn where the tick drew it.
-        const LabPoint c = CentreAt(state_, state_.Time);
-        const platform::MaskHole disc =
-            render::CylinderHole(PixelX(c.x), PixelY(c.y), kCylinderPenWidth, state_.Radius);
-        paths_.Draw(picture, field,
-                    view_.frame == Frame::Cylinder ? render::PathFrame::Cylinder : render::PathFrame::Laboratory,
-                    Offset(), disc);
+    if (view_.Particles) {
+        const flow::ParticleField& field = FieldNow();
+        if (view_.Paths) {
+            // The paths stay off the cylinder's disc, drawn where the tick drew it.
+            const platform::MaskHole disc =
+                render::CylinderHole(CentrePixelX(), CentrePixelY(), kCylinderPenWidth, state_.Radius);
+            paths_.Draw(picture, field,
+                        view_.frame == Frame::Cylinder ? render::PathFrame::Cylinder : render::PathFrame::Laboratory,
+                        Offset(), disc);
+        }
+        render::DrawParticles(picture, field, Offset());
     }
-    render::DrawParticles(picture, field, Offset());
+    if (view_.Pressure)
+        pressure_.DrawPressureAids(picture, MotionNow(), static_cast<double>(state_.Time));
+    if (view_.Force)
+        pressure_.DrawForce(picture, MotionNow(), CentrePixelX(), CentrePixelY(), settings_.Divisor());
+}
+
+void FluidView::UnderFamily(TBitmap& picture)
+{
+    if (view_.Pressure)
+        pressure_.PaintUnder(picture, state_.Background, CentrePixelX(), CentrePixelY(), MotionNow(),
+                             static_cast<double>(state_.Time));
 }
 
 void FluidView::DrawFamily()
@@ -135,6 +163,7 @@ void FluidView::DrawFamily()
     TBitmap& picture = window_.Area().Picture();
     view_.StillBase.Assign(picture);
     view_.StillBaseKept = true;
+    UnderFamily(picture);
     DrawLayers(picture, PixelX(state_.CylinderX), PixelY(state_.CylinderY));
 }
 
@@ -148,6 +177,7 @@ void FluidView::RedrawFamily()
     }
     TImage& image = window_.Area();
     image.PutBackPicture(view_.StillBase);
+    UnderFamily(image.Picture());
     DrawLayers(image.Picture(), PixelX(state_.CylinderX), PixelY(state_.CylinderY));
 }
 
@@ -156,6 +186,7 @@ void FluidView::Forget()
     view_.StillBaseKept = false;
     view_.field.reset();
     view_.camera.Reset();
+    pressure_.Forget();
 }
 
 }  // namespace scene

@@ -22,6 +22,18 @@ void ViewMenu::ChooseFrame(Frame frame)
     Redraw();
 }
 
+void ViewMenu::ChoosePressure(bool on)
+{
+    view_.Pressure = on;
+    Redraw();
+}
+
+void ViewMenu::ChooseForce(bool on)
+{
+    view_.Force = on;
+    Redraw();
+}
+
 void ViewMenu::Redraw()
 {
     const std::int32_t step = StepNumber(state_.Step);

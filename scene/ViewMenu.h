@@ -23,6 +23,8 @@ public:
     void ChooseParticles(bool on);
     void ChoosePaths(bool on);
     void ChooseFrame(Frame frame);
+    void ChoosePressure(bool on);
+    void ChooseForce(bool on);
 
     const ViewState& View() const { return view_; }
 

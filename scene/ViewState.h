@@ -18,6 +18,10 @@ struct ViewState {
     bool Particles = false;
     bool Paths = false;  // drawn only with the particles
     Frame frame = Frame::Laboratory;
+    // The fluid coloured by its pressure, with the colour bar and the plot
+    // of the pressure on the surface; the force on the cylinder.
+    bool Pressure = false;
+    bool Force = false;
     Camera camera;
     // The fluid particles of the run, kept only while Particles is on.
     std::optional<flow::ParticleField> field;

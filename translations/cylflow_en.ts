@@ -123,6 +123,29 @@
     </message>
 </context>
 <context>
+    <name>PressureView</name>
+    <message>
+        <source>p − p∞ на поверхности цилиндра</source>
+        <translatorcomment>Title of the plot of the pressure on the surface against the angle θ.</translatorcomment>
+        <translation>p − p∞ on the cylinder&apos;s surface</translation>
+    </message>
+    <message>
+        <source>серая: без ускорения, ½ρW²(1 − 4 sin²θ)</source>
+        <translatorcomment>Names the plot&apos;s grey curve, the steady part of the pressure; the black one is the whole.</translatorcomment>
+        <translation>grey: without acceleration, ½ρW²(1 − 4 sin²θ)</translation>
+    </message>
+    <message>
+        <source>F = 0 — парадокс Даламбера</source>
+        <translatorcomment>At constant velocity the ideal fluid exerts no force on the cylinder.</translatorcomment>
+        <translation>F = 0 — d&apos;Alembert&apos;s paradox</translation>
+    </message>
+    <message>
+        <source>стрелка: 1 px = </source>
+        <translatorcomment>The force arrow&apos;s scale; the force per pixel of the arrow follows right after the blank.</translatorcomment>
+        <translation>arrow: 1 px = </translation>
+    </message>
+</context>
+<context>
     <name>app::HelpWindow</name>
     <message>
         <source>Справка</source>
@@ -153,28 +176,6 @@ The “Hints” check box (Settings → Parameters) shows below the picture what
         <translation>Keys</translation>
     </message>
     <message>
-        <source>Ctrl+S — сохранить рисунок
-Ctrl+Q — выход
-Пробел — пауза и продолжение движения
-Esc — новый опыт: движение остановлено, цилиндр снова ставится мышью
-Ctrl+1 — Частицы жидкости
-Ctrl+2 — Траектории частиц
-Ctrl+3 — Лабораторная система отсчёта
-Ctrl+4 — Система отсчёта цилиндра
-Alt — буквы для выбора пунктов меню
-F1 — эта справка, Esc — закрыть её</source>
-        <translation>Ctrl+S — save the picture
-Ctrl+Q — exit
-Space — pause and resume the motion
-Esc — a new experiment: the motion stops, the mouse places the cylinder again
-Ctrl+1 — Fluid particles
-Ctrl+2 — Particle paths
-Ctrl+3 — Laboratory frame
-Ctrl+4 — Cylinder&apos;s frame
-Alt — the letters that choose menu items
-F1 — this help, Esc — close it</translation>
-    </message>
-    <message>
         <source>Параметры командной строки</source>
         <translation>Command-line options</translation>
     </message>
@@ -191,6 +192,32 @@ F1 — this help, Esc — close it</translation>
 --projector — for a projector: --scale=fit and black text on white in the panel above
 --tick-ms=MS — the animation&apos;s clock tick in milliseconds (15.625 by default)
 --help — every option, --version — the program&apos;s version</translation>
+    </message>
+    <message>
+        <source>Ctrl+S — сохранить рисунок
+Ctrl+Q — выход
+Пробел — пауза и продолжение движения
+Esc — новый опыт: движение остановлено, цилиндр снова ставится мышью
+Ctrl+1 — Частицы жидкости
+Ctrl+2 — Траектории частиц
+Ctrl+3 — Лабораторная система отсчёта
+Ctrl+4 — Система отсчёта цилиндра
+Ctrl+5 — Давление
+Ctrl+6 — Сила
+Alt — буквы для выбора пунктов меню
+F1 — эта справка, Esc — закрыть её</source>
+        <translation>Ctrl+S — save the picture
+Ctrl+Q — exit
+Space — pause and resume the motion
+Esc — a new experiment: the motion stops, the mouse places the cylinder again
+Ctrl+1 — Fluid particles
+Ctrl+2 — Particle paths
+Ctrl+3 — Laboratory frame
+Ctrl+4 — Cylinder&apos;s frame
+Ctrl+5 — Pressure
+Ctrl+6 — Force
+Alt — the letters that choose menu items
+F1 — this help, Esc — close it</translation>
     </message>
 </context>
 <context>
@@ -264,6 +291,16 @@ F1 — this help, Esc — close it</translation>
         <source>Система отсчёта цилиндра</source>
         <translatorcomment>Radio item of the View menu, shortcut Ctrl+4: the frame moving with the cylinder. Glossary: система отсчёта = frame.</translatorcomment>
         <translation>Cylinder&apos;s frame</translation>
+    </message>
+    <message>
+        <source>Давление</source>
+        <translatorcomment>Check item of the View menu, shortcut Ctrl+5: the fluid coloured by its pressure.</translatorcomment>
+        <translation>Pressure</translation>
+    </message>
+    <message>
+        <source>Сила</source>
+        <translatorcomment>Check item of the View menu, shortcut Ctrl+6: the force of the fluid on the cylinder.</translatorcomment>
+        <translation>Force</translation>
     </message>
 </context>
 <context>

@@ -30,6 +30,7 @@
 #include "app/HelpWindow.h"
 #include "app/Hints.h"
 #include "app/MenuHints.h"
+#include "app/QtCatalogue.h"
 #include "app/Translations.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
@@ -292,6 +293,13 @@ struct TextRow {
 
 const QString kBlanks34(34, u' ');
 
+// A text the scene writes into the picture, through the catalogue the
+// program gives it, in the language installed.
+QString PictureText(const char* source)
+{
+    return QString::fromStdU16String(app::QtCatalogue().Text("PressureView", source));
+}
+
 const std::vector<TextRow>& Table()
 {
     static const std::vector<TextRow> rows{
@@ -323,6 +331,19 @@ const std::vector<TextRow>& Table()
          [](Pair& p) { return Letters(p.main->MLabFrame->text()); }},
         {"menu cylinder's frame", "app::TForm1", "Система отсчёта цилиндра", "Cylinder's frame",
          [](Pair& p) { return Letters(p.main->MCylinderFrame->text()); }},
+        {"menu pressure", "app::TForm1", "Давление", "Pressure", [](Pair& p) { return Letters(p.main->MPressure->text()); }},
+        {"menu force", "app::TForm1", "Сила", "Force", [](Pair& p) { return Letters(p.main->MForce->text()); }},
+        // The texts the pressure and the force write into the picture, as the
+        // program's catalogue gives them to the scene.
+        {"pressure plot title", "PressureView", "p − p∞ на поверхности цилиндра", "p − p∞ on the cylinder's surface",
+         [](Pair&) { return PictureText("p − p∞ на поверхности цилиндра"); }},
+        {"pressure plot grey curve", "PressureView", "серая: без ускорения, ½ρW²(1 − 4 sin²θ)",
+         "grey: without acceleration, ½ρW²(1 − 4 sin²θ)",
+         [](Pair&) { return PictureText("серая: без ускорения, ½ρW²(1 − 4 sin²θ)"); }},
+        {"force paradox", "PressureView", "F = 0 — парадокс Даламбера", "F = 0 — d'Alembert's paradox",
+         [](Pair&) { return PictureText("F = 0 — парадокс Даламбера"); }},
+        {"force arrow scale", "PressureView", "стрелка: 1 px = ", "arrow: 1 px = ",
+         [](Pair&) { return PictureText("стрелка: 1 px = "); }},
         // The dialog's titles, set by the menu commands.
         {"title ideal fluid", "app::TForm1", "Идеальная жидкость", "Ideal fluid",
          [](Pair& p) { return WhileOpen(p, p.main->MPerfectLiquid, [&] { return p.dialog->Title->text(); }); },
@@ -456,7 +477,7 @@ const std::vector<TextRow>& Table()
         {"help part 0", "app::HelpWindow", "Мышь над рисунком", "The mouse over the drawing area", HelpPart(0)},
         {"help part 1", "app::HelpWindow", "1. Сдвиньте мышь — цилиндр следует за ней; щелчок ставит его.\n2. Сдвиньте мышь — вектор скорости; щелчок закрепляет его.\n3. С «Движением с ускорением» так же задаётся ускорение.\n4. Сдвиньте мышь — линии тока; щёлкните и сдвиньте мышь — начнётся движение.\n5. Правая кнопка — пауза и продолжение; щёлкните и сдвиньте мышь — остановка и новый опыт.\nПока задаются векторы, правая кнопка возвращает на шаг назад.\nФлажок «Подсказки» (Настройки → Параметры) показывает под рисунком, что сделает мышь.", "1. Move the mouse: the cylinder follows it; a click places it.\n2. Move the mouse: the velocity vector; a click fixes it.\n3. With “Accelerated motion” the acceleration is set the same way.\n4. Move the mouse: the streamlines; click and move the mouse: the motion starts.\n5. Right button: pause and resume; click and move the mouse: stop and a new experiment.\nWhile the vectors are being set, the right button goes one step back.\nThe “Hints” check box (Settings → Parameters) shows below the picture what the mouse will do.", HelpPart(1)},
         {"help part 2", "app::HelpWindow", "Клавиши", "Keys", HelpPart(2)},
-        {"help part 3", "app::HelpWindow", "Ctrl+S — сохранить рисунок\nCtrl+Q — выход\nПробел — пауза и продолжение движения\nEsc — новый опыт: движение остановлено, цилиндр снова ставится мышью\nCtrl+1 — Частицы жидкости\nCtrl+2 — Траектории частиц\nCtrl+3 — Лабораторная система отсчёта\nCtrl+4 — Система отсчёта цилиндра\nAlt — буквы для выбора пунктов меню\nF1 — эта справка, Esc — закрыть её", "Ctrl+S — save the picture\nCtrl+Q — exit\nSpace — pause and resume the motion\nEsc — a new experiment: the motion stops, the mouse places the cylinder again\nCtrl+1 — Fluid particles\nCtrl+2 — Particle paths\nCtrl+3 — Laboratory frame\nCtrl+4 — Cylinder's frame\nAlt — the letters that choose menu items\nF1 — this help, Esc — close it", HelpPart(3)},
+        {"help part 3", "app::HelpWindow", "Ctrl+S — сохранить рисунок\nCtrl+Q — выход\nПробел — пауза и продолжение движения\nEsc — новый опыт: движение остановлено, цилиндр снова ставится мышью\nCtrl+1 — Частицы жидкости\nCtrl+2 — Траектории частиц\nCtrl+3 — Лабораторная система отсчёта\nCtrl+4 — Система отсчёта цилиндра\nCtrl+5 — Давление\nCtrl+6 — Сила\nAlt — буквы для выбора пунктов меню\nF1 — эта справка, Esc — закрыть её", "Ctrl+S — save the picture\nCtrl+Q — exit\nSpace — pause and resume the motion\nEsc — a new experiment: the motion stops, the mouse places the cylinder again\nCtrl+1 — Fluid particles\nCtrl+2 — Particle paths\nCtrl+3 — Laboratory frame\nCtrl+4 — Cylinder's frame\nCtrl+5 — Pressure\nCtrl+6 — Force\nAlt — the letters that choose menu items\nF1 — this help, Esc — close it", HelpPart(3)},
         {"help part 4", "app::HelpWindow", "Параметры командной строки", "Command-line options", HelpPart(4)},
         {"help part 5", "app::HelpWindow", "--lang=en — английский интерфейс, --lang=ru — русский\n--scale=fit — самый крупный размер, при котором окно помещается на экране (для проектора)\n--scale=F — всё в F раз крупнее (F от 1 до 4)\n--projector — для проектора: --scale=fit и чёрный текст на белом в панели сверху\n--tick-ms=MS — такт анимации в миллисекундах (обычно 15.625)\n--help — все параметры, --version — версия программы", "--lang=en — English interface, --lang=ru — Russian\n--scale=fit — the largest size at which the window fits the screen (for a projector)\n--scale=F — everything F times as large (F from 1 to 4)\n--projector — for a projector: --scale=fit and black text on white in the panel above\n--tick-ms=MS — the animation's clock tick in milliseconds (15.625 by default)\n--help — every option, --version — the program's version", HelpPart(5)},
         {"help title", "app::HelpWindow", "Справка", "Help", [](Pair& p) { p.main->ShowHelp(); const QString t = p.main->Help()->windowTitle(); p.main->Help()->close(); return t; }},

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "render/PressureMap.h"
+#include "scene/PressureView.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
@@ -58,15 +61,19 @@ TEST(ViewMenu, ThirdMenuWithItsItemsShortcutsAndStartingChecks)
         {f->MPaths, "&Траектории частиц", "Ctrl+2", false},
         {f->MLabFrame, "&Лабораторная система отсчёта", "Ctrl+3", true},
         {f->MCylinderFrame, "&Система отсчёта цилиндра", "Ctrl+4", false},
+        {f->MPressure, "&Давление", "Ctrl+5", false},
+        {f->MForce, "С&ила", "Ctrl+6", false},
     };
     const QList<QAction*> actions = f->MView->actions();
-    ASSERT_EQ(actions.size(), 5);
+    ASSERT_EQ(actions.size(), 8);
     EXPECT_EQ(actions[2], f->MLine3);
     EXPECT_TRUE(f->MLine3->isSeparator());
-    for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(actions[5], f->MLine4);
+    EXPECT_TRUE(f->MLine4->isSeparator());
+    for (int i = 0; i < 6; ++i) {
         const auto& row = rows[i];
         SCOPED_TRACE(row.text);
-        EXPECT_EQ(actions[i < 2 ? i : i + 1], row.item);
+        EXPECT_EQ(actions[i < 2 ? i : i < 4 ? i + 1 : i + 2], row.item);
         EXPECT_EQ(row.item->text(), QString::fromUtf8(row.text));
         EXPECT_EQ(row.item->shortcut().toString(QKeySequence::PortableText), row.shortcut);
         EXPECT_TRUE(row.item->isCheckable());
@@ -76,6 +83,8 @@ TEST(ViewMenu, ThirdMenuWithItsItemsShortcutsAndStartingChecks)
     EXPECT_EQ(f->MPaths->actionGroup(), nullptr);
     ASSERT_NE(f->MLabFrame->actionGroup(), nullptr);
     EXPECT_EQ(f->MLabFrame->actionGroup(), f->MCylinderFrame->actionGroup());
+    EXPECT_EQ(f->MPressure->actionGroup(), nullptr);
+    EXPECT_EQ(f->MForce->actionGroup(), nullptr);
 }
 
 TEST(ViewMenu, ItemsReachTheViewAndRedrawAtOnceButNotThroughTheClickHandler)
@@ -100,6 +109,15 @@ TEST(ViewMenu, ItemsReachTheViewAndRedrawAtOnceButNotThroughTheClickHandler)
     f->MParticles->trigger();
     EXPECT_FALSE(f->MParticles->isChecked());
     EXPECT_EQ(PixelsOf(area.Picture()), family);
+
+    // The pressure's colours and the force's texts, and today's picture again.
+    f->MPressure->trigger();
+    EXPECT_GT(CountPixels(PixelsOf(area.Picture()), render::PressureBandColour(1)), 1000);
+    f->MForce->trigger();
+    EXPECT_GT(CountPixels(PixelsOf(area.Picture()), scene::kForceColour), 10);
+    f->MPressure->trigger();
+    f->MForce->trigger();
+    EXPECT_EQ(PixelsOf(area.Picture()), family);
 }
 
 TEST(ViewMenu, ShortcutsChooseWithTheWindowActive)
@@ -119,6 +137,10 @@ TEST(ViewMenu, ShortcutsChooseWithTheWindowActive)
     EXPECT_TRUE(f->MLabFrame->isChecked());
     QTest::keyClick(f, Qt::Key_2, Qt::ControlModifier);
     EXPECT_TRUE(f->MPaths->isChecked());
+    QTest::keyClick(f, Qt::Key_5, Qt::ControlModifier);
+    EXPECT_TRUE(f->MPressure->isChecked());
+    QTest::keyClick(f, Qt::Key_6, Qt::ControlModifier);
+    EXPECT_TRUE(f->MForce->isChecked());
 }
 
 }  // namespace

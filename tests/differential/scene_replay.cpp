@@ -209,6 +209,8 @@ private:
         case EventKind::Particles: Guarded([&] { sc.viewMenu.ChooseParticles(!sc.view.Particles); }); break;
         case EventKind::Paths: Guarded([&] { sc.viewMenu.ChoosePaths(!sc.view.Paths); }); break;
         case EventKind::ChooseFrame: Guarded([&] { sc.viewMenu.ChooseFrame(e.frame); }); break;
+        case EventKind::Pressure: Guarded([&] { sc.viewMenu.ChoosePressure(!sc.view.Pressure); }); break;
+        case EventKind::Force: Guarded([&] { sc.viewMenu.ChooseForce(!sc.view.Force); }); break;
         }
         Record(sc, e, 0);
     }
@@ -451,7 +453,11 @@ std::vector<std::uint8_t> Generated(std::uint64_t seed)
                         scene::ColourButton::CurrentStreamlets, scene::ColourButton::Axes});
             w.Colour(button, r.Pick({platform::clRed, platform::clWhite, platform::clBlack, platform::clBlue,
                                      platform::clMaroon, scene::settings_table::kVectorColour}));
-        } else if (pick < 94 && particles) {
+        } else if (pick < 91) {
+            w.Pressure();
+        } else if (pick < 92) {
+            w.Force();
+        } else if (pick < 95 && particles) {
             w.Particles();
         } else if (pick < 97 && particles) {
             w.Paths();

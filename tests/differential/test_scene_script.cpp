@@ -56,6 +56,8 @@ const WrittenEvent kEvents[] = {
     {[](Writer& w) { w.Paths(); }, "view paths"},
     {[](Writer& w) { w.ChooseFrame(Frame::Cylinder); }, "view frame cylinder"},
     {[](Writer& w) { w.ChooseFrame(Frame::Laboratory); }, "view frame laboratory"},
+    {[](Writer& w) { w.Pressure(); }, "view pressure"},
+    {[](Writer& w) { w.Force(); }, "view force"},
 };
 
 std::vector<std::string> Read(const std::vector<std::uint8_t>& bytes, scene_script::DecodeOptions options)

@@ -4,6 +4,7 @@
     run_e2e.py --program build/cylflow [--artifacts DIR] [--shots DIR] SCENARIO
     run_e2e.py --program build/cylflow --screenshot docs/screenshot.png
     run_e2e.py --program build/cylflow --loops-screenshot docs/loops.png
+    run_e2e.py --program build/cylflow --pressure-screenshot docs/pressure.png
 
 Each scenario starts its own X server and program and ends both, whatever
 happens. Scenarios that show windows for a person to look at write them as
@@ -34,10 +35,11 @@ from session import Failure, NotYet, Session, check, require, wait_until, watch,
 from xscreen import Frame  # noqa: E402
 
 # Menus as (title index, number of entries) and their entries by index.
-FILE_MENU, SETTINGS_MENU, VIEW_MENU = (0, 2), (1, 3), (2, 4)
+FILE_MENU, SETTINGS_MENU, VIEW_MENU = (0, 2), (1, 3), (2, 6)
 SAVE_ITEM, EXIT_ITEM = 0, 1
 IDEAL_ITEM, VISCOUS_ITEM, PROPERTIES_ITEM = 0, 1, 2
 PARTICLES_ITEM, PATHS_ITEM, LAB_FRAME_ITEM, CYLINDER_FRAME_ITEM = 0, 1, 2, 3
+PRESSURE_ITEM, FORCE_ITEM = 4, 5
 PARTICLE = rgb(0, 128, 0)
 PATH = rgb(128, 128, 0)
 IDEAL_TITLE = "Движение цилиндра в идеальной жидкости"
@@ -78,14 +80,16 @@ def near_segment(x, y, cx, cy, dx, dy, within=2.5):
     return math.hypot(x - cx - t * dx, y - cy - t * dy) <= within
 
 
-def expect_cylinder(p, frame, cx, cy, colour=RED, clear_around=True, shaft=None, axes=True):
+def expect_cylinder(p, frame, cx, cy, colour=RED, clear_around=True, shaft=None, axes=True, shafts=()):
     """A filled disc of the radius about (cx, cy) with the axes through its centre.
 
-    shaft is the vector drawn from the centre, whose pixels cover the disc;
-    the dotted streamlines cross the axes, which are then not looked at."""
+    shaft is the vector drawn from the centre, whose pixels cover the disc,
+    shafts any others drawn from it; the dotted streamlines cross the axes,
+    which are then not looked at."""
+    covering = ([shaft] if shaft else []) + list(shafts)
     for r in (5, 12, 19, RADIUS - 4):
         for x, y in ring(cx, cy, r):
-            if shaft and near_segment(x, y, cx, cy, *shaft):
+            if any(near_segment(x, y, cx, cy, *v) for v in covering):
                 continue
             if not on_axes(x, y, cx, cy):
                 got = p.pixel(frame, x, y)
@@ -156,21 +160,27 @@ def pick_velocity(p, cx, cy, dx, dy):
 
     def shaft():
         frame = p.grab_area()
-        length = math.hypot(dx, dy)
-        # The part of the shaft outside the disc, well before the arrowhead.
-        for t in ((RADIUS + 5) / length, (length - 14) / length):
-            if t <= 0 or t >= 1:
-                continue
-            x, y = round(cx + t * dx), round(cy + t * dy)
-            require(near(frame, p, x, y, VECTOR), f"no vector colour on the shaft near ({x}, {y})")
+        expect_shaft(p, frame, cx, cy, dx, dy)
         expect_cylinder(p, frame, cx, cy, clear_around=False, shaft=(dx, dy))
         return frame
 
     return wait_until("the velocity vector", shaft)
 
 
-def show_family(p, cx, cy, velocity, then_x, then_y):
-    """Clicks to fix the velocity and moves: the streamline family appears."""
+def expect_shaft(p, frame, cx, cy, dx, dy):
+    """The vector's colour on the shaft from (cx, cy) to (cx + dx, cy + dy)."""
+    length = math.hypot(dx, dy)
+    # The part of the shaft outside the disc, well before the arrowhead.
+    for t in ((RADIUS + 5) / length, (length - 14) / length):
+        if t <= 0 or t >= 1:
+            continue
+        x, y = round(cx + t * dx), round(cy + t * dy)
+        require(near(frame, p, x, y, VECTOR), f"no vector colour on the shaft near ({x}, {y})")
+
+
+def show_family(p, cx, cy, velocity, then_x, then_y, shafts=()):
+    """Clicks to fix the velocity (or the acceleration) and moves: the streamline family appears. shafts are the
+    other vectors drawn from the centre."""
     p.s.click(1)
     p.move(then_x, then_y)
 
@@ -178,7 +188,7 @@ def show_family(p, cx, cy, velocity, then_x, then_y):
         frame = p.grab_area()
         blue = frame.count(BLUE, p.area_rect())
         require(blue > 30, f"only {blue} blue pixels: no streamline family")
-        expect_cylinder(p, frame, cx, cy, clear_around=False, shaft=velocity, axes=False)
+        expect_cylinder(p, frame, cx, cy, clear_around=False, shaft=velocity, axes=False, shafts=shafts)
         return frame
 
     return wait_until("the streamline family", family)
@@ -1100,6 +1110,387 @@ def _changed(p, before):
     return now
 
 
+# ---- the pressure and the force ---------------------------------------------
+
+FORCE = rgb(200, 80, 0)
+GREY = rgb(128, 128, 128)
+BLACK = rgb(0, 0, 0)
+# The colours of the pressure's bands, from the palest out: p above the reference pressure's 1/16, 1/8, ... 2
+# times, and below minus those.
+HIGH_PRESSURE = tuple(rgb(*c) for c in ((255, 251, 222), (255, 247, 196), (255, 242, 168), (255, 236, 140),
+                                        (255, 230, 110), (255, 224, 72)))
+LOW_PRESSURE = tuple(rgb(*c) for c in ((236, 247, 255), (216, 242, 255), (198, 239, 255), (182, 237, 255),
+                                       (170, 237, 255), (160, 238, 255)))
+BANDS = frozenset(HIGH_PRESSURE + LOW_PRESSURE)
+# The boxes of the colour bar, the surface plot and the force keep this far from the picture's edges.
+BOX_MARGIN = 8
+# The surface plot: theta from -180 to 180 degrees, 2 degrees a pixel; p from 2 units at its top, 15 pixels a unit.
+PLOT_COLUMNS, PLOT_PER_UNIT = 181, 15
+
+
+def on_screen(p, rect):
+    """A rectangle of area coordinates in the frames grab_area gives."""
+    return (p.area[0] + rect[0], p.area[1] + rect[1], rect[2], rect[3])
+
+
+def band_pixels(p, frame, rect=None):
+    """How many pixels of the area (or of its rectangle) show a pressure band's colour other than white."""
+    where = on_screen(p, rect) if rect else p.area_rect()
+    return sum(frame.count(c, where) for c in BANDS)
+
+
+def inside(x, y, rects):
+    return any(left <= x < left + w and top <= y < top + h for left, top, w, h in rects)
+
+
+def box_at(p, frame, right, bottom):
+    """The grey-bordered box whose corner lies BOX_MARGIN pixels in from the picture's corner on the given sides, as
+    a rectangle of area coordinates."""
+    width, height = AREA_SIZE
+    x0 = width - 1 - BOX_MARGIN if right else BOX_MARGIN
+    y0 = height - 1 - BOX_MARGIN if bottom else BOX_MARGIN
+    sx, sy = (-1 if right else 1), (-1 if bottom else 1)
+    require(p.pixel(frame, x0, y0) == GREY, f"no grey corner at ({x0}, {y0}): {channels(p.pixel(frame, x0, y0))}")
+    x1, y1 = x0, y0
+    while 0 <= x1 + sx < width and p.pixel(frame, x1 + sx, y0) == GREY:
+        x1 += sx
+    while 0 <= y1 + sy < height and p.pixel(frame, x0, y1 + sy) == GREY:
+        y1 += sy
+    left, top, w, h = min(x0, x1), min(y0, y1), abs(x1 - x0) + 1, abs(y1 - y0) + 1
+    require(w >= 40 and h >= 30, f"the box at ({x0}, {y0}) is only {w} x {h}")
+    for x in range(left, left + w):
+        require(p.pixel(frame, x, y1) == GREY, f"the box at ({x0}, {y0}) has a gap in its far side at ({x}, {y1})")
+        require(p.pixel(frame, x, y0 - sy) != GREY, f"a grey line runs just outside the box at ({x}, {y0 - sy})")
+    for y in range(top, top + h):
+        require(p.pixel(frame, x1, y) == GREY, f"the box at ({x0}, {y0}) has a gap in its far side at ({x1}, {y})")
+        require(p.pixel(frame, x0 - sx, y) != GREY, f"a grey line runs just outside the box at ({x0 - sx}, {y})")
+    # A white box: white is the commonest colour inside the border.
+    within = on_screen(p, (left + 1, top + 1, w - 2, h - 2))
+    white = frame.count(WHITE, within)
+    require(white > within[2] * within[3] // 2, f"the box at ({x0}, {y0}) is not white inside ({white} white pixels)")
+    return left, top, w, h
+
+
+def pressure_boxes(p, frame):
+    """The colour bar at the top right, holding every band's colour, and the surface plot at the bottom left."""
+    legend = box_at(p, frame, right=True, bottom=False)
+    missing = [channels(c) for c in HIGH_PRESSURE + LOW_PRESSURE if frame.count(c, on_screen(p, legend)) < 50]
+    require(not missing, f"the colour bar lacks the bands {missing}")
+    plot = box_at(p, frame, right=False, bottom=True)
+    return legend, plot
+
+
+def plot_frame(p, frame, box):
+    """The surface plot's own frame inside its box, the outermost grey lines across the box as wide as the plot: the
+    column of theta -180 degrees, the plot's top row and its height."""
+    left, top, w, h = box
+    rows = []
+    for y in range(top + 1, top + h - 1):
+        values = frame.row(p.area[1] + y, p.area[0] + left + 1, p.area[0] + left + w - 1)
+        run = 0
+        for i, v in enumerate(values):
+            run = run + 1 if v == GREY else 0
+            if run == PLOT_COLUMNS + 2:
+                rows.append((y, left + 1 + i - run + 1))
+                break
+    require(len(rows) >= 2, f"the plot box shows {len(rows)} grey lines across the plot")
+    first, last = rows[0], rows[-1]
+    require(first[1] == last[1], "the plot's frame is not a rectangle")
+    return first[1] + 1, first[0] + 1, last[0] - first[0] - 1
+
+
+def expect_steady_plot(p, frame, box):
+    """At constant velocity p - p_inf = q (1 - 4 sin^2 theta) on the surface, theta counted from the velocity and
+    q = rho W^2 / 2 the plot's unit: the curve is highest, at q, where the surface faces along the velocity (theta
+    0 and +-180 degrees) and lowest, at -3q, across it (+-90 degrees)."""
+    x0, y0, height = plot_frame(p, frame, box)
+
+    def black_rows(theta):
+        x = x0 + (theta + 180) // 2
+        rows = [y for y in range(y0, y0 + height) if p.pixel(frame, x, y) == BLACK]
+        require(rows, f"no curve at theta {theta}")
+        return rows
+
+    for theta in (-180, 0, 180):
+        top = min(black_rows(theta)) - y0
+        require(abs(top - PLOT_PER_UNIT) <= 1, f"at theta {theta} the curve reaches row {top}, not q's row "
+                                               f"{PLOT_PER_UNIT}")
+    for theta in (-90, 90):
+        bottom = max(black_rows(theta)) - y0
+        require(abs(bottom - 5 * PLOT_PER_UNIT) <= 1, f"at theta {theta} the curve reaches row {bottom}, not -3q's row "
+                                                      f"{5 * PLOT_PER_UNIT}")
+
+
+def pressure_cones(p, frame, centre, direction, reach=150, half_angle=25, skip=()):
+    """High and low pressure pixels between the disc and reach from the centre, in the cones of the half angle
+    (degrees) about the direction: {"ahead", "behind", "left", "right"} to (high, low)."""
+    cx, cy = centre
+    length = math.hypot(*direction)
+    ux, uy = direction[0] / length, direction[1] / length
+    limit = math.cos(math.radians(half_angle))
+    counts = {side: [0, 0] for side in ("ahead", "behind", "left", "right")}
+    ax, ay = p.area
+    for y in range(max(0, round(cy - reach)), min(AREA_SIZE[1], round(cy + reach) + 1)):
+        x_from, x_to = max(0, round(cx - reach)), min(AREA_SIZE[0], round(cx + reach) + 1)
+        row = frame.row(ay + y, ax + x_from, ax + x_to)
+        for i, v in enumerate(row):
+            if v not in BANDS:
+                continue
+            x = x_from + i
+            dx, dy = x - cx, y - cy
+            r = math.hypot(dx, dy)
+            if r < RADIUS + 2 or r > reach or inside(x, y, skip):
+                continue
+            along, across = (dx * ux + dy * uy) / r, (dx * uy - dy * ux) / r
+            side = "ahead" if along >= limit else "behind" if -along >= limit else \
+                "left" if across >= limit else "right" if -across >= limit else None
+            if side:
+                counts[side][0 if v in HIGH_PRESSURE else 1] += 1
+    return {side: tuple(c) for side, c in counts.items()}
+
+
+def expect_lobes(p, frame, centre, velocity, skip=()):
+    """At constant velocity the pressure is high ahead of the cylinder and behind it, low at its sides."""
+    cones = pressure_cones(p, frame, centre, velocity, skip=skip)
+    for side in ("ahead", "behind"):
+        high, low = cones[side]
+        require(high > 1000 and high > 5 * low, f"in the cone {side}: {high} high and {low} low pressure pixels")
+    for side in ("left", "right"):
+        high, low = cones[side]
+        require(low > 1000 and low > 5 * high, f"in the cone {side}: {high} high and {low} low pressure pixels")
+    return cones
+
+
+def force_pixels(p, frame, skip=()):
+    """The force colour's pixels of the area outside the rectangles skip, in area coordinates."""
+    ax, ay = p.area
+    return [(x - ax, y - ay) for x, y in frame.points(FORCE, p.area_rect()) if not inside(x - ax, y - ay, skip)]
+
+
+def with_force_box(p, frame):
+    return frame, force_box(p, frame)
+
+
+def force_box(p, frame):
+    """The force's text box at the bottom right, its first line in the force's colour."""
+    box = box_at(p, frame, right=True, bottom=True)
+    inked = frame.count(FORCE, on_screen(p, box))
+    require(inked > 30, f"only {inked} pixels of the force's colour in its box")
+    return box
+
+
+def expect_force_arrow(p, frame, centre, acceleration, box):
+    """The force's arrow from the centre against the acceleration picked, as long as its arrow was dragged; nothing
+    of its colour elsewhere outside the box."""
+    cx, cy = centre
+    fx, fy = -acceleration[0], -acceleration[1]
+    length = math.hypot(fx, fy)
+    points = force_pixels(p, frame, skip=[box])
+    require(len(points) > length, f"only {len(points)} pixels of the force's colour outside its box")
+    stray = [pt for pt in points if not near_segment(*pt, cx, cy, fx, fy, within=10)]
+    require(not stray, f"{len(stray)} pixels of the force's colour off the arrow towards ({cx + fx:.0f}, "
+                       f"{cy + fy:.0f}), the first at {stray[0] if stray else None}")
+    for k in range(1, 10):
+        x, y = cx + fx * k / 10, cy + fy * k / 10
+        require(any(math.dist(pt, (x, y)) <= 2.5 for pt in points), f"the arrow misses ({x:.0f}, {y:.0f})")
+    tip = max(((pt[0] - cx) * fx + (pt[1] - cy) * fy) / length for pt in points)
+    require(abs(tip - length) <= 3, f"the arrow reaches {tip:.0f} px from the centre, not {length:.0f}")
+
+
+def no_force_pixels(p, frame, box):
+    stray = force_pixels(p, frame, skip=[box])
+    require(not stray, f"{len(stray)} pixels of the force's colour outside its box, the first at {stray[0]}"
+            if stray else "")
+
+
+def set_acceleration(p, divisor):
+    """Ticks "Движение с ускорением" in the fluid's view of the settings dialog, writes the divisor of the velocity
+    and the acceleration, and accepts."""
+    s = p.s
+    p.choose(SETTINGS_MENU, IDEAL_ITEM)
+    dialog = p.settings_dialog()
+    wait_until("the settings dialog to be drawn", lambda: _drawn(s, dialog))
+    x, y, _, _ = dialog.rect
+    # The group "Остальные настройки" sits at (5, 136); in it the check box at (8, 59), 17 high, and the
+    # divisor's field at (232, 20), 25 x 20.
+    s.move(x + 5 + 8 + 7, y + 136 + 59 + 8)
+    s.click(1)
+    s.move(x + 5 + 232 + 12, y + 136 + 20 + 10)
+    s.click(1)
+    s.key("ctrl+a")
+    s.type(str(divisor))
+    time.sleep(0.3)
+    p.accept_settings(dialog)
+    focus_main(p)
+
+
+def pick_acceleration(p, cx, cy, velocity, dx, dy):
+    """Clicks to fix the velocity and drags the acceleration to (cx + dx, cy + dy)."""
+    p.s.click(1)
+    p.move(cx + dx, cy + dy)
+
+    def shaft():
+        frame = p.grab_area()
+        expect_shaft(p, frame, cx, cy, dx, dy)
+        expect_shaft(p, frame, cx, cy, *velocity)
+        expect_cylinder(p, frame, cx, cy, clear_around=False, shaft=velocity, shafts=[(dx, dy)])
+        return frame
+
+    return wait_until("the acceleration vector", shaft)
+
+
+def pause_when_moved(p, origin, distance):
+    """Waits for the running cylinder to move the distance from origin, pauses it; gives the paused picture."""
+
+    def far_enough():
+        centre = red_centre(p, p.grab_area())
+        require(math.dist(centre, origin) >= distance, f"the cylinder is at {fmt(centre)}")
+
+    wait_until("the cylinder to move on", far_enough, timeout=20, interval=0.01)
+    p.s.click(3)
+    return settle("the animation to pause", p.grab_area, [p.area_rect()])
+
+
+def toggle(p, s, item, english):
+    if english:
+        p.choose(VIEW_MENU, item)
+    else:
+        s.key(f"ctrl+{item + 1}")
+
+
+def scenario_pressure(s, english=False):
+    """The "Вид" menu's pressure and force: at the family step, running and paused, at constant velocity and with
+    an acceleration; the saved picture is the one shown."""
+    p = Program(s, settings_title=ENGLISH_SETTINGS_TITLE if english else SETTINGS_TITLE)
+    # At constant velocity, down and to the right: a skew velocity tells the field from its mirror image.
+    cx, cy = 200, 170
+    velocity = (54, 36)
+    place(p, cx, cy)
+    pick_velocity(p, cx, cy, *velocity)
+    plain = show_family(p, cx, cy, velocity, cx + 60, cy + 45)
+    check(band_pixels(p, plain) == 0, "pressure colours before the pressure was asked for")
+    if not english:
+        keyboard_layout(s, "ru")
+    toggle(p, s, PRESSURE_ITEM, english)
+
+    def coloured():
+        frame = p.grab_area()
+        bands = band_pixels(p, frame)
+        require(bands > 20000, f"only {bands} pixels of the pressure's colours")
+        return frame, pressure_boxes(p, frame)
+
+    frame, (legend, plot) = wait_until("the pressure at the family step", coloured)
+    cones = expect_lobes(p, frame, (cx, cy), velocity, skip=[legend, plot])
+    log(f"pressure at the family step: {band_pixels(p, frame)} coloured pixels; high, low pressure {cones}")
+    expect_steady_plot(p, frame, plot)
+    check(not force_pixels(p, frame), "the force's colour before the force was asked for")
+
+    toggle(p, s, FORCE_ITEM, english)
+    frame, constant_box = wait_until("the force's text", lambda: with_force_box(p, p.grab_area()))
+    no_force_pixels(p, frame, constant_box)
+    shoot(f"pressure-family{'-english' if english else ''}", s.grab(p.rect))
+
+    # Back on the drawing area from where the menu was (a move at the family step changes nothing).
+    p.move(cx + 70, cy + 60)
+    time.sleep(0.3)
+    start_animation(p, cx + 65, cy + 55)
+    paused = pause_when_moved(p, (cx, cy), 60)
+    where = red_centre(p, paused)
+    log(f"paused with the cylinder at {fmt(where)}")
+    legend, plot = pressure_boxes(p, paused)
+    box = force_box(p, paused)
+    expect_lobes(p, paused, where, velocity, skip=[legend, plot, box])
+    no_force_pixels(p, paused, box)
+
+    toggle(p, s, PRESSURE_ITEM, english)
+    toggle(p, s, FORCE_ITEM, english)
+    p.move(*(round(v) for v in where))
+
+    def plain_again():
+        now = p.grab_area()
+        require(band_pixels(p, now) == 0, f"{band_pixels(p, now)} pixels of the pressure's colours")
+        require(not force_pixels(p, now), "the force's colour")
+        return now
+
+    off = wait_until("the picture without the pressure and the force", plain_again)
+    # The same picture, with the blank fluid where the pressure was.
+    ax, ay = p.area
+    differing = []
+    for y in range(AREA_SIZE[1]):
+        row = zip(paused.row(ay + y, ax, ax + AREA_SIZE[0]), off.row(ay + y, ax, ax + AREA_SIZE[0]))
+        for x, (was, now) in enumerate(row):
+            if now != (WHITE if was in BANDS else was) and not inside(x, y, [legend, plot, box]):
+                differing.append((x, y))
+    check(not differing, f"{len(differing)} pixels differ from the paused picture less the pressure, the first at "
+                         f"{differing[0] if differing else None}")
+    check(math.dist(red_centre(p, off), where) < 0.5, "the cylinder moved while paused")
+    if not english:
+        keyboard_layout(s, "us")  # for typing the divisor and the file name
+
+    # Resumed and stopped; then a new experiment with an acceleration, slowed down by the largest divisor.
+    p.s.click(3)
+    p.click_and_move(cx, cy)
+    settle("the animation to stop", p.grab_area, [p.area_rect()])
+    set_acceleration(p, 999)
+    # Chosen before the cylinder is placed, they show from the family step on.
+    p.choose(VIEW_MENU, PRESSURE_ITEM)
+    p.choose(VIEW_MENU, FORCE_ITEM)
+    cx, cy = 260, 300
+    velocity, acceleration = (40, 18), (60, -30)
+    place(p, cx, cy)
+    pick_velocity(p, cx, cy, *velocity)
+    picked = pick_acceleration(p, cx, cy, velocity, *acceleration)
+    check(band_pixels(p, picked) == 0 and not force_pixels(p, picked), "the pressure or the force before the family")
+    # So slow a velocity has no streamline in view: the family step shows the pressure and the force alone.
+    p.s.click(1)
+    p.move(cx + 20, cy + 60)
+
+    def shown():
+        frame = p.grab_area()
+        expect_cylinder(p, frame, cx, cy, clear_around=False, shaft=velocity, axes=False,
+                        shafts=[acceleration, (-acceleration[0], -acceleration[1])])
+        legend, plot = pressure_boxes(p, frame)
+        box = force_box(p, frame)
+        expect_force_arrow(p, frame, (cx, cy), acceleration, box)
+        return frame, legend, plot, box
+
+    family, legend, plot, box = wait_until("the pressure and the force at the family step", shown)
+    # The velocity is small beside the acceleration: the pressure is high ahead of the acceleration, low behind.
+    cones = pressure_cones(p, family, (cx, cy), acceleration, skip=[legend, plot, box])
+    log(f"accelerating, high and low pressure {cones}")
+    (high_ahead, low_ahead), (high_behind, low_behind) = cones["ahead"], cones["behind"]
+    check(high_ahead > 1000 and high_ahead > 20 * low_ahead and low_behind > 1000 and low_behind > 20 * high_behind,
+          f"ahead of the acceleration {high_ahead} high and {low_ahead} low pressure pixels, behind it {high_behind} "
+          f"and {low_behind}")
+    check(box[3] > constant_box[3], "the force's text is no longer with an acceleration than without")
+
+    p.move(cx + 30, cy + 70)
+    time.sleep(0.3)
+    start_animation(p, cx + 35, cy + 75)
+    paused = pause_when_moved(p, (cx, cy), 20)
+    where = red_centre(p, paused)
+    log(f"paused with the accelerating cylinder at {fmt(where)}")
+    legend, _ = pressure_boxes(p, paused)
+    box = force_box(p, paused)
+    expect_force_arrow(p, paused, where, acceleration, box)
+    check(band_pixels(p, paused) > 20000, "no pressure colours in the paused picture")
+    shoot(f"pressure-accelerating{'-english' if english else ''}", s.grab(p.rect))
+
+    target = os.path.join(tempfile.mkdtemp(prefix="pressure-", dir=s.tmp), "pressure.png")
+    save_as(p, target, title=ENGLISH_SAVE_DIALOG_TITLE if english else SAVE_DIALOG_TITLE)
+    expect_png_file(target)
+    _, _, pixels = read_png(target)
+    screen = p.grab_area()
+    # The two information lines are written at (15, 15) and (15, 30), left of the colour bar.
+    lines = [(x, y) for y in range(AREA_SIZE[1])
+             for x, v in enumerate(screen.row(ay + y, ax, ax + AREA_SIZE[0])) if pixels[y][x] != v]
+    outside = [pt for pt in lines if not (15 <= pt[0] < legend[0] and 15 <= pt[1] < 45)]
+    check(not outside, f"{len(outside)} pixels of the saved picture differ from the screen outside the text boxes, "
+                       f"the first at {outside[0] if outside else None}")
+    check(sum(1 for x, y in lines if y >= 30) > 50, "the saved picture has no second line")
+    check(sum(1 for row in pixels for v in row if v in BANDS) > 20000, "the saved picture has no pressure colours")
+
+
 def take_screenshot(s, out):
     """The main window during an animation, paused with the cylinder near the middle."""
     p = Program(s)
@@ -1143,6 +1534,32 @@ def take_loops_screenshot(s, out):
     write_png(out, frame)
 
 
+def take_pressure_screenshot(s, out):
+    """The main window with the pressure and the force about a cylinder set off from rest by an acceleration,
+    paused near the middle of the picture once it has gone about its radius: the pressure of the acceleration,
+    high ahead and low behind, with the lobes of the velocity it has gained."""
+    p = Program(s)
+    set_acceleration(p, 999)
+    p.choose(VIEW_MENU, PRESSURE_ITEM)
+    p.choose(VIEW_MENU, FORCE_ITEM)
+    cx, cy = 370, 300
+    acceleration = (64, -24)
+    place(p, cx, cy)
+    # A second click where the first fixed the cylinder keeps the velocity at nought.
+    p.s.click(1)
+    p.s.click(1)
+    p.move(cx + acceleration[0], cy + acceleration[1])
+    wait_until("the acceleration vector", lambda: expect_shaft(p, p.grab_area(), cx, cy, *acceleration))
+    p.s.click(1)
+    p.move(cx + 20, cy + 60)
+    wait_until("the pressure at the family step", lambda: require(band_pixels(p, p.grab_area()) > 20000,
+                                                                  "no pressure colours"))
+    start_animation(p, cx + 25, cy + 65)
+    pause_when_moved(p, (cx, cy), 35)
+    frame = settle("the animation to pause", lambda: s.grab(p.rect), [p.rect])
+    write_png(out, frame)
+
+
 SCENARIOS = {
     "experiment": scenario_experiment,
     "menu": scenario_menu,
@@ -1160,6 +1577,8 @@ SCENARIOS = {
     "keys_and_hints": scenario_keys_and_hints,
     "view": scenario_view,
     "view_english": lambda s: scenario_view(s, english=True),
+    "pressure": scenario_pressure,
+    "pressure_english": lambda s: scenario_pressure(s, english=True),
     "russian_locale": scenario_russian_locale,
     "framed_fit": lambda s: scenario_framed_fit(s, PROJECTOR, 1.5),
     "framed_fit_small": lambda s: scenario_framed_fit(s, SMALL_SCREEN, 1.1),
@@ -1175,6 +1594,7 @@ SESSIONS = {
     "scale_fit": dict(args=["--scale=fit"], screen=PROJECTOR),
     "scale_too_large": dict(args=["--scale=2"], screen=PROJECTOR),
     "view_english": dict(args=["--lang=en"], main_title="^Cylinder moving"),
+    "pressure_english": dict(args=["--lang=en"], main_title="^Cylinder moving"),
     "framed_fit": dict(args=["--scale=fit"], screen=PROJECTOR, window_manager=True),
     "framed_fit_small": dict(args=["--scale=fit"], screen=SMALL_SCREEN, window_manager=True),
     "framed_projector": dict(args=["--projector"], screen=PROJECTOR, window_manager=True),
@@ -1191,13 +1611,14 @@ def main():
     parser.add_argument("--artifacts")
     parser.add_argument("--screenshot")
     parser.add_argument("--loops-screenshot")
+    parser.add_argument("--pressure-screenshot")
     parser.add_argument("--shots")
     parser.add_argument("--locales", help="a folder of generated C library locales, as LOCPATH")
     parser.add_argument("--time-limit", type=int, default=150)
     parser.add_argument("scenario", nargs="?", choices=sorted(SCENARIOS))
     args = parser.parse_args()
-    if not args.screenshot and not args.loops_screenshot and not args.scenario:
-        parser.error("name a scenario, --screenshot or --loops-screenshot")
+    if not args.screenshot and not args.loops_screenshot and not args.pressure_screenshot and not args.scenario:
+        parser.error("name a scenario, --screenshot, --loops-screenshot or --pressure-screenshot")
 
     missing = [t for t in ("Xvfb", "xdotool", "identify") if shutil.which(t) is None]
     if missing:
@@ -1211,7 +1632,8 @@ def main():
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGALRM, stop)
     signal.alarm(args.time_limit)
-    name = args.scenario or ("loops" if args.loops_screenshot else "screenshot")
+    name = args.scenario or ("loops" if args.loops_screenshot else "pressure-screenshot" if args.pressure_screenshot
+                             else "screenshot")
     global SHOTS, LOCALES
     SHOTS = args.shots
     LOCALES = args.locales and os.path.abspath(args.locales)
@@ -1223,6 +1645,8 @@ def main():
                 take_screenshot(s, args.screenshot)
             elif args.loops_screenshot:
                 take_loops_screenshot(s, args.loops_screenshot)
+            elif args.pressure_screenshot:
+                take_pressure_screenshot(s, args.pressure_screenshot)
             else:
                 SCENARIOS[args.scenario](s)
     except (Failure, NotYet, Interrupted) as e:

@@ -6,6 +6,7 @@
 
 #include "platform/SourceCatalogue.h"
 #include "platform/TColor.h"
+#include "tests/support/PlatformBoxText.h"
 #include "scene/AnimationTick.h"
 #include "scene/MainWindowPort.h"
 #include "scene/SceneDrawing.h"
@@ -85,8 +86,9 @@ struct SceneWiring {
     scene::SettingsReader settings{[this]() -> const scene::SettingsControls& { return controls; }};
     scene::ViewState view;
     scene::SceneDrawing drawing{state, settings, window};
-    scene::FluidView fluid{state, view, settings, window, drawing};
     platform::SourceCatalogue catalogue;
+    BoxTextPainter text;
+    scene::FluidView fluid{state, view, settings, window, drawing, catalogue, text};
     scene::StepMachine steps{state, settings, window, drawing, fluid, catalogue};
     scene::AnimationTick tick{state, window, drawing, fluid, catalogue};
     scene::ViewMenu viewMenu{state, view, fluid, tick, window};

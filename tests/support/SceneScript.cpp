@@ -80,17 +80,19 @@ Event Decoder::Next()
     Event e;
     const std::uint8_t code = in_.Byte();
     if (options_.viewMenu && code >= opcode::kView) {
-        switch ((code - opcode::kView) % 4) {
+        switch ((code - opcode::kView) % 6) {
         case 0: e.kind = EventKind::Particles; break;
         case 1: e.kind = EventKind::Paths; break;
         case 2:
             e.kind = EventKind::ChooseFrame;
             e.frame = scene::Frame::Laboratory;
             break;
-        default:
+        case 3:
             e.kind = EventKind::ChooseFrame;
             e.frame = scene::Frame::Cylinder;
             break;
+        case 4: e.kind = EventKind::Pressure; break;
+        default: e.kind = EventKind::Force; break;
         }
         return e;
     }
@@ -197,6 +199,8 @@ std::string Describe(const Event& e)
     case EventKind::Paths: return "view paths";
     case EventKind::ChooseFrame:
         return std::string("view frame ") + (e.frame == scene::Frame::Laboratory ? "laboratory" : "cylinder");
+    case EventKind::Pressure: return "view pressure";
+    case EventKind::Force: return "view force";
     }
     return "?";
 }
@@ -326,6 +330,16 @@ void Writer::Paths()
 void Writer::ChooseFrame(scene::Frame frame)
 {
     Op(static_cast<std::uint8_t>(opcode::kView + (frame == scene::Frame::Laboratory ? 2 : 3)));
+}
+
+void Writer::Pressure()
+{
+    Op(opcode::kView + 4);
+}
+
+void Writer::Force()
+{
+    Op(opcode::kView + 5);
 }
 
 }  // namespace scene_script

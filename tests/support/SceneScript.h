@@ -88,6 +88,8 @@ enum class EventKind {
     Particles,       // the "Вид" menu's particles item toggled
     Paths,           // its paths item toggled
     ChooseFrame,     // frame
+    Pressure,        // its pressure item toggled
+    Force,           // its force item toggled
 };
 
 struct Event {
@@ -106,13 +108,14 @@ struct Event {
 
 struct DecodeOptions {
     // Opcodes 240 to 255 become the "Вид" menu's items (their value modulo
-    // 4: particles, paths, laboratory frame, cylinder frame); the other
+    // 6: particles, paths, laboratory frame, cylinder frame, pressure,
+    // force); the other
     // opcodes keep their events. Off, every opcode picks its event by its
     // value modulo 20, as the fuzzer's inputs were written.
     bool viewMenu = false;
 };
 
-// The opcodes, one for each event; with the view menu on, kViewOpcode + 0..3.
+// The opcodes, one for each event; with the view menu on, kViewOpcode + 0..5.
 namespace opcode {
 constexpr std::uint8_t kMoveOnImage = 0, kMoveNearCentre = 4, kMoveElsewhere = 5, kClick = 6, kDoubleClick = 9,
                        kRightPress = 10, kPress = 12, kTicks = 13, kType = 15, kToggle = 16, kFluidMode = 17,
@@ -162,6 +165,8 @@ public:
     void Particles();
     void Paths();
     void ChooseFrame(scene::Frame frame);
+    void Pressure();
+    void Force();
 
 private:
     void Op(std::uint8_t code);
