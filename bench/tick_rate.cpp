@@ -10,7 +10,7 @@
 //   tick_rate [--scale=F] [--scene=NAME]... [--seconds=S]
 //
 // --scale enlarges the windows as the program's own --scale does. --scene
-// picks the rows (default, dense, particles, crossing; all of them without
+// picks the rows (default, dense, particles, pressure, crossing; all of them without
 // it). A row the program cannot show yet prints NAME=skipped and a reason.
 // Two rows run only when named, for the floor beneath every other row on
 // this display: bare_timer, the program's timer at its pace with nothing in
@@ -147,10 +147,11 @@ private:
     int Fail(const char* what);
     bool StartAnimation(int x, int y, int dx, int dy);
     void StopAnimation();
-    void ChooseView(bool particlesAndPaths, bool cylinderFrame);
+    void ChooseView(bool particlesAndPaths, bool cylinderFrame, bool pressureAndForce = false);
     const char* NothingMore();
     const char* ParticlesAndPaths();
     const char* ParticlesAndPathsFromTheCylinder();
+    const char* PressureAndForce();
     int MeasureScene(const SceneRow& row);
     int MeasureCrossing();
 
@@ -199,12 +200,16 @@ void Measurement::StopAnimation()
     RunEventLoop(100);
 }
 
-// The particles and their paths of the "Вид" menu, chosen through the menu's
-// own items so that the row runs what a teacher's click runs.
-void Measurement::ChooseView(bool particlesAndPaths, bool cylinderFrame)
+// The particles and their paths of the "Вид" menu, or its pressure and
+// force, chosen through the menu's own items so that the row runs what a
+// teacher's click runs.
+void Measurement::ChooseView(bool particlesAndPaths, bool cylinderFrame, bool pressureAndForce)
 {
     for (QAction* item : {Form1->MParticles, Form1->MPaths})
         if (item->isChecked() != particlesAndPaths)
+            item->trigger();
+    for (QAction* item : {Form1->MPressure, Form1->MForce})
+        if (item->isChecked() != pressureAndForce)
             item->trigger();
     QAction* frame = cylinderFrame ? Form1->MCylinderFrame : Form1->MLabFrame;
     if (!frame->isChecked())
@@ -229,6 +234,12 @@ const char* Measurement::ParticlesAndPathsFromTheCylinder()
     return nullptr;
 }
 
+const char* Measurement::PressureAndForce()
+{
+    ChooseView(false, false, true);
+    return nullptr;
+}
+
 // Five minutes at 64 ticks a second.
 constexpr int kFiveMinutesOfTicks = 19200;
 
@@ -236,6 +247,7 @@ const Measurement::SceneRow Measurement::kRows[] = {
     {"default", "80", "1", &Measurement::NothingMore},
     {"dense", "99", "9", &Measurement::NothingMore},
     {"particles", "80", "1", &Measurement::ParticlesAndPaths},
+    {"pressure", "80", "1", &Measurement::PressureAndForce},
     // The cylinder's frame after five minutes at 5 px a tick: the camera
     // 96 000 px down the track, every particle's path drawn relative to the
     // cylinder.

@@ -86,7 +86,6 @@ struct Block {
     int x0, y0, x1, y1;
 };
 
-
 class Painter {
 public:
     Painter(const platform::PixelView& pixels, const std::uint32_t* inside, int cx, int cy,

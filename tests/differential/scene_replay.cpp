@@ -129,6 +129,8 @@ struct Summary {
     long particleTicks = 0;  // of which with the fluid particles on
     long pathTicks = 0;      // of which with their paths too
     long cylinderFrameTicks = 0;
+    long pressureTicks = 0;  // with the pressure's colours
+    long forceTicks = 0;     // with the force
     long reports = 0;
     long scriptsReported = 0;
     long scriptsFamilyTicks = 0;
@@ -224,6 +226,8 @@ private:
         summary_.particleTicks += sc.view.Particles;
         summary_.pathTicks += sc.view.Particles && sc.view.Paths;
         summary_.cylinderFrameTicks += sc.view.frame == scene::Frame::Cylinder;
+        summary_.pressureTicks += sc.view.Pressure;
+        summary_.forceTicks += sc.view.Force;
     }
 
     // Folds what the event left into the script's digest: the picture, the
@@ -548,9 +552,10 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     std::fprintf(stderr,
                  "scenes: %ld, events: %ld, ticks: %ld (family drawn %ld, particles %ld, paths %ld, cylinder's "
-                 "frame %ld), reports: %ld, scenes with reports: %ld, scenes with family ticks: %ld\n",
+                 "frame %ld, pressure %ld, force %ld), reports: %ld, scenes with reports: %ld, scenes with family "
+                 "ticks: %ld\n",
                  summary.scripts, summary.events, summary.ticks, summary.familyTicks, summary.particleTicks,
-                 summary.pathTicks, summary.cylinderFrameTicks, summary.reports, summary.scriptsReported,
-                 summary.scriptsFamilyTicks);
+                 summary.pathTicks, summary.cylinderFrameTicks, summary.pressureTicks, summary.forceTicks,
+                 summary.reports, summary.scriptsReported, summary.scriptsFamilyTicks);
     return 0;
 }
