@@ -1351,6 +1351,20 @@ def pause_when_moved(p, origin, distance):
     return settle("the animation to pause", p.grab_area, [p.area_rect()])
 
 
+def run_and_pause(p, origin, back, start, distance, what):
+    """From the family step: back on the drawing area at back (a move there changes nothing), the animation started
+    with a click and a move to start, paused once the cylinder has run the distance. Gives the paused picture, the
+    cylinder's centre, the colour bar and the plot's boxes and the force's box."""
+    p.move(*back)
+    time.sleep(0.3)
+    start_animation(p, *start)
+    paused = pause_when_moved(p, origin, distance)
+    where = red_centre(p, paused)
+    log(f"paused with the {what} cylinder at {fmt(where)}")
+    legend, plot = pressure_boxes(p, paused)
+    return paused, where, legend, plot, force_box(p, paused)
+
+
 def toggle(p, s, item, english):
     if english:
         p.choose(VIEW_MENU, item)
@@ -1390,15 +1404,8 @@ def scenario_pressure(s, english=False):
     no_force_pixels(p, frame, constant_box)
     shoot(f"pressure-family{'-english' if english else ''}", s.grab(p.rect))
 
-    # Back on the drawing area from where the menu was (a move at the family step changes nothing).
-    p.move(cx + 70, cy + 60)
-    time.sleep(0.3)
-    start_animation(p, cx + 65, cy + 55)
-    paused = pause_when_moved(p, (cx, cy), 60)
-    where = red_centre(p, paused)
-    log(f"paused with the cylinder at {fmt(where)}")
-    legend, plot = pressure_boxes(p, paused)
-    box = force_box(p, paused)
+    paused, where, legend, plot, box = run_and_pause(p, (cx, cy), (cx + 70, cy + 60), (cx + 65, cy + 55), 60,
+                                                     "steady")
     expect_lobes(p, paused, where, velocity, skip=[legend, plot, box])
     no_force_pixels(p, paused, box)
 
@@ -1464,14 +1471,8 @@ def scenario_pressure(s, english=False):
           f"and {low_behind}")
     check(box[3] > constant_box[3], "the force's text is no longer with an acceleration than without")
 
-    p.move(cx + 30, cy + 70)
-    time.sleep(0.3)
-    start_animation(p, cx + 35, cy + 75)
-    paused = pause_when_moved(p, (cx, cy), 20)
-    where = red_centre(p, paused)
-    log(f"paused with the accelerating cylinder at {fmt(where)}")
-    legend, _ = pressure_boxes(p, paused)
-    box = force_box(p, paused)
+    paused, where, legend, _, box = run_and_pause(p, (cx, cy), (cx + 30, cy + 70), (cx + 35, cy + 75), 20,
+                                                  "accelerating")
     expect_force_arrow(p, paused, where, acceleration, box)
     check(band_pixels(p, paused) > 20000, "no pressure colours in the paused picture")
     shoot(f"pressure-accelerating{'-english' if english else ''}", s.grab(p.rect))
