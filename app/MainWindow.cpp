@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include "app/AccessKeys.h"
+#include "app/BitmapImage.h"
 #include "app/DrawingArea.h"
 #include "app/HelpWindow.h"
 #include "app/Hints.h"
@@ -164,10 +166,12 @@ void TForm1::BuildMenu()
     MFile = file;
     MainMenu->addMenu(MFile);
     MSave = MFile->addAction(tr("Сохранить"));
+    MCopy = MFile->addAction(tr("Копировать рисунок"));
     MLine1 = MFile->addSeparator();
     MExit = MFile->addAction(tr("Выход"));
     // The window's own keys (KeyBindings), shown as "Вид" shows its shortcuts.
     file->ShowKey(MSave, QStringLiteral("Ctrl+S"));
+    file->ShowKey(MCopy, QStringLiteral("Ctrl+C"));
     file->ShowKey(MExit, QStringLiteral("Ctrl+Q"));
 
     MSetting = MainMenu->addMenu(tr("Настройки"));
@@ -236,7 +240,7 @@ void TForm1::BindHandlers()
             [this](const QPoint& global) { Handle([&] { MoveUncaptured(global); }); });
     // The settings dialog's accept runs inside the menu command that opened
     // it, so what it changed shows as that command returns.
-    for (QAction* item : {MExit, MPerfectLiquid, MProperties, MSave, MViscousFluid})
+    for (QAction* item : {MExit, MPerfectLiquid, MProperties, MSave, MCopy, MViscousFluid})
         connect(item, &QAction::triggered, this, [this, item] { Handle([&] { ImageClick(item); }); });
 }
 
@@ -360,6 +364,8 @@ void TForm1::ImageClick(QObject* sender)
         modal_.Run([this] { ChooseFluid(true); });
     if (sender == MSave)
         modal_.Run([this] { ExportPicture(); });
+    if (sender == MCopy)
+        CopyPicture();
     if (sender == MProperties) {
         modal_.Run([this] {
             dialog_.ChooseView(DialogView::Properties, ParametersName());
@@ -385,6 +391,14 @@ void TForm1::ExportPicture()
     if (!path)
         return;
     ExportPictureTo(scene_.ExportBuffer, parts_->image, I_L1->text(), I_L2->text(), *path);
+}
+
+// The picture as the export writes it, onto the clipboard as an image of
+// its own.
+void TForm1::CopyPicture()
+{
+    ComposeExport(scene_.ExportBuffer, parts_->image, I_L1->text(), I_L2->text());
+    QGuiApplication::clipboard()->setImage(ImageOf(scene_.ExportBuffer).copy());
 }
 
 void TForm1::ImageMouseMove(QObject* sender, int X, int Y)

@@ -61,6 +61,7 @@ public:
     QAction* MLine2;
     QAction* MProperties;
     QAction* MSave;
+    QAction* MCopy;
     QAction* MLine1;
     QAction* MExit;
     // The "Вид" menu: check items, then the frames as radio items. Triggering
@@ -142,6 +143,7 @@ private:
     void BuildAids();
     void ChooseFluid(bool ideal);
     void ExportPicture();
+    void CopyPicture();
     void MoveUncaptured(const QPoint& globalPosition);
 
     scene::SceneState& scene_;

@@ -29,6 +29,7 @@ void Gate(QMenu* menu, Hints& hints)
 void DescribeMainMenu(TForm1& window, Hints& hints, AccessKeys& keys)
 {
     window.MSave->setToolTip(MenuWords::tr("Сохранить рисунок с информационными строками в файл BMP или PNG"));
+    window.MCopy->setToolTip(MenuWords::tr("Копировать рисунок с информационными строками в буфер обмена"));
     window.MExit->setToolTip(MenuWords::tr("Закрыть программу"));
     window.MPerfectLiquid->setToolTip(
         MenuWords::tr("Идеальная жидкость: рисуются линии тока и движение; открывает настройки цвета и остальные"));

@@ -72,8 +72,8 @@ bool IsPngPath(const QString& path)
     return path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
 }
 
-void ExportPictureTo(platform::TBitmap& exportBuffer, const platform::TImage& image, const QString& line1,
-                     const QString& line2, const QString& path)
+void ComposeExport(platform::TBitmap& exportBuffer, const platform::TImage& image, const QString& line1,
+                   const QString& line2)
 {
     exportBuffer.SetHeight(image.Height());
     exportBuffer.SetWidth(image.Width());
@@ -83,6 +83,12 @@ void ExportPictureTo(platform::TBitmap& exportBuffer, const platform::TImage& im
         exportBuffer.Canvas().TextOut(text, 15, 15, line1.toStdU16String());
     if (!line2.isEmpty())
         exportBuffer.Canvas().TextOut(text, 15, 30, line2.toStdU16String());
+}
+
+void ExportPictureTo(platform::TBitmap& exportBuffer, const platform::TImage& image, const QString& line1,
+                     const QString& line2, const QString& path)
+{
+    ComposeExport(exportBuffer, image, line1, line2);
     if (IsPngPath(path))
         SavePngFile(exportBuffer, path);
     else

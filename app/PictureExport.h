@@ -43,12 +43,16 @@ private:
 // Whether a path names a PNG file: its name ends in ".png", in any case.
 bool IsPngPath(const QString& path);
 
-// Composes the picture with the two information lines in the export buffer
-// and writes it as a PNG file when the path names one, and as a BMP file
-// otherwise. The buffer takes the picture's own size, which
-// may differ from the drawing area's; each non-empty line is written with the
-// buffer's fresh canvas, line1 at (15, 15) and line2 at (15, 30). The picture
-// itself is never changed. A failure to write is thrown (EFCreateError,
+// Composes the picture with the two information lines in the export buffer:
+// the buffer takes the picture's own size, which may differ from the drawing
+// area's; each non-empty line is written with the buffer's fresh canvas,
+// line1 at (15, 15) and line2 at (15, 30). The picture itself is never
+// changed.
+void ComposeExport(platform::TBitmap& exportBuffer, const platform::TImage& image, const QString& line1,
+                   const QString& line2);
+
+// Composes the picture as ComposeExport does and writes it as a PNG file when
+// the path names one, and as a BMP file otherwise. A failure to write is thrown (EFCreateError,
 // EWriteError) after the composing, so the buffer keeps the composed picture.
 void ExportPictureTo(platform::TBitmap& exportBuffer, const platform::TImage& image, const QString& line1,
                      const QString& line2, const QString& path);

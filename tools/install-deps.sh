@@ -9,7 +9,7 @@ packages=(
   qt6-tools-dev qt6-l10n-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation qt6-translations-l10n
-  xvfb xdotool x11-utils xauth imagemagick openbox
+  xvfb xdotool x11-utils xauth imagemagick openbox xclip
   clang libclang-rt-14-dev
   dpkg-dev desktop-file-utils file lintian appstream man-db
   python3 locales

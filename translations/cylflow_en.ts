@@ -121,6 +121,11 @@
         <source>Информационная панель, координатные оси, подсказки и размер рисунка</source>
         <translation>Information panel, coordinate axes, hints and the size of the drawing area</translation>
     </message>
+    <message>
+        <source>Копировать рисунок с информационными строками в буфер обмена</source>
+        <translatorcomment>Tooltip of File → Copy picture.</translatorcomment>
+        <translation>Copy the picture with the information lines to the clipboard</translation>
+    </message>
 </context>
 <context>
     <name>PressureView</name>
@@ -195,6 +200,7 @@ The “Hints” check box (Settings → Parameters) shows below the picture what
     </message>
     <message>
         <source>Ctrl+S — сохранить рисунок
+Ctrl+C — копировать рисунок в буфер обмена
 Ctrl+Q — выход
 Пробел — пауза и продолжение движения
 Esc — новый опыт: движение остановлено, цилиндр снова ставится мышью
@@ -207,6 +213,7 @@ Ctrl+6 — Сила
 Alt — буквы для выбора пунктов меню
 F1 — эта справка, Esc — закрыть её</source>
         <translation>Ctrl+S — save the picture
+Ctrl+C — copy the picture to the clipboard
 Ctrl+Q — exit
 Space — pause and resume the motion
 Esc — a new experiment: the motion stops, the mouse places the cylinder again
@@ -301,6 +308,11 @@ F1 — this help, Esc — close it</translation>
         <source>Сила</source>
         <translatorcomment>Check item of the View menu, shortcut Ctrl+6: the force of the fluid on the cylinder.</translatorcomment>
         <translation>Force</translation>
+    </message>
+    <message>
+        <source>Копировать рисунок</source>
+        <translatorcomment>Item of the File menu, key Ctrl+C: the picture as Save writes it, onto the clipboard.</translatorcomment>
+        <translation>Copy picture</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,9 @@
 #include "tests/support/TestHelpers.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "app/AccessKeys.h"
+#include "app/BitmapImage.h"
 #include "app/HelpWindow.h"
 #include "app/Hints.h"
 #include "app/KeyBindings.h"
@@ -37,6 +41,7 @@ using scene::Phase;
 namespace {
 
 const QChar kYeru(0x042B);  // Ы, on the key of S in the Russian layout
+const QChar kEs(0x0421);    // С, on the key of C
 const QChar kShortI(0x0419);  // Й, on the key of Q
 
 class Keys : public ::testing::Test {
@@ -131,6 +136,24 @@ TEST_F(Keys, CtrlSSavesAsTheMenuItemDoes)
     // Without Ctrl the letter is no command.
     QTest::keyClick(Form1, Qt::Key_S);
     EXPECT_EQ(saves_, 3);
+}
+
+TEST_F(Keys, CtrlCCopiesAsTheMenuItemDoes)
+{
+    Form1->SetInfoLine1(u"Скорость цилиндра равна:   1");
+    for (const Qt::Key key : {Qt::Key_C, Qt::Key(kEs.unicode())}) {
+        SCOPED_TRACE(key);
+        QGuiApplication::clipboard()->clear();
+        CtrlKey(key);
+        const QImage copied = QGuiApplication::clipboard()->image();
+        ASSERT_EQ(copied.size(), QSize(810, 570));
+        EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), app::ImageOf(Scene().ExportBuffer));
+    }
+    // Without Ctrl the letter is no command.
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(Form1, Qt::Key_C);
+    EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
+    EXPECT_EQ(saves_, 0);
 }
 
 TEST_F(Keys, CtrlQEndsTheProgramAsExitDoes)

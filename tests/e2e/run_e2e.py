@@ -35,8 +35,8 @@ from session import Failure, NotYet, Session, check, require, wait_until, watch,
 from xscreen import Frame  # noqa: E402
 
 # Menus as (title index, number of entries) and their entries by index.
-FILE_MENU, SETTINGS_MENU, VIEW_MENU = (0, 2), (1, 3), (2, 6)
-SAVE_ITEM, EXIT_ITEM = 0, 1
+FILE_MENU, SETTINGS_MENU, VIEW_MENU = (0, 3), (1, 3), (2, 6)
+SAVE_ITEM, COPY_ITEM, EXIT_ITEM = 0, 1, 2
 IDEAL_ITEM, VISCOUS_ITEM, PROPERTIES_ITEM = 0, 1, 2
 PARTICLES_ITEM, PATHS_ITEM, LAB_FRAME_ITEM, CYLINDER_FRAME_ITEM = 0, 1, 2, 3
 PRESSURE_ITEM, FORCE_ITEM = 4, 5
@@ -621,6 +621,47 @@ def scenario_png(s):
     log(f"picture.bmp {os.path.getsize(bmp)} bytes, picture.png {os.path.getsize(named)} bytes, the same pixels")
     check(sorted(os.listdir(folder)) == ["LOUD.PNG", "filtered.png", "picture.bmp", "picture.png"],
           f"the folder holds {sorted(os.listdir(folder))}")
+
+
+def clipboard_png(s, path):
+    """Writes what the clipboard holds as image/png into the file, read with xclip; false while it holds none."""
+    with open(path, "wb") as out:
+        done = subprocess.run(["xclip", "-display", f":{s.display}", "-selection", "clipboard", "-t", "image/png",
+                               "-o"], stdout=out, stderr=subprocess.PIPE, timeout=30)
+    return done.returncode == 0 and os.path.getsize(path) > 0
+
+
+def scenario_copy(s):
+    """"Копировать рисунок" by the menu, by Ctrl+C and by Ctrl+C under a Russian keyboard layout: each time the
+    clipboard holds the picture "Сохранить" writes, information lines included, and no file is written."""
+    check(shutil.which("xclip"), "xclip is missing")
+    p = Program(s)
+    family_at_300_330(p)
+    folder = tempfile.mkdtemp(prefix="copy-", dir=s.tmp)
+    saved = os.path.join(folder, "picture.png")
+    save_as(p, saved)
+    _, _, picture = read_png(saved)
+    check(any(v == 0 for y in range(15, 30) for v in picture[y][15:400]), "no black text in the first box")
+    for way in ("menu", "us", "ru"):
+        # Something else on the clipboard first, so that each copy is seen anew.
+        subprocess.run(["xclip", "-display", f":{s.display}", "-selection", "clipboard", "-i"], input=b"text",
+                       timeout=30, check=True)
+        if way == "menu":
+            p.choose(FILE_MENU, COPY_ITEM)
+        else:
+            keyboard_layout(s, way)
+            focus_main(p)
+            s.key("ctrl+c")
+        copied = os.path.join(folder, f"copied-{way}.png")
+        wait_until(f"the picture on the clipboard ({way})", lambda: require(clipboard_png(s, copied), "no image"))
+        width, height, pixels = read_png(copied)
+        check((width, height) == AREA_SIZE, f"the clipboard's picture is {width} x {height}")
+        differing = sum(1 for a, b in zip(pixels, picture) for u, v in zip(a, b) if u != v)
+        check(differing == 0, f"the clipboard's picture ({way}) differs from the saved one in {differing} pixels")
+    keyboard_layout(s, "us")
+    check(sorted(os.listdir(folder)) == ["copied-menu.png", "copied-ru.png", "copied-us.png", "picture.png"],
+          f"the folder holds {sorted(os.listdir(folder))}")
+    log("the clipboard held the saved picture after the menu, Ctrl+C and Ctrl+С")
 
 
 # Without Qt's Russian translation its save dialog keeps its English title.
@@ -1570,6 +1611,7 @@ SCENARIOS = {
     "exit": scenario_exit,
     "no_settings": scenario_no_settings,
     "png": scenario_png,
+    "copy": scenario_copy,
     "english": scenario_english,
     "scale": scenario_scale,
     "odd_paths": scenario_odd_paths,

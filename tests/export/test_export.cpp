@@ -3,6 +3,7 @@
 #include "tests/support/TestHelpers.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -734,6 +735,29 @@ TEST_F(SaveCommand, FailureIsShownAndTheBufferKeepsTheComposedPicture)
     const std::vector<QPoint> changed = Differences(Rgb32(PixelsOf(Buffer())), shown);
     ExpectTextBox(Rgb32(PixelsOf(Buffer())), changed, QPoint(15, 15));
     EXPECT_EQ(PixelsOf(Form1->Area().Picture()), shown);
+}
+
+// "Копировать рисунок" puts on the clipboard what "Сохранить" writes, and
+// writes no file.
+TEST_F(SaveCommand, CopyPutsTheSavedPictureOnTheClipboard)
+{
+    Form1->SetInfoLine2(u"Ускорение цилиндра равно: 1");
+    const QString bmp = dir.filePath(QStringLiteral("scene.bmp"));
+    Form1->SavePicture = [&] { return std::optional<QString>(bmp); };
+    Form1->MSave->trigger();
+    const QImage shown = PixelsOf(Form1->Area().Picture()).copy();
+    QGuiApplication::clipboard()->clear();
+    Form1->MCopy->trigger();
+    ASSERT_TRUE(reports.empty()) << reports.front().toStdString();
+
+    const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(copied.size(), QSize(kWidth, kHeight));
+    EXPECT_EQ(copied, Load(bmp));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("scene.bmp")});
+    const std::vector<QPoint> changed = Differences(copied, shown);
+    ExpectTextBox(copied, InRows(changed, 15, 30), QPoint(15, 15));
+    ExpectTextBox(copied, InRows(changed, 30, 45), QPoint(15, 30));
+    EXPECT_EQ(PixelsOf(Form1->Area().Picture()), shown) << "the drawing area shows the text";
 }
 
 // The first folder under the user's own folders: HOME and the desktop's
