@@ -13,14 +13,17 @@ KeyBindings::KeyBindings(TForm1& window, std::function<scene::Phase()> phase, st
                          std::function<void()> escape) :
     QObject(&window), window_(window), phase_(std::move(phase))
 {
-    // The Cyrillic letters on the keys of S, C and Q in the Russian layout.
-    const QChar yeru(0x042B), es(0x0421), shortI(0x0419);
+    // The Cyrillic letters on the keys of S, C, R and Q in the Russian layout.
+    const QChar yeru(0x042B), es(0x0421), ka(0x041A), shortI(0x0419);
     Bind({QKeySequence(Qt::CTRL | Qt::Key_S),
           QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(yeru.unicode())))},
          [this] { window_.ImageClick(window_.MSave); });
     Bind({QKeySequence(Qt::CTRL | Qt::Key_C),
           QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(es.unicode())))},
          [this] { window_.ImageClick(window_.MCopy); });
+    Bind({QKeySequence(Qt::CTRL | Qt::Key_R),
+          QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(ka.unicode())))},
+         [this] { window_.ImageClick(window_.MRecord); });
     Bind({QKeySequence(Qt::CTRL | Qt::Key_Q),
           QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(shortI.unicode())))},
          [this] { window_.ImageClick(window_.MExit); });

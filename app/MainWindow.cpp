@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 #include "app/AccessKeys.h"
+#include "app/AnimationRecorder.h"
 #include "app/BitmapImage.h"
 #include "app/DrawingArea.h"
 #include "app/HelpWindow.h"
@@ -22,6 +24,7 @@
 #include "app/MainWindowScene.h"
 #include "app/MenuHints.h"
 #include "app/PictureExport.h"
+#include "app/PictureFile.h"
 #include "app/PointerCapture.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
@@ -91,6 +94,13 @@ TForm1::TForm1(scene::SceneState& scene, settings::TForm2& dialog, const platfor
     setFixedSize(sizeHint());
     BuildAids();
     SavePicture = [this]() -> std::optional<QString> { return parts_->saveDialog.Choose(this); };
+    SaveAnimation = [this]() -> std::optional<QString> { return parts_->saveDialog.ChooseAnimation(this); };
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    RecordingClock = [clock = std::shared_ptr<QElapsedTimer>(clock)] { return clock->nsecsElapsed() / 1e6; };
+    recordingLimit_ = new QTimer(this);
+    recordingLimit_->setSingleShot(true);
+    connect(recordingLimit_, &QTimer::timeout, this, [this] { Handle([this] { StopRecording(); }); });
 }
 
 TForm1::~TForm1()
@@ -167,11 +177,13 @@ void TForm1::BuildMenu()
     MainMenu->addMenu(MFile);
     MSave = MFile->addAction(tr("Сохранить"));
     MCopy = MFile->addAction(tr("Копировать рисунок"));
+    MRecord = MFile->addAction(tr("Записать анимацию…"));
     MLine1 = MFile->addSeparator();
     MExit = MFile->addAction(tr("Выход"));
     // The window's own keys (KeyBindings), shown as "Вид" shows its shortcuts.
     file->ShowKey(MSave, QStringLiteral("Ctrl+S"));
     file->ShowKey(MCopy, QStringLiteral("Ctrl+C"));
+    file->ShowKey(MRecord, QStringLiteral("Ctrl+R"));
     file->ShowKey(MExit, QStringLiteral("Ctrl+Q"));
 
     MSetting = MainMenu->addMenu(tr("Настройки"));
@@ -240,7 +252,7 @@ void TForm1::BindHandlers()
             [this](const QPoint& global) { Handle([&] { MoveUncaptured(global); }); });
     // The settings dialog's accept runs inside the menu command that opened
     // it, so what it changed shows as that command returns.
-    for (QAction* item : {MExit, MPerfectLiquid, MProperties, MSave, MCopy, MViscousFluid})
+    for (QAction* item : {MExit, MPerfectLiquid, MProperties, MSave, MCopy, MRecord, MViscousFluid})
         connect(item, &QAction::triggered, this, [this, item] { Handle([&] { ImageClick(item); }); });
 }
 
@@ -251,13 +263,20 @@ void TForm1::BindHandlers()
 void TForm1::Handle(const std::function<void()>& handler)
 {
     Guarded([&] {
+        // The move at the stop, which resets the run, ends a recording
+        // before what it draws.
+        const bool stopping = scene::StepNumber(scene_.Step) >= scene::StepNumber(scene::Phase::Stopping);
         try {
             handler();
         } catch (...) {
             Image->ShowChanges();
+            KeepRecordedFrame();
             throw;
         }
         Image->ShowChanges();
+        if (Recording() && stopping && scene_.Step == scene::Phase::Placing)
+            StopRecording();
+        KeepRecordedFrame();
     });
 }
 
@@ -366,6 +385,8 @@ void TForm1::ImageClick(QObject* sender)
         modal_.Run([this] { ExportPicture(); });
     if (sender == MCopy)
         CopyPicture();
+    if (sender == MRecord)
+        ToggleRecording();
     if (sender == MProperties) {
         modal_.Run([this] {
             dialog_.ChooseView(DialogView::Properties, ParametersName());
@@ -379,8 +400,8 @@ void TForm1::ImageClick(QObject* sender)
 // Only the check marks and the caption change: the scene and the timer go on.
 void TForm1::ChooseFluid(bool ideal)
 {
-    setWindowTitle(FluidCaption(ideal));
     (ideal ? MPerfectLiquid : MViscousFluid)->setChecked(true);
+    UpdateCaption();
     dialog_.ChooseView(DialogView::Fluid, FluidName(ideal));
     dialog_.ShowModal();
 }
@@ -399,6 +420,48 @@ void TForm1::CopyPicture()
 {
     ComposeExport(scene_.ExportBuffer, parts_->image, I_L1->text(), I_L2->text());
     QGuiApplication::clipboard()->setImage(ImageOf(scene_.ExportBuffer).copy());
+}
+
+void TForm1::UpdateCaption()
+{
+    const QString caption = FluidCaption(!MViscousFluid->isChecked());
+    setWindowTitle(Recording() ? caption + tr(" — запись") : caption);
+}
+
+void TForm1::ToggleRecording()
+{
+    if (Recording()) {
+        StopRecording();
+        return;
+    }
+    const double start = RecordingClock();
+    recorder_ = std::make_unique<AnimationRecorder>(parts_->image, [this, start] { return RecordingClock() - start; });
+    recordingLimit_->start(RecordingLimitMs);
+    UpdateCaption();
+}
+
+// What the screen shows after every handler, while recording; a recording
+// that can keep no more stops.
+void TForm1::KeepRecordedFrame()
+{
+    if (Recording() && !recorder_->Keep(parts_->image, I_L1->text(), I_L2->text()))
+        StopRecording();
+}
+
+// The recording ends whatever the dialog answers: cancelled, nothing is
+// written; a failed write keeps any file of that name and is reported.
+void TForm1::StopRecording()
+{
+    if (!Recording())
+        return;
+    recordingLimit_->stop();
+    const std::vector<std::uint8_t> bytes = recorder_->Finish();
+    recorder_.reset();
+    UpdateCaption();
+    modal_.Run([&] {
+        if (const std::optional<QString> path = SaveAnimation())
+            SaveFileBytes(bytes, *path);
+    });
 }
 
 void TForm1::ImageMouseMove(QObject* sender, int X, int Y)
@@ -424,6 +487,7 @@ void TForm1::Escape()
     std::optional<scene::PointerPoint> pointer;
     if (const std::optional<QPoint> p = Image->PointerOver())
         pointer = scene::PointerPoint{p->x(), p->y()};
+    StopRecording();
     parts_->steps.NewExperiment(pointer);
 }
 

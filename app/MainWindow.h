@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +34,7 @@ class TTimer;
 class HelpWindow;
 class Hints;
 class KeyBindings;
+class AnimationRecorder;
 class DrawingArea;
 struct MainWindowScene;
 
@@ -62,6 +64,7 @@ public:
     QAction* MProperties;
     QAction* MSave;
     QAction* MCopy;
+    QAction* MRecord;
     QAction* MLine1;
     QAction* MExit;
     // The "Вид" menu: check items, then the frames as radio items. Triggering
@@ -80,6 +83,13 @@ public:
 
     // The save dialog: gives the chosen path, or nothing when cancelled.
     std::function<std::optional<QString>()> SavePicture;
+    // The same for a recorded animation.
+    std::function<std::optional<QString>()> SaveAnimation;
+    // Milliseconds on a steady clock, for the recording's moments.
+    std::function<double()> RecordingClock;
+    // How long a recording may run before it stops by itself.
+    int RecordingLimitMs = 60000;
+    bool Recording() const { return recorder_ != nullptr; }
 
     // Runs once per run, at the first showing.
     void FormActivate();
@@ -144,6 +154,13 @@ private:
     void ChooseFluid(bool ideal);
     void ExportPicture();
     void CopyPicture();
+    // "Записать анимацию…": starts a recording, or stops the one running and
+    // offers to save it.
+    void ToggleRecording();
+    void StopRecording();
+    void KeepRecordedFrame();
+    // The fluid's caption, with the recording's mark while it records.
+    void UpdateCaption();
     void MoveUncaptured(const QPoint& globalPosition);
 
     scene::SceneState& scene_;
@@ -157,6 +174,8 @@ private:
     int activations_ = 0;
     // The settings dialog and the save dialog, one at a time.
     widgets::ModalOnce modal_;
+    std::unique_ptr<AnimationRecorder> recorder_;
+    QTimer* recordingLimit_ = nullptr;
 };
 
 }  // namespace app

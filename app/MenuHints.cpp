@@ -30,6 +30,8 @@ void DescribeMainMenu(TForm1& window, Hints& hints, AccessKeys& keys)
 {
     window.MSave->setToolTip(MenuWords::tr("Сохранить рисунок с информационными строками в файл BMP или PNG"));
     window.MCopy->setToolTip(MenuWords::tr("Копировать рисунок с информационными строками в буфер обмена"));
+    window.MRecord->setToolTip(
+        MenuWords::tr("Записывать показанное в анимированный GIF; снова — остановить запись и сохранить её"));
     window.MExit->setToolTip(MenuWords::tr("Закрыть программу"));
     window.MPerfectLiquid->setToolTip(
         MenuWords::tr("Идеальная жидкость: рисуются линии тока и движение; открывает настройки цвета и остальные"));

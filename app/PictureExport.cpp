@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
+#include <vector>
 
 #include "app/NameOnlyFileIcons.h"
 #include "app/PictureFile.h"
@@ -19,9 +21,16 @@ public:
     explicit IconsOfDialog(QObject* dialog) : QObject(dialog) {}
     NameOnlyFileIcons icons;
 };
-}  // namespace
 
-std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& proposed)
+struct SaveFilter {
+    QString filter;
+    QString suffix;
+};
+
+// The filters in order, the first chosen at first; a name typed without an
+// extension gets that of the filter chosen.
+std::unique_ptr<QFileDialog> MakeDialog(QWidget* parent, const QString& proposed,
+                                        const std::vector<SaveFilter>& filters)
 {
     auto dialog = std::make_unique<QFileDialog>(parent);
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
@@ -29,20 +38,43 @@ std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& prop
     dialog->setIconProvider(&(new IconsOfDialog(dialog.get()))->icons);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    const QString bitmap = QStringLiteral("Bitmap (*.bmp)");
-    const QString png = QStringLiteral("PNG (*.png)");
-    dialog->setNameFilters({bitmap, png});
-    dialog->selectNameFilter(bitmap);
-    dialog->setDefaultSuffix(QStringLiteral("bmp"));
-    // A name typed without an extension is meant in the format chosen.
+    QStringList names;
+    for (const SaveFilter& f : filters)
+        names << f.filter;
+    dialog->setNameFilters(names);
+    dialog->selectNameFilter(filters.front().filter);
+    dialog->setDefaultSuffix(filters.front().suffix);
     QFileDialog* d = dialog.get();
-    QObject::connect(d, &QFileDialog::filterSelected, d, [d, png](const QString& filter) {
-        d->setDefaultSuffix(filter == png ? QStringLiteral("png") : QStringLiteral("bmp"));
+    QObject::connect(d, &QFileDialog::filterSelected, d, [d, filters](const QString& chosen) {
+        for (const SaveFilter& f : filters)
+            if (f.filter == chosen)
+                d->setDefaultSuffix(f.suffix);
     });
     const QFileInfo where(proposed);
     dialog->setDirectory(where.absolutePath());
     dialog->selectFile(where.fileName());
     return dialog;
+}
+
+std::optional<QString> Chosen(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& proposed)
+{
+    return MakeDialog(parent, proposed,
+                      {{QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("bmp")},
+                       {QStringLiteral("PNG (*.png)"), QStringLiteral("png")}});
+}
+
+std::unique_ptr<QFileDialog> MakeAnimationSaveDialog(QWidget* parent, const QString& proposed)
+{
+    return MakeDialog(parent, proposed, {{QStringLiteral("GIF (*.gif)"), QStringLiteral("gif")}});
 }
 
 QString FirstSaveFolder()
@@ -61,10 +93,26 @@ QString PictureSaveDialog::Proposed() const
 std::optional<QString> PictureSaveDialog::Choose(QWidget* parent)
 {
     const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(parent, Proposed());
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        return std::nullopt;
-    path_ = dialog->selectedFiles().constFirst();
-    return path_;
+    const std::optional<QString> path = Chosen(*dialog);
+    if (path)
+        path_ = *path;
+    return path;
+}
+
+QString PictureSaveDialog::ProposedAnimation() const
+{
+    if (!animationPath_.isEmpty())
+        return animationPath_;
+    return QDir(QFileInfo(Proposed()).absolutePath()).filePath(QStringLiteral("Noname.gif"));
+}
+
+std::optional<QString> PictureSaveDialog::ChooseAnimation(QWidget* parent)
+{
+    const std::unique_ptr<QFileDialog> dialog = MakeAnimationSaveDialog(parent, ProposedAnimation());
+    const std::optional<QString> path = Chosen(*dialog);
+    if (path)
+        animationPath_ = *path;
+    return path;
 }
 
 bool IsPngPath(const QString& path)

@@ -19,6 +19,9 @@ namespace app {
 // replaced. It opens in the folder of the proposed path with its file name
 // filled in.
 std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& proposed);
+// The same for a recorded animation: the one filter "GIF (*.gif)", ".gif"
+// added to a name without an extension.
+std::unique_ptr<QFileDialog> MakeAnimationSaveDialog(QWidget* parent, const QString& proposed);
 
 // The folder the first save dialog of a run opens in: the user's pictures
 // folder (the desktop's Pictures folder) when it exists, else the home folder,
@@ -35,9 +38,15 @@ public:
     // dialog proposes; gives nothing when cancelled, and then nothing changes.
     std::optional<QString> Choose(QWidget* parent);
 
+    // The same for a recorded animation: "Noname.gif" in the pictures'
+    // folder until an animation's dialog is confirmed, then its path.
+    QString ProposedAnimation() const;
+    std::optional<QString> ChooseAnimation(QWidget* parent);
+
 private:
     // Empty until a dialog is confirmed.
     QString path_;
+    QString animationPath_;
 };
 
 // Whether a path names a PNG file: its name ends in ".png", in any case.

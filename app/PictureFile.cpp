@@ -61,6 +61,11 @@ void SaveBmpFile(const platform::TBitmap& bitmap, const QString& path)
     WriteWhole(path, reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }
 
+void SaveFileBytes(const std::vector<std::uint8_t>& bytes, const QString& path)
+{
+    WriteWhole(path, reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
 void SavePngFile(const platform::TBitmap& bitmap, const QString& path)
 {
     if (!bitmap.Bits())

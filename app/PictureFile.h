@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <vector>
 
 #include "platform/TBitmap.h"
 
@@ -16,5 +18,8 @@ void SaveBmpFile(const platform::TBitmap& bitmap, const QString& path);
 // without pixels, which PNG cannot hold, fails with EWriteError and writes
 // nothing.
 void SavePngFile(const platform::TBitmap& bitmap, const QString& path);
+// Writes the bytes of a file made whole in memory (an animation's GIF), failing
+// and replacing as SaveBmpFile does.
+void SaveFileBytes(const std::vector<std::uint8_t>& bytes, const QString& path);
 
 }  // namespace app

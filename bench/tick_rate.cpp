@@ -10,7 +10,7 @@
 //   tick_rate [--scale=F] [--scene=NAME]... [--seconds=S]
 //
 // --scale enlarges the windows as the program's own --scale does. --scene
-// picks the rows (default, dense, particles, pressure, crossing; all of them without
+// picks the rows (default, dense, particles, pressure, recording, crossing; all of them without
 // it). A row the program cannot show yet prints NAME=skipped and a reason.
 // Two rows run only when named, for the floor beneath every other row on
 // this display: bare_timer, the program's timer at its pace with nothing in
@@ -21,8 +21,11 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -31,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,6 +148,7 @@ public:
 
 private:
     SceneState& Scene() { return scene_; }
+    QString recordedFile_;
     int Fail(const char* what);
     bool StartAnimation(int x, int y, int dx, int dy);
     void StopAnimation();
@@ -152,6 +157,7 @@ private:
     const char* ParticlesAndPaths();
     const char* ParticlesAndPathsFromTheCylinder();
     const char* PressureAndForce();
+    const char* Recorded();
     int MeasureScene(const SceneRow& row);
     int MeasureCrossing();
 
@@ -240,6 +246,18 @@ const char* Measurement::PressureAndForce()
     return nullptr;
 }
 
+// The default scene recorded from before its placing to the end of the
+// measurement, through the window's own command; the file goes to a
+// temporary folder, and its size is printed.
+const char* Measurement::Recorded()
+{
+    ChooseView(false, false);
+    recordedFile_ = QDir(QDir::tempPath()).filePath(QStringLiteral("tick_rate_recording.gif"));
+    Form1->SaveAnimation = [this] { return std::optional<QString>(recordedFile_); };
+    Form1->Handle([this] { Form1->ImageClick(Form1->MRecord); });
+    return Form1->Recording() ? nullptr : "the recording did not start";
+}
+
 // Five minutes at 64 ticks a second.
 constexpr int kFiveMinutesOfTicks = 19200;
 
@@ -248,6 +266,7 @@ const Measurement::SceneRow Measurement::kRows[] = {
     {"dense", "99", "9", &Measurement::NothingMore},
     {"particles", "80", "1", &Measurement::ParticlesAndPaths},
     {"pressure", "80", "1", &Measurement::PressureAndForce},
+    {"recording", "80", "1", &Measurement::Recorded},
     // The cylinder's frame after five minutes at 5 px a tick: the camera
     // 96 000 px down the track, every particle's path drawn relative to the
     // cylinder.
@@ -300,6 +319,13 @@ int Measurement::MeasureScene(const SceneRow& row)
     std::printf("%s_interval_ms_max=%.3f\n", name, Percentile(intervals, 1.0));
     std::printf("%s_cpu_percent_of_a_core=%.2f\n", name, cpu / seconds * 100);
     std::printf("%s_cylinder_x_at_end=%.0f\n", name, Scene().CylinderX + Scene().Time * Scene().SpeedX);
+    if (Form1->Recording()) {
+        const double stopStart = Now();
+        Form1->Handle([this] { Form1->ImageClick(Form1->MRecord); });
+        std::printf("%s_stop_and_write_ms=%.1f\n", name, (Now() - stopStart) * 1e3);
+        std::printf("%s_file_bytes=%lld\n", name, static_cast<long long>(QFileInfo(recordedFile_).size()));
+        QFile::remove(recordedFile_);
+    }
     std::fflush(stdout);
     StopAnimation();
     return 0;

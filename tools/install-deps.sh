@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation qt6-translations-l10n
   xvfb xdotool x11-utils xauth imagemagick openbox xclip
+  libgif-dev gifsicle
   clang libclang-rt-14-dev
   dpkg-dev desktop-file-utils file lintian appstream man-db
   python3 locales

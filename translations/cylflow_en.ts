@@ -126,6 +126,11 @@
         <translatorcomment>Tooltip of File → Copy picture.</translatorcomment>
         <translation>Copy the picture with the information lines to the clipboard</translation>
     </message>
+    <message>
+        <source>Записывать показанное в анимированный GIF; снова — остановить запись и сохранить её</source>
+        <translatorcomment>Tooltip of File → Record animation.</translatorcomment>
+        <translation>Record what is shown as an animated GIF; again — stop recording and save it</translation>
+    </message>
 </context>
 <context>
     <name>PressureView</name>
@@ -201,6 +206,7 @@ The “Hints” check box (Settings → Parameters) shows below the picture what
     <message>
         <source>Ctrl+S — сохранить рисунок
 Ctrl+C — копировать рисунок в буфер обмена
+Ctrl+R — записать анимацию; снова — остановить и сохранить в GIF
 Ctrl+Q — выход
 Пробел — пауза и продолжение движения
 Esc — новый опыт: движение остановлено, цилиндр снова ставится мышью
@@ -214,6 +220,7 @@ Alt — буквы для выбора пунктов меню
 F1 — эта справка, Esc — закрыть её</source>
         <translation>Ctrl+S — save the picture
 Ctrl+C — copy the picture to the clipboard
+Ctrl+R — record an animation; again — stop and save it as a GIF
 Ctrl+Q — exit
 Space — pause and resume the motion
 Esc — a new experiment: the motion stops, the mouse places the cylinder again
@@ -313,6 +320,16 @@ F1 — this help, Esc — close it</translation>
         <source>Копировать рисунок</source>
         <translatorcomment>Item of the File menu, key Ctrl+C: the picture as Save writes it, onto the clipboard.</translatorcomment>
         <translation>Copy picture</translation>
+    </message>
+    <message>
+        <source>Записать анимацию…</source>
+        <translatorcomment>Item of the File menu, key Ctrl+R: starts recording; chosen again, stops and opens the save dialog for a GIF.</translatorcomment>
+        <translation>Record animation…</translation>
+    </message>
+    <message>
+        <source> — запись</source>
+        <translatorcomment>Added to the window&apos;s caption while a recording runs; keep the leading blank and dash.</translatorcomment>
+        <translation> — recording</translation>
     </message>
 </context>
 <context>

@@ -42,6 +42,7 @@ namespace {
 
 const QChar kYeru(0x042B);  // Ы, on the key of S in the Russian layout
 const QChar kEs(0x0421);    // С, on the key of C
+const QChar kKa(0x041A);    // К, on the key of R
 const QChar kShortI(0x0419);  // Й, on the key of Q
 
 class Keys : public ::testing::Test {
@@ -154,6 +155,25 @@ TEST_F(Keys, CtrlCCopiesAsTheMenuItemDoes)
     QTest::keyClick(Form1, Qt::Key_C);
     EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
     EXPECT_EQ(saves_, 0);
+}
+
+TEST_F(Keys, CtrlRStartsAndStopsTheRecordingAsTheMenuItemDoes)
+{
+    int offered = 0;
+    Form1->SaveAnimation = [&] {
+        ++offered;
+        return std::optional<QString>();
+    };
+    for (const Qt::Key key : {Qt::Key_R, Qt::Key(kKa.unicode())}) {
+        SCOPED_TRACE(key);
+        CtrlKey(key);
+        EXPECT_TRUE(Form1->Recording());
+        CtrlKey(key);
+        EXPECT_FALSE(Form1->Recording());
+    }
+    EXPECT_EQ(offered, 2);
+    QTest::keyClick(Form1, Qt::Key_R);
+    EXPECT_FALSE(Form1->Recording());
 }
 
 TEST_F(Keys, CtrlQEndsTheProgramAsExitDoes)

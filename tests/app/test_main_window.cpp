@@ -91,7 +91,7 @@ TEST_F(Windows, MenuItemsInOrder)
     // Each text keeps its letters; the first of them is its access key.
     TForm1* f = Form1;
     const std::vector<std::pair<QMenu*, std::vector<std::pair<QAction*, QString>>>> table{
-        {f->MFile, {{f->MSave, "&Сохранить"}, {f->MCopy, "&Копировать рисунок"}, {f->MLine1, ""}, {f->MExit, "&Выход"}}},
+        {f->MFile, {{f->MSave, "&Сохранить"}, {f->MCopy, "&Копировать рисунок"}, {f->MRecord, "&Записать анимацию…"}, {f->MLine1, ""}, {f->MExit, "&Выход"}}},
         {f->MSetting,
          {{f->MPerfectLiquid, "&Идеальная жидкость"},
           {f->MViscousFluid, "&Вязкая жидкость"},
@@ -119,6 +119,7 @@ TEST_F(Windows, MenuItemsInOrder)
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->DrawnText(f->MSave), "&Сохранить\tCtrl+S");
     EXPECT_EQ(file->DrawnText(f->MCopy), "&Копировать рисунок\tCtrl+C");
+    EXPECT_EQ(file->DrawnText(f->MRecord), "&Записать анимацию…\tCtrl+R");
     EXPECT_EQ(file->DrawnText(f->MExit), "&Выход\tCtrl+Q");
     const QFontMetrics metrics = file->fontMetrics();
     EXPECT_GE(file->sizeHint().width(),

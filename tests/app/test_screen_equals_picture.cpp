@@ -280,10 +280,12 @@ TEST_F(ScreenEqualsPicture, EveryKindOfHandlerShowsAsItReturns)
              Form1->MProperties->trigger();
          },
          true},
-        // The key's shortcut as the key fires it; the order is save, exit, pause, help, Esc.
+        // The key's shortcut as the key fires it.
         {"Esc, a new experiment",
          [&] {
-             emit Form1->Keys().Shortcuts()[4]->activated();
+             for (QShortcut* shortcut : Form1->Keys().Shortcuts())
+                 if (shortcut->keys().contains(QKeySequence(Qt::Key_Escape)))
+                     emit shortcut->activated();
              EXPECT_EQ(program_->Scene().Step, scene::Phase::Placing);
          },
          true},

@@ -14,6 +14,7 @@ tools are missing.
 
 import argparse
 import math
+import re
 import os
 import shutil
 import signal
@@ -35,8 +36,8 @@ from session import Failure, NotYet, Session, check, require, wait_until, watch,
 from xscreen import Frame  # noqa: E402
 
 # Menus as (title index, number of entries) and their entries by index.
-FILE_MENU, SETTINGS_MENU, VIEW_MENU = (0, 3), (1, 3), (2, 6)
-SAVE_ITEM, COPY_ITEM, EXIT_ITEM = 0, 1, 2
+FILE_MENU, SETTINGS_MENU, VIEW_MENU = (0, 4), (1, 3), (2, 6)
+SAVE_ITEM, COPY_ITEM, RECORD_ITEM, EXIT_ITEM = 0, 1, 2, 3
 IDEAL_ITEM, VISCOUS_ITEM, PROPERTIES_ITEM = 0, 1, 2
 PARTICLES_ITEM, PATHS_ITEM, LAB_FRAME_ITEM, CYLINDER_FRAME_ITEM = 0, 1, 2, 3
 PRESSURE_ITEM, FORCE_ITEM = 4, 5
@@ -662,6 +663,68 @@ def scenario_copy(s):
     check(sorted(os.listdir(folder)) == ["copied-menu.png", "copied-ru.png", "copied-us.png", "picture.png"],
           f"the folder holds {sorted(os.listdir(folder))}")
     log("the clipboard held the saved picture after the menu, Ctrl+C and Ctrl+С")
+
+
+def gif_frames(path):
+    """The frames of a GIF as gifsicle sees them: their delays in hundredths, and what it warned of."""
+    done = subprocess.run(["gifsicle", "--info", path], capture_output=True, text=True, timeout=60)
+    check(done.returncode == 0, f"gifsicle cannot read {path}: {done.stderr}")
+    delays = [round(float(d) * 100) for d in re.findall(r"delay ([0-9.]+)s", done.stdout)]
+    return delays, done.stderr.strip()
+
+
+def scenario_record(s):
+    """"Записать анимацию…" by Ctrl+R: the caption says it records; a run; Ctrl+R again opens the save dialog for a
+    GIF, the name typed; the file plays the recorded time, at the program's pace, and ends on the picture shown."""
+    check(shutil.which("gifsicle"), "gifsicle is missing")
+    p = Program(s)
+    caption = p.main.name()
+    focus_main(p)
+    s.key("ctrl+r")
+    wait_until("the caption to say it records",
+               lambda: require(p.main.name() == caption + " — запись", f"the caption is {p.main.name()!r}"))
+    started = time.monotonic()
+    cx, cy = 60, 300
+    place(p, cx, cy)
+    pick_velocity(p, cx, cy, 60, -8)
+    show_family(p, cx, cy, (60, -8), cx + 65, cy + 20)
+    start_animation(p, cx + 50, cy + 25)
+    time.sleep(1.5)
+    p.s.click(3)
+    paused = settle("the animation to pause", p.grab_area, [p.area_rect()])
+    focus_main(p)
+    s.key("ctrl+r")
+    recorded = time.monotonic() - started
+    s.wait_focus(s.find_window(SAVE_DIALOG_TITLE))
+    check(p.main.name() == caption, f"the caption is {p.main.name()!r} after the recording")
+    target = os.path.join(tempfile.mkdtemp(prefix="record-", dir=s.tmp), "run")
+    s.key("ctrl+a")
+    s.type(target)
+    s.key("Return")
+    s.wait_window_gone(SAVE_DIALOG_TITLE)
+    gif = target + ".gif"
+    check(wait_for_file(gif)[:6] == b"GIF89a", "the file is no GIF89a")
+    delays, warnings = gif_frames(gif)
+    check(not warnings, f"gifsicle warns: {warnings}")
+    total = sum(delays) / 100
+    log(f"{len(delays)} frames, {total:.2f} s of {recorded:.2f} s recorded, {os.path.getsize(gif)} bytes")
+    check(len(delays) > 40 and all(d >= 3 for d in delays), f"the delays are {delays[:20]}...")
+    # The recording ran from the first Ctrl+R to the second, which the script reaches a moment before it reads
+    # the clock: the time played back is within a tenth of a second of it, far within 2 % of a minute.
+    check(abs(total - recorded) < 0.15, f"the GIF plays {total:.2f} s of {recorded:.2f} s recorded")
+    # The last frame: the paused picture with the information lines written in, as the export writes them.
+    last = os.path.join(os.path.dirname(gif), "last.png")
+    done = subprocess.run(["convert", gif + "[" + str(len(delays) - 1) + "]", "-coalesce", last],
+                          capture_output=True, timeout=60)
+    check(done.returncode == 0, f"convert cannot take the last frame: {done.stderr}")
+    subprocess.run(["convert", gif, "-coalesce", os.path.join(os.path.dirname(gif), "frame-%d.png")],
+                   capture_output=True, timeout=120, check=True)
+    _, _, pixels = read_png(os.path.join(os.path.dirname(gif), f"frame-{len(delays) - 1}.png"))
+    ax, ay = p.area
+    differing = sum(1 for y in range(AREA_SIZE[1]) for x in range(AREA_SIZE[0])
+                    if pixels[y][x] != paused.at(ax + x, ay + y) and not (15 <= y < 45))
+    check(differing == 0, f"the last frame differs from the paused picture in {differing} pixels below the lines")
+    check(any(v == 0 for y in range(15, 30) for v in pixels[y][15:400]), "no text of the first line in the frame")
 
 
 # Without Qt's Russian translation its save dialog keeps its English title.
@@ -1612,6 +1675,7 @@ SCENARIOS = {
     "no_settings": scenario_no_settings,
     "png": scenario_png,
     "copy": scenario_copy,
+    "record": scenario_record,
     "english": scenario_english,
     "scale": scenario_scale,
     "odd_paths": scenario_odd_paths,
