@@ -18,6 +18,7 @@
 #include "platform/ErrorReport.h"
 #include "tests/support/GifDecode.h"
 #include "tests/support/ProgramUnderTest.h"
+#include "tests/support/TestHelpers.h"
 
 namespace {
 
@@ -166,8 +167,9 @@ TEST_F(Recording, EachCauseStopsItAndOffersTheFile)
     EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(Recording, AFailedWriteIsReportedAndLeavesNoFile)
+TEST_F(Recording, AFailedWriteIsReportedAndKeepsTheFileThatWasThere)
 {
+    // A folder that is not there: nothing made.
     answer = dir.filePath(QStringLiteral("missing/run.gif"));
     f->MRecord->trigger();
     Move(100, 100);
@@ -176,6 +178,27 @@ TEST_F(Recording, AFailedWriteIsReportedAndLeavesNoFile)
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(QString::fromStdU16String(reports.front()), QStringLiteral("Cannot create file ") + *answer + u'.');
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+
+    // A write cut short: the old file stays as it was.
+    answer = dir.filePath(QStringLiteral("old.gif"));
+    const QByteArray old(50, 'o');
+    {
+        QFile file(*answer);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(old), old.size());
+    }
+    f->MRecord->trigger();
+    Move(150, 150);
+    {
+        const FileSizeLimit limit(100);  // the GIF needs more
+        ASSERT_TRUE(limit.Ok());
+        f->Handle([&] { f->ImageClick(f->MRecord); });
+    }
+    ASSERT_EQ(reports.size(), 2u);
+    QFile kept(*answer);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.gif")});
 }
 
 }  // namespace
