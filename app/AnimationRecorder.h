@@ -25,8 +25,6 @@ public:
     // The GIF file of all that was kept, the last picture lasting until now.
     std::vector<std::uint8_t> Finish();
 
-    int Frames() const { return gif_.Frames(); }
-
 private:
     std::function<double()> clock_;
     platform::GifRecording gif_;

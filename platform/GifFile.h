@@ -39,10 +39,6 @@ public:
     // one grid step).
     std::vector<std::uint8_t> Finish(double endMs);
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    // The frames made so far, the pending picture not counted.
-    int Frames() const { return static_cast<int>(frames_.size()); }
     bool TooManyColours() const { return tooMany_; }
 
 private:
