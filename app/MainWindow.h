@@ -9,7 +9,7 @@
 #include "platform/Catalogue.h"
 #include "scene/MainWindowPort.h"
 #include "scene/PointerInput.h"
-#include "settings/SettingsTarget.h"
+#include "scene/SettingsTarget.h"
 #include "widgets/ModalOnce.h"
 
 class QAction;
@@ -43,7 +43,7 @@ struct MainWindowScene;
 // tick, the menu commands and the picture export. It works on the scene state
 // it is given and reads its settings from the dialog it is given; both
 // outlive it. It makes itself the target of the dialog's accept.
-class TForm1 : public QMainWindow, public scene::MainWindowPort, public settings::SettingsTarget {
+class TForm1 : public QMainWindow, public scene::MainWindowPort, public scene::SettingsTarget {
     Q_OBJECT
 public:
     TForm1(scene::SceneState& scene, settings::TForm2& dialog, const platform::Catalogue& catalogue,

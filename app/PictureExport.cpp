@@ -10,6 +10,7 @@
 #include "app/NameOnlyFileIcons.h"
 #include "app/PictureFile.h"
 #include "app/QtTextPainter.h"
+#include "scene/ExportPicture.h"
 
 namespace app {
 
@@ -123,14 +124,7 @@ bool IsPngPath(const QString& path)
 void ComposeExport(platform::TBitmap& exportBuffer, const platform::TImage& image, const QString& line1,
                    const QString& line2)
 {
-    exportBuffer.SetHeight(image.Height());
-    exportBuffer.SetWidth(image.Width());
-    exportBuffer.Assign(image.Picture());
-    const QtTextPainter text;
-    if (!line1.isEmpty())
-        exportBuffer.Canvas().TextOut(text, 15, 15, line1.toStdU16String());
-    if (!line2.isEmpty())
-        exportBuffer.Canvas().TextOut(text, 15, 30, line2.toStdU16String());
+    scene::ComposeExport(exportBuffer, image, line1.toStdU16String(), line2.toStdU16String(), QtTextPainter());
 }
 
 void ExportPictureTo(platform::TBitmap& exportBuffer, const platform::TImage& image, const QString& line1,

@@ -52,11 +52,7 @@ private:
 // Whether a path names a PNG file: its name ends in ".png", in any case.
 bool IsPngPath(const QString& path);
 
-// Composes the picture with the two information lines in the export buffer:
-// the buffer takes the picture's own size, which may differ from the drawing
-// area's; each non-empty line is written with the buffer's fresh canvas,
-// line1 at (15, 15) and line2 at (15, 30). The picture itself is never
-// changed.
+// The export of the scene (scene/ExportPicture.h) with the lines as the panel shows them.
 void ComposeExport(platform::TBitmap& exportBuffer, const platform::TImage& image, const QString& line1,
                    const QString& line2);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Catalogue.h"
 #include "scene/Phase.h"
 #include "scene/StepRules.h"
 
@@ -36,5 +37,8 @@ enum class Hint {
 
 // The hint at the phase with the switches.
 Hint HintText(Phase phase, HintSwitches switches);
+
+// The hint's words, one line, for the shell's catalogue.
+platform::CatalogueText HintWording(Hint hint);
 
 }  // namespace scene

@@ -24,7 +24,6 @@
 using platform::Guarded;
 using widgets::kSerifFamily;
 using platform::RGBColor;
-using platform::StrToInt;
 using platform::TColor;
 using widgets::ToQColor;
 using scene::CheckBox;
@@ -157,7 +156,7 @@ std::optional<TColor> SystemColourDialog(QWidget* parent, TColor preset)
 
 }  // namespace
 
-TForm2::TForm2(SettingsTarget* target, QWidget* owner) : QDialog(owner), target_(target)
+TForm2::TForm2(scene::SettingsTarget* target, QWidget* owner) : QDialog(owner), target_(target)
 {
     BuildLayout();
     SetTabOrder();
@@ -339,16 +338,9 @@ void TForm2::BC_CylinderClick(QObject* sender)
 
 void TForm2::HideSettingClick(QObject*)
 {
-    if (target_)
-        target_->SetInformationVisible(Ch_InformationPanel->isChecked());
-    const int height = StrToInt(Edit_Height->text().toStdU16String());
-    if (target_)
-        target_->Area().SetHeight(height);
-    const int width = StrToInt(Edit_Width->text().toStdU16String());
-    if (target_)
-        target_->Area().SetWidth(width);
-    if (StrToInt(Edit_Divisor->text().toStdU16String()) < 5)
-        Edit_Divisor->setText(QStringLiteral("5"));
+    scene::AcceptSettings(*this, target_, [this](scene::EditField field, const std::u16string& text) {
+        Edit(field)->setText(QString::fromStdU16String(text));
+    });
     closing_ = true;
     done(QDialog::Rejected);
 }

@@ -14,7 +14,7 @@
 #include "scene/SettingsControls.h"
 #include "scene/SettingsTable.h"
 #include "settings/SettingsLayout.h"
-#include "settings/SettingsTarget.h"
+#include "scene/SettingsTarget.h"
 #include "widgets/GlyphButton.h"
 #include "widgets/ModalOnce.h"
 #include "widgets/TPanel.h"
@@ -32,8 +32,8 @@ class TForm2 : public QDialog, public scene::SettingsControls {
 public:
     // The accept button applies the panel and the area size to the target,
     // when there is one: the main window, which makes itself the target.
-    explicit TForm2(SettingsTarget* target = nullptr, QWidget* owner = nullptr);
-    void SetTarget(SettingsTarget* target) { target_ = target; }
+    explicit TForm2(scene::SettingsTarget* target = nullptr, QWidget* owner = nullptr);
+    void SetTarget(scene::SettingsTarget* target) { target_ = target; }
 
     QLabel* Title;
     QGroupBox* ColorSettings;
@@ -105,7 +105,7 @@ private:
     std::array<QLineEdit*, std::size(scene::settings_table::kEdits)> edits_{};
     std::array<QCheckBox*, std::size(scene::settings_table::kChecks)> checks_{};
     std::array<widgets::GlyphButton*, std::size(scene::settings_table::kColourButtons)> buttons_{};
-    SettingsTarget* target_;
+    scene::SettingsTarget* target_;
     bool closing_ = false;
 };
 

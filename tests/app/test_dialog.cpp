@@ -296,7 +296,7 @@ TEST_F(Windows, TabOrder)
 
 // ---- Accepting the dialog ----
 
-struct FakeTarget : settings::SettingsTarget {
+struct FakeTarget : scene::SettingsTarget {
     TImage image{810, 570};
     bool information = true;
     void SetInformationVisible(bool visible) override { information = visible; }
