@@ -84,9 +84,10 @@ TEST(GlyphTextPainter, WritesWhatTheDesktopWrites)
             // Whatever changed lies in the rectangle returned.
             for (int y = 0; y < 40; ++y)
                 for (int px = 0; px < 810; ++px)
-                    if (b.bits[static_cast<std::size_t>(y) * 810 + px] != 0xFF123456u)
+                    if (b.bits[static_cast<std::size_t>(y) * 810 + px] != 0xFF123456u) {
                         ASSERT_TRUE(px >= touched.left && px < touched.XEnd() && y >= touched.top &&
                                     y < touched.YEnd());
+                    }
         }
     }
 }
