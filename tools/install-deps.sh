@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need.
+# Installs the Debian 12 packages that building, running and testing need
+# (with the argument web: those that building the page needs).
 # Quiet and idempotent: nothing is installed when everything is present.
 set -euo pipefail
 
@@ -15,7 +16,12 @@ packages=(
   dpkg-dev desktop-file-utils file lintian appstream man-db
   python3 locales
   emscripten googletest
+  chromium chromium-driver python3-selenium
 )
+# The page alone needs only its compiler.
+if [ "${1:-}" = web ]; then
+  packages=(cmake make python3 emscripten)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
