@@ -13,6 +13,24 @@ namespace app {
 
 using i64 = std::int64_t;
 
+namespace {
+QFont FontOf(const platform::TFont& face)
+{
+    QFont font(QString::fromStdU16String(face.Name));
+    font.setPixelSize(std::max(1, static_cast<int>((std::abs(static_cast<i64>(face.Size)) * 4 + 1) / 3)));
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+}  // namespace
+
+platform::TextPainter::Size QtTextPainter::Measure(const platform::TFont& face, const std::u16string& text) const
+{
+    // Measured on the kind of pixels Draw draws on.
+    const QImage device(1, 1, QImage::Format_RGB32);
+    const QFontMetrics metrics(FontOf(face), &device);
+    return {metrics.horizontalAdvance(QString::fromStdU16String(text)), metrics.height()};
+}
+
 platform::Rect QtTextPainter::Draw(const platform::PixelView& pixels, const platform::TFont& face,
                                    platform::TColor brush, int x, int y, const std::u16string& text16) const
 {
@@ -21,9 +39,7 @@ platform::Rect QtTextPainter::Draw(const platform::PixelView& pixels, const plat
     QImage image(reinterpret_cast<uchar*>(pixels.bits), pixels.width, pixels.height,
                  static_cast<qsizetype>(pixels.stride) * 4, QImage::Format_RGB32);
     const QString text = QString::fromStdU16String(text16);
-    QFont font(QString::fromStdU16String(face.Name));
-    font.setPixelSize(std::max(1, static_cast<int>((std::abs(static_cast<i64>(face.Size)) * 4 + 1) / 3)));
-    font.setStyleStrategy(QFont::NoAntialias);
+    const QFont font = FontOf(face);
     const QFontMetrics metrics(font, &image);
     const i64 boxWidth = metrics.horizontalAdvance(text);
     const i64 boxHeight = metrics.height();

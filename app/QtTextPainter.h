@@ -11,6 +11,7 @@ class QtTextPainter : public platform::TextPainter {
 public:
     platform::Rect Draw(const platform::PixelView& pixels, const platform::TFont& font, platform::TColor brush, int x,
                         int y, const std::u16string& text) const override;
+    Size Measure(const platform::TFont& font, const std::u16string& text) const override;
 };
 
 }  // namespace app

@@ -38,6 +38,11 @@ int GlyphFace::Advance(const std::u16string& text) const
     return static_cast<int>(std::clamp<i64>((width + 32) >> 6, 0, 1 << 30));
 }
 
+TextPainter::Size GlyphTextPainter::Measure(const TFont&, const std::u16string& text) const
+{
+    return {face_.Advance(text), face_.height};
+}
+
 Rect GlyphTextPainter::Draw(const PixelView& pixels, const TFont& font, TColor brush, int x, int y,
                             const std::u16string& text) const
 {

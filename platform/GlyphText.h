@@ -56,6 +56,7 @@ public:
     explicit GlyphTextPainter(const GlyphFace& face) : face_(face) {}
     Rect Draw(const PixelView& pixels, const TFont& font, TColor brush, int x, int y,
               const std::u16string& text) const override;
+    Size Measure(const TFont& font, const std::u16string& text) const override;
 
 private:
     const GlyphFace& face_;

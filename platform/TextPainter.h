@@ -21,6 +21,14 @@ public:
     // changed; empty when it changed none.
     virtual Rect Draw(const PixelView& pixels, const TFont& font, TColor brush, int x, int y,
                       const std::u16string& text) const = 0;
+
+    // The box that Draw fills under the text: the text's advance and the
+    // font's line height. Whoever lays text out measures it so, the same on
+    // every platform that draws the same glyphs.
+    struct Size {
+        int width = 0, height = 0;
+    };
+    virtual Size Measure(const TFont& font, const std::u16string& text) const = 0;
 };
 
 }  // namespace platform

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "flow/Pressure.h"
 #include "platform/Conversions.h"
@@ -22,8 +22,8 @@ namespace scene {
 
 namespace {
 
-constexpr int kMargin = 8;   // between a box and the picture's edge
-constexpr int kPad = 4;      // inside a box
+constexpr int kMargin = 8;  // between a box and the picture's edge
+constexpr int kPad = 4;  // inside a box
 constexpr int kSwatchWidth = 16;
 constexpr int kSwatchHeight = 15;
 constexpr TColor kBorder = platform::RGBColor(128, 128, 128);
@@ -171,13 +171,13 @@ int SurfacePlotPlace::Column(double thetaDegrees) const
     return left + static_cast<int>(std::lround((thetaDegrees + 180) / 2));
 }
 
-PressureView::Key PressureView::KeyOf(const TBitmap& background, int cx, int cy, const flow::Motion& motion,
-                                      double t)
+PressureView::Key PressureView::KeyOf(const TBitmap& background, int cx, int cy, const flow::Motion& motion, double t)
 {
     const flow::Vec2 W = motion.Velocity(t);
     const flow::Vec2 accel = 2 * motion.A;
-    return {background.Generation(), background.Width(), background.Height(), cx, cy, W.x, W.y, accel.x, accel.y,
-            motion.R, ReferenceOf(motion).q};
+    return {
+        background.Generation(), background.Width(), background.Height(), cx, cy, W.x, W.y, accel.x, accel.y, motion.R,
+        ReferenceOf(motion).q};
 }
 
 // A field that stays while the centre moves is made once for every centre; a
@@ -239,29 +239,21 @@ void PressureView::PaintUnder(TBitmap& picture, const TBitmap& background, int c
             to[i] = from[i];
 }
 
+// Text takes its box and a margin of 12 pixels, as wide as the margin that
+// the desktop's drawing reports around its text; the desktop's look of the
+// legend and the plot comes from it.
+constexpr int kTextMargin = 12;
+
 int PressureView::TextWidth(const std::u16string& text) const
 {
-    TBitmap scratch;
-    scratch.SetWidth(static_cast<int>(text.size()) * 16 + 16);
-    scratch.SetHeight(40);
-    const platform::TFont font;
-    const platform::Rect r =
-        text_.Draw({scratch.WritableBits(), scratch.Width(), scratch.Width(), scratch.Height()}, font,
-                   platform::clWhite, 0, 0, text);
-    return r.Empty() ? 0 : r.XEnd();
+    return text.empty() ? 0 : text_.Measure(platform::TFont(), text).width + kTextMargin;
 }
 
 namespace {
 
 int TextHeight(const platform::TextPainter& painter)
 {
-    TBitmap scratch;
-    scratch.SetWidth(40);
-    scratch.SetHeight(60);
-    const platform::TFont font;
-    const platform::Rect r = painter.Draw({scratch.WritableBits(), scratch.Width(), scratch.Width(), scratch.Height()},
-                                          font, platform::clWhite, 0, 0, u"Ág");
-    return r.Empty() ? 13 : r.YEnd();
+    return painter.Measure(platform::TFont(), u"Ág").height + kTextMargin;
 }
 
 }  // namespace
@@ -330,8 +322,8 @@ void PressureView::MakePlotFrame(double unit)
         yWidth = std::max(yWidth, TextWidth(label));
     plotLeft_ = kPad + yWidth + 4;
     plotTop_ = kPad + lineHeight + 4;
-    const int width = std::max({plotLeft_ + P::kPlotWidth + 16, TextWidth(title) + 2 * kPad,
-                                TextWidth(steady) + 2 * kPad});
+    const int width =
+        std::max({plotLeft_ + P::kPlotWidth + 16, TextWidth(title) + 2 * kPad, TextWidth(steady) + 2 * kPad});
     const int height = plotTop_ + P::kPlotHeight + 2 + lineHeight + lineHeight + kPad;
     Blank(plotFrame_, width, height);
     TCanvas& canvas = plotFrame_.Canvas();

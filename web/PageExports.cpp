@@ -224,6 +224,12 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* cf_picture()
     return program->PictureRgba().data();
 }
 
+// The drawing area as a canvas of width x height device pixels shows it.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* cf_shown(int width, int height)
+{
+    return program->ShownRgba(width, height).data();
+}
+
 // The export: 0 a BMP file, 1 the composed picture's RGBA bytes.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* cf_export(int rgba)
 {

@@ -1,5 +1,6 @@
 #include "web/PageProgram.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/BmpFile.h"
@@ -221,6 +222,37 @@ const std::vector<std::uint8_t>& PageProgram::PictureRgba()
         rgbaGeneration_ = picture.Generation();
     }
     return rgba_;
+}
+
+const std::vector<std::uint8_t>& PageProgram::ShownRgba(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    shown_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    const platform::TBitmap& picture = image_.Picture();
+    const std::uint32_t* bits = picture.Bits();
+    const std::int64_t areaW = std::max(image_.Width(), 0), areaH = std::max(image_.Height(), 0);
+    const std::uint32_t window = platform::ToPixel(platform::clSkyBlue);
+    // The picture column under the centre of each device column, or -1.
+    columns_.resize(static_cast<std::size_t>(width));
+    for (std::int64_t x = 0; x < width; ++x) {
+        const std::int64_t px = (2 * x + 1) * areaW / (2 * std::int64_t{width});
+        columns_[static_cast<std::size_t>(x)] = px < picture.Width() ? static_cast<int>(px) : -1;
+    }
+    std::uint8_t* out = shown_.data();
+    for (std::int64_t y = 0; y < height; ++y) {
+        const std::int64_t py = (2 * y + 1) * areaH / (2 * std::int64_t{height});
+        const std::uint32_t* row = bits && py < picture.Height() ? bits + py * picture.Width() : nullptr;
+        for (std::int64_t x = 0; x < width; ++x, out += 4) {
+            const int px = columns_[static_cast<std::size_t>(x)];
+            const std::uint32_t p = row && px >= 0 ? row[px] : window;
+            out[0] = static_cast<std::uint8_t>(p >> 16);
+            out[1] = static_cast<std::uint8_t>(p >> 8);
+            out[2] = static_cast<std::uint8_t>(p);
+            out[3] = 255;
+        }
+    }
+    return shown_;
 }
 
 std::vector<std::uint8_t> PageProgram::ExportBmp()

@@ -98,6 +98,10 @@ public:
     // The picture in bytes of red, green, blue and opacity, row by row, made
     // anew only after it changed.
     const std::vector<std::uint8_t>& PictureRgba();
+    // The drawing area as a canvas of width x height device pixels shows it:
+    // each device pixel the picture pixel under its centre, the window's
+    // colour where the picture does not reach. In bytes as PictureRgba.
+    const std::vector<std::uint8_t>& ShownRgba(int width, int height);
     std::uint64_t PictureGeneration() const { return image_.Picture().Generation(); }
     int PictureWidth() const { return image_.Picture().Width(); }
     int PictureHeight() const { return image_.Picture().Height(); }
@@ -144,6 +148,8 @@ private:
     std::u16string heldReport_;
     std::vector<std::uint8_t> rgba_;
     std::uint64_t rgbaGeneration_ = ~std::uint64_t{0};
+    std::vector<std::uint8_t> shown_;
+    std::vector<int> columns_;
 };
 
 }  // namespace web

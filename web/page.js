@@ -61,7 +61,6 @@ function withString(text, use) {
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('picture');
-const shown = document.createElement('canvas');
 let shownGeneration = -1;
 let scale = 1;
 let pointerOver = null;  // the picture pixel under the mouse, or null
@@ -75,6 +74,8 @@ let timer = 0;
 // Runs an event's calls, then shows what they drew and wrote. An exception
 // that escapes the program (it reports its own errors) is shown, not lost.
 function run(calls) {
+  // Before the program has started there is nothing to run or show.
+  if (!P) return;
   try {
     calls();
   } catch (e) {
@@ -155,23 +156,10 @@ function paint() {
   const generation = P.pictureGeneration();
   if (generation === shownGeneration) return;
   shownGeneration = generation;
-  const w = P.pictureWidth(), h = P.pictureHeight();
-  const context = canvas.getContext('2d');
-  context.fillStyle = 'rgb(166, 202, 240)';
-  context.fillRect(0, 0, canvas.width, canvas.height);
-  if (w <= 0 || h <= 0 || canvas.width === 0) return;
-  const at = P.picture();
-  if (shown.width !== w || shown.height !== h) {
-    shown.width = w;
-    shown.height = h;
-  }
-  const pixels = new Uint8ClampedArray(HEAPU8.buffer, at, w * h * 4);
-  shown.getContext('2d').putImageData(new ImageData(pixels, w, h), 0, 0);
-  // Each device pixel shows the picture pixel under its centre.
-  context.imageSmoothingEnabled = false;
-  const perPixelX = canvas.width / areaWidth, perPixelY = canvas.height / areaHeight;
-  const sw = Math.min(w, areaWidth), sh = Math.min(h, areaHeight);
-  context.drawImage(shown, 0, 0, sw, sh, 0, 0, sw * perPixelX, sh * perPixelY);
+  if (canvas.width === 0 || canvas.height === 0) return;
+  const at = P.shown(canvas.width, canvas.height);
+  const pixels = new Uint8ClampedArray(HEAPU8.buffer, at, canvas.width * canvas.height * 4);
+  canvas.getContext('2d').putImageData(new ImageData(pixels, canvas.width, canvas.height), 0, 0);
 }
 
 // The picture pixel under a point of the page: that of the device pixel's centre.
@@ -180,8 +168,8 @@ function picturePoint(event) {
   const deviceX = Math.floor((event.clientX - box.left) * dpr);
   const deviceY = Math.floor((event.clientY - box.top) * dpr);
   return {
-    x: Math.floor((deviceX + 0.5) * areaWidth / canvas.width),
-    y: Math.floor((deviceY + 0.5) * areaHeight / canvas.height),
+    x: Math.floor((2 * deviceX + 1) * areaWidth / (2 * canvas.width)),
+    y: Math.floor((2 * deviceY + 1) * areaHeight / (2 * canvas.height)),
   };
 }
 
@@ -284,7 +272,9 @@ function makeMenu(title, entries) {
     if (entry.tip) li.dataset.tip = entry.tip;
     if (entry.role) li.setAttribute('aria-checked', entry.checked ? 'true' : 'false');
     li.addEventListener('click', () => {
+      const fromKeys = list.contains(document.activeElement);
       closeMenus();
+      if (fromKeys) menu.button.focus();
       entry.action();
     });
     items[entry.id] = li;
@@ -903,7 +893,7 @@ function bind() {
     typing: c('typing'), line: c('line'), hint: c('hint'), cursor: c('cursor'),
     informationVisible: c('information_visible'), step: c('step'), areaWidth: c('area_width'),
     areaHeight: c('area_height'), pictureWidth: c('picture_width'), pictureHeight: c('picture_height'),
-    picture: c('picture'), pictureGeneration: c('picture_generation'), exportPicture: c('export'),
+    picture: c('picture'), shown: c('shown'), pictureGeneration: c('picture_generation'), exportPicture: c('export'),
     exportSize: c('export_size'), exportWidth: c('export_width'), exportHeight: c('export_height'),
   };
 }

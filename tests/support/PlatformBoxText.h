@@ -38,4 +38,9 @@ public:
             }
         return {x0, y0, x1 - x0, y1 - y0};
     }
+
+    Size Measure(const platform::TFont&, const std::u16string& text) const override
+    {
+        return {static_cast<int>(text.size()) * kCharWidth, kHeight};
+    }
 };
