@@ -30,6 +30,11 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure)
 
+# The page, built as web/build.sh builds it, used in headless Chromium as a
+# person uses it; its saved pictures are compared with the desktop program's.
+web/build.sh
+/usr/bin/python3 tests/web/test_page.py build-web/cylflow.html build/tests/web/desktop_scene
+
 # The Debian package: built, inspected, installed, started under Xvfb, removed.
 tools/check-package.sh build
 

@@ -63,6 +63,66 @@ double Tick(const char* lines, const char* density)
     });
 }
 
+// The fluid scene of bench_tick: radius 30, placed at (100, 285), 5 px a
+// tick to the right, with the particles (and their paths) chosen.
+struct FluidScene : SceneFixture {
+    explicit FluidScene(bool paths)
+    {
+        state.CylinderX = 100;
+        state.CylinderY = 285;
+        state.Radius = 30;
+        state.SpeedX = 5;
+        state.Speed = 5;
+        state.Step = Phase::Running;
+        viewMenu.ChooseParticles(true);
+        viewMenu.ChoosePaths(paths);
+    }
+    void StartRun(int ticks)
+    {
+        fluid.Forget();
+        state.Time = 0;
+        for (int t = 0; t < ticks; ++t)
+            tick.Tick();
+    }
+};
+
+// The fastest mean of ticks `from` to `to`, each batch from the view as it
+// stood at `from` (put back untimed).
+double FastestRun(FluidScene& scene, int from, int to)
+{
+    scene.StartRun(from);
+    const auto field = scene.view.field;
+    const auto camera = scene.view.camera;
+    double best = 1e300;
+    for (int batch = 0; batch < 7; ++batch) {
+        scene.view.field = field;
+        scene.view.camera = camera;
+        scene.state.Time = from;
+        const auto start = std::chrono::steady_clock::now();
+        for (int t = from; t < to; ++t)
+            scene.tick.Tick();
+        const auto now = std::chrono::steady_clock::now();
+        sink = scene.window.image.Picture().Bits()[0];
+        best = std::min(best, std::chrono::duration<double, std::micro>(now - start).count() / (to - from));
+    }
+    return best;
+}
+
+// Ticks 10 to 150 of the crossing with the particles, and ticks 300 to 340
+// with every path drawn, as bench_tick's BM_TickWithParticles and
+// BM_TickWithPaths300.
+double ParticlesTick()
+{
+    FluidScene scene(false);
+    return FastestRun(scene, 10, 150);
+}
+
+double PathsTick()
+{
+    FluidScene scene(true);
+    return FastestRun(scene, 300, 340);
+}
+
 double CopyBlank()
 {
     SceneFixture scene;
@@ -85,5 +145,9 @@ int main()
     std::printf("copy of the blank picture %9.1f us\n", floor);
     std::printf("default tick              %9.1f us  %6.1f x the copy\n", plain, plain / floor);
     std::printf("dense tick                %9.1f us  %6.1f x the copy\n", dense, dense / floor);
+    const double particles = ParticlesTick();
+    const double paths = PathsTick();
+    std::printf("particles tick            %9.1f us  %6.1f x the copy\n", particles, particles / floor);
+    std::printf("paths tick after 300      %9.1f us  %6.1f x the copy\n", paths, paths / floor);
     return 0;
 }

@@ -91,12 +91,19 @@ function run(calls) {
 
 function schedule() {
   clearTimeout(timer);
+  // Timers count whole milliseconds; rounded up, the wake-up is never early.
   const wait = P.nextWake(performance.now());
-  if (wait >= 0) timer = setTimeout(wake, wait);
+  if (wait >= 0) timer = setTimeout(wake, Math.ceil(wait));
 }
 
+// Ticks run and pictures put on the canvas, for the pace bench.
+const pace = {ticks: 0, draws: 0};
+window.cylflowPace = pace;
+
 function wake() {
-  run(() => P.wake(performance.now()));
+  run(() => {
+    if (P.wake(performance.now())) ++pace.ticks;
+  });
 }
 
 // ---- What the page shows ----------------------------------------------------
@@ -160,6 +167,7 @@ function paint() {
   const at = P.shown(canvas.width, canvas.height);
   const pixels = new Uint8ClampedArray(HEAPU8.buffer, at, canvas.width * canvas.height * 4);
   canvas.getContext('2d').putImageData(new ImageData(pixels, canvas.width, canvas.height), 0, 0);
+  ++pace.draws;
 }
 
 // The picture pixel under a point of the page: that of the device pixel's centre.
