@@ -466,18 +466,51 @@ private:
         const std::uint64_t na = a.significand_ << sa;
         const std::uint64_t nb = b.significand_ << sb;
         // na / nb in (1/2, 2): a first quotient of up to 64 bits, then 64 more.
-        const u128 first = (static_cast<u128>(na) << 63);
-        const auto q1 = static_cast<std::uint64_t>(first / nb);
-        const auto r1 = static_cast<std::uint64_t>(first % nb);
-        const u128 second = static_cast<u128>(r1) << 64;
-        const auto q2 = static_cast<std::uint64_t>(second / nb);
-        const bool sticky = second % nb != 0;
+        const auto [q1, r1] = DivideWide(na >> 1, na << 63, nb);
+        const auto [q2, r2] = DivideWide(r1, 0, nb);
+        const bool sticky = r2 != 0;
         const u128 q = (static_cast<u128>(q1) << 64) | q2;
         const long long exponent = (static_cast<long long>(a.EffectiveExponent()) - sa) -
             (static_cast<long long>(b.EffectiveExponent()) - sb) - 127;
         return RoundPack(negative, exponent, q, sticky);
     }
 
+public:
+    // (hi * 2^64 + lo) / d and its remainder, for hi < d: long division in
+    // 32-bit digits (Knuth's algorithm D), since a 128-bit division is a
+    // slow library call where the machine has no such instruction.
+    struct Quotient {
+        std::uint64_t quotient, remainder;
+    };
+    static constexpr Quotient DivideWide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d)
+    {
+        constexpr std::uint64_t kDigit = std::uint64_t{1} << 32;
+        const int s = std::countl_zero(d);
+        d <<= s;
+        const std::uint64_t top = s == 0 ? hi : (hi << s) | (lo >> (64 - s));
+        const std::uint64_t low = lo << s;
+        const std::uint64_t d1 = d >> 32, d0 = d & (kDigit - 1);
+        const std::uint64_t low1 = low >> 32, low0 = low & (kDigit - 1);
+        // Each quotient digit estimated from the top digits, corrected at most twice.
+        const auto digit = [&](std::uint64_t dividend, std::uint64_t next) {
+            std::uint64_t q = dividend / d1;
+            std::uint64_t rest = dividend - q * d1;
+            while (q >= kDigit || q * d0 > ((rest << 32) | next)) {
+                --q;
+                rest += d1;
+                if (rest >= kDigit)
+                    break;
+            }
+            return q;
+        };
+        const std::uint64_t q1 = digit(top, low1);
+        const std::uint64_t middle = (top << 32) + low1 - q1 * d;
+        const std::uint64_t q0 = digit(middle, low0);
+        const std::uint64_t remainder = ((middle << 32) + low0 - q0 * d) >> s;
+        return {(q1 << 32) | q0, remainder};
+    }
+
+private:
     static constexpr SoftExtended SquareRoot(SoftExtended a)
     {
         if (a.IsNaN()) {

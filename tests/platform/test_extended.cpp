@@ -383,6 +383,24 @@ TEST(SoftExtended, MixedOperandsGoThroughTheConstructor)
     tally.Expect("mixed operands");
 }
 
+// The long division that the division rests on, against the compiler's
+// 128-bit division, for divisors of every length.
+TEST(SoftExtended, WideDivisionAgreesWithTheCompilers)
+{
+    Rng random = Seeded(42);
+    for (int i = 0; i < 200000 * Scale(); ++i) {
+        const int bits = 1 + static_cast<int>(random() % 64);
+        std::uint64_t d = random() >> (64 - bits);
+        d |= std::uint64_t{1} << (bits - 1);
+        const std::uint64_t hi = i % 3 == 0 ? d - 1 : random() % d;
+        const std::uint64_t lo = i % 5 == 0 ? ~std::uint64_t{0} : random();
+        const unsigned __int128 n = (static_cast<unsigned __int128>(hi) << 64) | lo;
+        const auto [q, r] = platform::SoftExtended::DivideWide(hi, lo, d);
+        ASSERT_EQ(q, static_cast<std::uint64_t>(n / d)) << hi << " " << lo << " " << d;
+        ASSERT_EQ(r, static_cast<std::uint64_t>(n % d)) << hi << " " << lo << " " << d;
+    }
+}
+
 TEST(SoftExtended, LimitsAreThoseOfX87)
 {
     using S = std::numeric_limits<SoftExtended>;
