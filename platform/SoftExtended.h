@@ -465,14 +465,20 @@ private:
         const int sb = std::countl_zero(b.significand_);
         const std::uint64_t na = a.significand_ << sa;
         const std::uint64_t nb = b.significand_ << sb;
-        // na / nb in (1/2, 2): a first quotient of up to 64 bits, then 64 more.
+        // na / nb in (1/2, 2): a first quotient of 63 or 64 bits, then the
+        // two that rounding may still need, one by one; whatever remains
+        // below them only counts as not zero, in the lowest bit.
         const auto [q1, r1] = DivideWide(na >> 1, na << 63, nb);
-        const auto [q2, r2] = DivideWide(r1, 0, nb);
-        const bool sticky = r2 != 0;
-        const u128 q = (static_cast<u128>(q1) << 64) | q2;
+        std::uint64_t rest = r1, next = 0;
+        for (int i = 0; i < 2; ++i) {
+            const bool one = rest >= nb - rest;
+            next = next << 1 | (one ? 1 : 0);
+            rest = one ? rest - (nb - rest) : rest + rest;
+        }
+        const u128 q = (static_cast<u128>(q1) << 64) | (static_cast<u128>(next) << 62) | (rest != 0 ? 1 : 0);
         const long long exponent = (static_cast<long long>(a.EffectiveExponent()) - sa) -
             (static_cast<long long>(b.EffectiveExponent()) - sb) - 127;
-        return RoundPack(negative, exponent, q, sticky);
+        return RoundPack(negative, exponent, q, false);
     }
 
 public:
