@@ -651,34 +651,56 @@ function closeModal() {
   run(() => {});
 }
 
-function showErrorBox(text) {
+// A box over the page: its title bar, body and row of buttons.
+function makeBox(id, role, titleText) {
   const box = document.createElement('div');
   box.className = 'box';
-  box.id = 'error-box';
-  box.setAttribute('role', 'alertdialog');
+  box.id = id;
+  box.setAttribute('role', role);
   box.setAttribute('aria-modal', 'true');
   const title = document.createElement('div');
   title.className = 'title';
-  title.id = 'error-title';
-  title.textContent = APPLICATION_TITLE;
-  const body = document.createElement('div');
-  body.className = 'body message';
-  body.id = 'error-text';
-  body.textContent = text;
+  title.id = id + '-title';
+  title.textContent = titleText;
   box.setAttribute('aria-labelledby', title.id);
-  box.setAttribute('aria-describedby', body.id);
+  const body = document.createElement('div');
+  body.className = 'body';
   const buttons = document.createElement('div');
   buttons.className = 'buttons';
-  const ok = document.createElement('button');
-  ok.type = 'button';
-  ok.id = 'error-ok';
-  ok.textContent = own('ok');
-  ok.addEventListener('click', () => {
+  box.append(title, body, buttons);
+  return {box, body, buttons};
+}
+
+function makeButton(id, text, onClick) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  if (id) button.id = id;
+  button.textContent = text;
+  button.addEventListener('click', onClick);
+  return button;
+}
+
+function labelled(id, text, control) {
+  const row = document.createElement('div');
+  const label = document.createElement('label');
+  label.htmlFor = id;
+  label.textContent = text + ' ';
+  control.id = id;
+  row.append(label, control);
+  return row;
+}
+
+function showErrorBox(text) {
+  const {box, body, buttons} = makeBox('error-box', 'alertdialog', APPLICATION_TITLE);
+  body.classList.add('message');
+  body.id = 'error-text';
+  body.textContent = text;
+  box.setAttribute('aria-describedby', body.id);
+  const ok = makeButton('error-ok', own('ok'), () => {
     closeModal();
     if (P) P.errorClosed();
   });
   buttons.appendChild(ok);
-  box.append(title, body, buttons);
   showModal('error', box);
   ok.focus();
 }
@@ -686,18 +708,7 @@ function showErrorBox(text) {
 function openHelp() {
   if (modal) return;
   const H = (s) => tr('app::HelpWindow', s);
-  const box = document.createElement('div');
-  box.className = 'box';
-  box.id = 'help';
-  box.setAttribute('role', 'dialog');
-  box.setAttribute('aria-modal', 'true');
-  const title = document.createElement('div');
-  title.className = 'title';
-  title.id = 'help-title';
-  title.textContent = H('Справка');
-  box.setAttribute('aria-labelledby', title.id);
-  const body = document.createElement('div');
-  body.className = 'body';
+  const {box, body, buttons} = makeBox('help', 'dialog', H('Справка'));
   const part = (heading, text) => {
     const p = document.createElement('p');
     const b = document.createElement('b');
@@ -713,14 +724,8 @@ function openHelp() {
   part(H('Мышь над рисунком'), H(mouse) + '\n' + own('touchHelp'));
   const keys = H(keyLines).split('\n').filter((line) => !/^(Ctrl\+[CRQ]|Alt) /.test(line)).join('\n');
   part(H('Клавиши'), keys);
-  const buttons = document.createElement('div');
-  buttons.className = 'buttons';
-  const close = document.createElement('button');
-  close.type = 'button';
-  close.textContent = own('close');
-  close.addEventListener('click', closeModal);
+  const close = makeButton('', own('close'), closeModal);
   buttons.appendChild(close);
-  box.append(title, body, buttons);
   showModal('help', box);
   close.focus();
 }
@@ -728,32 +733,10 @@ function openHelp() {
 let proposedName = 'Noname.bmp';
 function openSave() {
   if (modal) return;
-  const box = document.createElement('div');
-  box.className = 'box';
-  box.id = 'save';
-  box.setAttribute('role', 'dialog');
-  box.setAttribute('aria-modal', 'true');
-  const title = document.createElement('div');
-  title.className = 'title';
-  title.id = 'save-title';
-  title.textContent = own('saveTitle');
-  box.setAttribute('aria-labelledby', title.id);
-  const body = document.createElement('div');
-  body.className = 'body';
-  const nameRow = document.createElement('div');
-  const nameLabel = document.createElement('label');
-  nameLabel.htmlFor = 'save-name';
-  nameLabel.textContent = own('fileName') + ' ';
+  const {box, body, buttons} = makeBox('save', 'dialog', own('saveTitle'));
   const name = document.createElement('input');
-  name.id = 'save-name';
   name.value = proposedName;
-  nameRow.append(nameLabel, name);
-  const typeRow = document.createElement('div');
-  const typeLabel = document.createElement('label');
-  typeLabel.htmlFor = 'save-type';
-  typeLabel.textContent = own('fileType') + ' ';
   const type = document.createElement('select');
-  type.id = 'save-type';
   for (const [value, text] of [['bmp', 'Bitmap (*.bmp)'], ['png', 'PNG (*.png)']]) {
     const option = document.createElement('option');
     option.value = value;
@@ -764,17 +747,8 @@ function openSave() {
   type.addEventListener('change', () => {
     name.value = name.value.replace(/\.(bmp|png)$/i, '') + '.' + type.value;
   });
-  typeRow.append(typeLabel, type);
-  body.append(nameRow, typeRow);
-  const buttons = document.createElement('div');
-  buttons.className = 'buttons';
-  const save = document.createElement('button');
-  save.type = 'button';
-  save.id = 'save-ok';
-  save.textContent = own('save');
-  const cancel = document.createElement('button');
-  cancel.type = 'button';
-  cancel.textContent = own('cancel');
+  body.append(labelled('save-name', own('fileName'), name), labelled('save-type', own('fileType'), type));
+  // A name is a name, never a path: what a file system cannot take becomes "_".
   const confirm = () => {
     let file = name.value.trim().replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_');
     if (!file) return;
@@ -783,13 +757,10 @@ function openSave() {
     closeModal();
     download(file, /\.png$/i.test(file));
   };
-  save.addEventListener('click', confirm);
   name.addEventListener('keydown', (e) => {
     if (e.key === 'Enter') confirm();
   });
-  cancel.addEventListener('click', closeModal);
-  buttons.append(save, cancel);
-  box.append(title, body, buttons);
+  buttons.append(makeButton('save-ok', own('save'), confirm), makeButton('', own('cancel'), closeModal));
   showModal('save', box);
   name.focus();
   name.setSelectionRange(0, name.value.replace(/\.[^.]+$/, '').length);

@@ -179,7 +179,7 @@ class Page:
 
     def error_box(self):
         return self.js("""const b = document.getElementById('error-box');
-            return b ? [document.getElementById('error-title').textContent,
+            return b ? [document.getElementById('error-box-title').textContent,
                         document.getElementById('error-text').textContent] : null;""")
 
 
