@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "platform/CpuFeatures.h"
 #include "platform/Extended.h"
@@ -60,8 +61,8 @@ struct Walk {
     // Each strength as the sum of its double nearest and the rest, exactly.
     std::array<double, kPoints> strengthHigh, strengthLow;
     std::array<double, kPoints> cosPhi, sinPhi;  // of (i - Heading) in radians
-    Extended shiftX, shiftY;                  // displacement of the centre at Time
-    double shiftXd, shiftYd;                     // the same rounded, for the estimates
+    Extended shiftX, shiftY;  // displacement of the centre at Time
+    double shiftXd, shiftYd;  // the same rounded, for the estimates
     Extended maxStrength;
 };
 
@@ -80,7 +81,9 @@ struct KeptWalk::State {
     int density = 0, radius = 0;
 };
 
-KeptWalk::KeptWalk() : state_(std::make_unique<State>()) {}
+KeptWalk::KeptWalk() : state_(std::make_unique<State>())
+{
+}
 KeptWalk::~KeptWalk() = default;
 
 namespace {
@@ -224,11 +227,58 @@ struct Member {
 // two coordinates. The estimate is clamped into the 32-bit range, NaN to the
 // lower end, so that the conversion is always defined; beyond the range or
 // NaN, w - t is then 1 or more, or NaN, and does not decide.
+// The check of the quotient in plain double arithmetic, for where the
+// extended type is computed in software and its division is dear: the
+// product q n is split exactly into its rounded value and its error (Dekker),
+// which makes the remainder high - q n exact as a fused multiply-add does.
+// The decision is Avx2::Quotients' own, one lane at a time.
+double ProductError(double a, double b, double product)
+{
+    const auto split = [](double v, double& high, double& low) {
+        const double c = 0x1p27 * v + v;
+        high = c - (c - v);
+        low = v - high;
+    };
+    double ah, al, bh, bl;
+    split(a, ah, al);
+    split(b, bh, bl);
+    return ((ah * bh - product) + ah * bl + al * bh) + al * bl;
+}
+
+bool SureQuotient(double high, double low, double n, double& out)
+{
+    const double q = high / n;
+    const double product = q * n;
+    const double rest = ((high - product) - ProductError(q, n, product)) + low;
+    std::uint64_t bits;
+    std::memcpy(&bits, &q, sizeof bits);
+    const std::uint64_t unitBits = (bits & 0x7FF0000000000000) - (std::uint64_t{52} << 52);
+    double unit;
+    std::memcpy(&unit, &unitBits, sizeof unit);
+    const double half = n * unit * 0.5;
+    const double distance = std::fabs(rest);
+    const bool keep = distance < half * (1 - 0x1p-10);
+    const bool step = distance > half * (1 + 0x1p-10) && distance < half * (3 * (1 - 0x1p-10));
+    const double size = std::fabs(q);
+    const bool normal = size >= 0x1p-900 && size <= 0x1p900;
+    const bool powerOfTwo = (bits & 0x000FFFFFFFFFFFFF) == 0;
+    out = keep ? q : q + std::copysign(unit, rest);
+    return normal && (keep || (!powerOfTwo && step));
+}
+
 struct OneByOne {
     static constexpr int kLanes = 2;
 
     static unsigned Quotients(const Walk& w, int i, Extended n, double* out)
     {
+        if constexpr (!platform::kLongDoubleIsX87 || std::is_same_v<Extended, platform::SoftExtended>) {
+            unsigned sure = 0;
+            const double nd = static_cast<double>(n);
+            for (int k = 0; k < kLanes; ++k)
+                if (SureQuotient(w.strengthHigh[i + k], w.strengthLow[i + k], nd, out[k]))
+                    sure |= 1u << k;
+            return sure;
+        }
         for (int k = 0; k < kLanes; ++k)
             out[k] = static_cast<double>(w.strength[i + k] / n);
         return (1u << kLanes) - 1;
@@ -316,8 +366,8 @@ struct Avx2 {
         const __m256d size = _mm256_and_pd(q, abs);
         const __m256d normal = _mm256_and_pd(_mm256_cmp_pd(size, _mm256_set1_pd(0x1p-900), _CMP_GE_OQ),
                                              _mm256_cmp_pd(size, _mm256_set1_pd(0x1p900), _CMP_LE_OQ));
-        const __m256d powerOfTwo = _mm256_castsi256_pd(_mm256_cmpeq_epi64(
-            _mm256_and_si256(bits, _mm256_set1_epi64x(0x000FFFFFFFFFFFFF)), _mm256_setzero_si256()));
+        const __m256d powerOfTwo = _mm256_castsi256_pd(
+            _mm256_cmpeq_epi64(_mm256_and_si256(bits, _mm256_set1_epi64x(0x000FFFFFFFFFFFFF)), _mm256_setzero_si256()));
         const __m256d sure = _mm256_and_pd(normal, _mm256_or_pd(keep, _mm256_andnot_pd(powerOfTwo, step)));
         const __m256d sign = _mm256_and_pd(rest, _mm256_castsi256_pd(_mm256_set1_epi64x(std::int64_t{1} << 63)));
         _mm256_storeu_pd(out, _mm256_add_pd(q, _mm256_andnot_pd(keep, _mm256_or_pd(unit, sign))));
@@ -337,14 +387,16 @@ struct Avx2 {
         return _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(w, _mm256_set1_pd(-2e9)), _mm256_set1_pd(2e9)));
     }
 
-    CYLFLOW_AVX2 static unsigned Estimates(const Walk& w, int i, int cx, int cy, const double* r, Margin mx,
-                                           Margin my, int* x, int* y)
+    CYLFLOW_AVX2 static unsigned Estimates(const Walk& w, int i, int cx, int cy, const double* r, Margin mx, Margin my,
+                                           int* x, int* y)
     {
         const __m256d rs = _mm256_loadu_pd(r);
-        const __m256d wx = _mm256_add_pd(
-            _mm256_set1_pd(cx), _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(&w.cosPhi[i]), rs), _mm256_set1_pd(w.shiftXd)));
-        const __m256d wy = _mm256_sub_pd(
-            _mm256_set1_pd(cy), _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(&w.sinPhi[i]), rs), _mm256_set1_pd(-w.shiftYd)));
+        const __m256d wx =
+            _mm256_add_pd(_mm256_set1_pd(cx),
+                          _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(&w.cosPhi[i]), rs), _mm256_set1_pd(w.shiftXd)));
+        const __m256d wy =
+            _mm256_sub_pd(_mm256_set1_pd(cy),
+                          _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(&w.sinPhi[i]), rs), _mm256_set1_pd(-w.shiftYd)));
         const __m128i tx = Truncate(wx), ty = Truncate(wy);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(x), tx);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(y), ty);
@@ -387,8 +439,7 @@ template <class Lanes>
 }
 
 template <class Lanes>
-[[gnu::always_inline]] inline void WalkCircle(TCanvas& canvas, const Walk& w, int cx, int cy, const Member& m,
-                                              int sign)
+[[gnu::always_inline]] inline void WalkCircle(TCanvas& canvas, const Walk& w, int cx, int cy, const Member& m, int sign)
 {
     constexpr int L = Lanes::kLanes;
     const std::array<bool, kPoints>& outside = sign > 0 ? m.outsideA : m.outsideB;
@@ -427,8 +478,7 @@ template <class Lanes>
 // Members n, n - 1, ... while n > 1: both circles of each that reaches out
 // of the cylinder.
 template <class Lanes>
-[[gnu::always_inline]] inline void DrawMembers(TCanvas& canvas, const Walk& walk, int cx, int cy, double n,
-                                               int radius)
+[[gnu::always_inline]] inline void DrawMembers(TCanvas& canvas, const Walk& walk, int cx, int cy, double n, int radius)
 {
     for (; n > 1; n -= 1) {
         if (n - 1 == n)  // beyond 2^53 stepping by one no longer changes n
