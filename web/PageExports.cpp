@@ -49,11 +49,6 @@ EMSCRIPTEN_KEEPALIVE void cf_error_closed()
     boxOpen = false;
 }
 
-EMSCRIPTEN_KEEPALIVE int cf_box_open()
-{
-    return boxOpen;
-}
-
 EMSCRIPTEN_KEEPALIVE void cf_add_text(const char* context, const char* source, const char* text)
 {
     program->texts.Add(context, source, text);

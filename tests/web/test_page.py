@@ -167,6 +167,13 @@ class Page:
             return [wrong, c.width, c.height];
         """)
 
+    # The picture's pixels of the streamlines' colour, pure blue.
+    def blue_pixels(self):
+        return self.js("""const at = Module._cf_picture();
+            const d = HEAPU8.subarray(at, at + Module._cf_picture_width() * Module._cf_picture_height() * 4);
+            let n = 0; for (let i = 0; i < d.length; i += 4) if (d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 255) ++n;
+            return n;""")
+
     def save(self, name):
         self.key("s", "KeyS", ctrl=True)
         wait_until("the save dialog", lambda: self.js("return !!document.getElementById('save-name')"))
@@ -209,9 +216,7 @@ def case_dialogue():
         p.click()
         p.move(385, 300)
         check(p.step() == 4, "the family is drawn: step %d" % p.step())
-        blue = p.js("""const at = Module._cf_picture(); const d = HEAPU8.subarray(at, at + 810 * 570 * 4);
-            let n = 0; for (let i = 0; i < d.length; i += 4) if (d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 255) ++n;
-            return n;""")
+        blue = p.blue_pixels()
         check(blue > 100, "the streamlines are blue: %d pixels" % blue)
         p.click()
         p.move(395, 300)
@@ -271,9 +276,7 @@ def case_viscous():
         check(p.js("return document.title") == "Движение цилиндра в вязкой жидкости", "the caption")
         p.script(FAMILY)
         check(p.step() == 3, "the family step waits for a click: %d" % p.step())
-        blue = p.js("""const at = Module._cf_picture(); const d = HEAPU8.subarray(at, at + 810 * 570 * 4);
-            let n = 0; for (let i = 0; i < d.length; i += 4) if (d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 255) ++n;
-            return n;""")
+        blue = p.blue_pixels()
         check(blue == 0, "no streamlines in the viscous fluid: %d" % blue)
     finally:
         p.close()
